@@ -1,0 +1,89 @@
+// The small device interfaces the code above the platform layer sees; fakes live in testing/.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kob {
+
+// The calendar clock as plain numbers (BCD packing is done where the program wants bytes).
+struct calendar {
+  int year = 2000;  // four digits
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int weekday = 0;  // 0 Sunday
+};
+
+// About 56.4 display frames a second, as the PC-9801's 400-line display.
+inline constexpr double frame_hz = 56.4;
+
+class clock {
+ public:
+  virtual ~clock() = default;
+  virtual calendar now() = 0;
+  virtual uint64_t monotonic_ms() = 0;
+  virtual void sleep_ms(int ms) = 0;
+  virtual void frame_wait(int frames) = 0;  // waits for that many display frame starts
+};
+
+// Shift-key bits as the console reports them.
+namespace shiftbit {
+inline constexpr unsigned shift = 1;
+inline constexpr unsigned caps = 2;
+inline constexpr unsigned kana = 4;
+inline constexpr unsigned grph = 8;
+inline constexpr unsigned ctrl = 16;
+}  // namespace shiftbit
+
+// Key bytes as the PC-9801 console would deliver them.
+class keyboard {
+ public:
+  virtual ~keyboard() = default;
+  // The next key byte, or -1 when none arrived within wait_ms (0: do not wait).
+  virtual int poll(int wait_ms) = 0;
+  virtual unsigned shiftstate() = 0;
+  virtual bool helpdown() = 0;
+  // With the program's key table special keys arrive as FS and a letter.
+  virtual void keytable(bool installed) = 0;
+  virtual bool keytable() const = 0;
+};
+
+struct mousestate {
+  bool left = false;
+  bool right = false;
+  int x = 0;  // dots, 0..639
+  int y = 0;  // dots, 0..399
+};
+
+class mouse {
+ public:
+  virtual ~mouse() = default;
+  virtual void enable(bool on) = 0;
+  virtual mousestate state() = 0;
+};
+
+class buzzer {
+ public:
+  virtual ~buzzer() = default;
+  virtual void on() = 0;
+  virtual void off() = 0;
+};
+
+// Presents the text screen, the graphics layer and the cursor.
+class display {
+ public:
+  virtual ~display() = default;
+  // Sends what changed; called when the program waits for keys. Rate-limited by the back end.
+  virtual void refresh() = 0;
+};
+
+class environment {
+ public:
+  virtual ~environment() = default;
+  virtual std::optional<std::string> get(const std::string& name) const = 0;
+};
+
+}  // namespace kob

@@ -1,0 +1,166 @@
+// Drawing on the graphics layer model: the roles the graphics ROM routines played.
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace kob {
+
+graphics::graphics() {
+  for (auto& b : banks_) b.assign(gr_width * gr_height, 0);
+  // The machine's start-up palette: the eight digital colours, then their darker forms.
+  static constexpr uint16_t boot[16] = {0x000, 0x00F, 0x0F0, 0x0FF, 0xF00, 0xF0F, 0xFF0, 0xFFF,
+                                        0x777, 0x007, 0x070, 0x077, 0x700, 0x707, 0x770, 0xAAA};
+  std::copy(std::begin(boot), std::end(boot), palette_.begin());
+}
+
+void graphics::set_palette(int index, uint16_t grb) {
+  palette_[index & 15] = grb & 0xFFF;
+  ++version_;
+}
+
+void graphics::select(int drawbank, int showbank) {
+  if (drawbank >= 0) draw_ = drawbank & 1;
+  if (showbank >= 0) show_ = showbank & 1;
+  ++version_;
+}
+
+void graphics::set_view(int x1, int y1, int x2, int y2) {
+  vx1_ = std::clamp(std::min(x1, x2), 0, gr_width - 1);
+  vx2_ = std::clamp(std::max(x1, x2), 0, gr_width - 1);
+  vy1_ = std::clamp(std::min(y1, y2), 0, gr_height - 1);
+  vy2_ = std::clamp(std::max(y1, y2), 0, gr_height - 1);
+}
+
+void graphics::clear() {
+  std::fill(bank(draw_).begin(), bank(draw_).end(), 0);
+  ++version_;
+}
+
+void graphics::clear_all() {
+  for (auto& b : banks_) std::fill(b.begin(), b.end(), 0);
+  ++version_;
+}
+
+void graphics::pset(int x, int y, int colour) {
+  if (!inview(x, y)) return;
+  bank(draw_)[y * gr_width + x] = static_cast<uint8_t>(colour & 15);
+  ++version_;
+}
+
+int graphics::point(int x, int y) const {
+  if (x < 0 || x >= gr_width || y < 0 || y >= gr_height) return -1;
+  return banks_[draw_][y * gr_width + x];
+}
+
+int graphics::shown_dot(int x, int y) const {
+  if (x < 0 || x >= gr_width || y < 0 || y >= gr_height) return 0;
+  return banks_[show_][y * gr_width + x];
+}
+
+void graphics::line(int x1, int y1, int x2, int y2, int colour) {
+  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    pset(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x1 += sx; }
+    if (e2 <= dx) { err += dx; y1 += sy; }
+  }
+}
+
+void graphics::box(int x1, int y1, int x2, int y2, int colour) {
+  line(x1, y1, x2, y1, colour);
+  line(x2, y1, x2, y2, colour);
+  line(x2, y2, x1, y2, colour);
+  line(x1, y2, x1, y1, colour);
+}
+
+void graphics::fillbox(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, vx1_); x2 = std::min(x2, vx2_);
+  y1 = std::max(y1, vy1_); y2 = std::min(y2, vy2_);
+  auto& b = bank(draw_);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) b[y * gr_width + x] = static_cast<uint8_t>(colour & 15);
+  ++version_;
+}
+
+void graphics::circle(int cx, int cy, int r, int colour) {
+  // Midpoint circle.
+  int x = r, y = 0, err = 1 - r;
+  while (x >= y) {
+    const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+    for (auto& p : pts) pset(cx + p[0], cy + p[1], colour);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+}
+
+void graphics::paint(int x, int y, int colour, int border) {
+  if (!inview(x, y)) return;
+  auto& b = bank(draw_);
+  auto blocked = [&](int px, int py) {
+    int c = b[py * gr_width + px];
+    return c == (border & 15) || c == (colour & 15);
+  };
+  if (blocked(x, y)) return;
+  // Scanline fill with an explicit stack: no recursion depth to run out of.
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [px, py] = stack.back();
+    stack.pop_back();
+    if (blocked(px, py)) continue;
+    int l = px, r = px;
+    while (l > vx1_ && !blocked(l - 1, py)) --l;
+    while (r < vx2_ && !blocked(r + 1, py)) ++r;
+    for (int i = l; i <= r; ++i) b[py * gr_width + i] = static_cast<uint8_t>(colour & 15);
+    for (int ny : {py - 1, py + 1}) {
+      if (ny < vy1_ || ny > vy2_) continue;
+      bool open = false;
+      for (int i = l; i <= r; ++i) {
+        bool free = !blocked(i, ny);
+        if (free && !open) stack.emplace_back(i, ny);
+        open = free;
+      }
+    }
+  }
+  ++version_;
+}
+
+grimage graphics::get(int x1, int y1, int x2, int y2) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::clamp(x1, 0, gr_width - 1); x2 = std::clamp(x2, 0, gr_width - 1);
+  y1 = std::clamp(y1, 0, gr_height - 1); y2 = std::clamp(y2, 0, gr_height - 1);
+  grimage img;
+  img.width = x2 - x1 + 1;
+  img.height = y2 - y1 + 1;
+  img.dots.resize(static_cast<size_t>(img.width) * img.height);
+  const auto& b = banks_[draw_];
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(&b[(y1 + y) * gr_width + x1], img.width, &img.dots[y * img.width]);
+  return img;
+}
+
+void graphics::put(int x, int y, const grimage& img) {
+  auto& b = bank(draw_);
+  for (int j = 0; j < img.height; ++j)
+    for (int i = 0; i < img.width; ++i) {
+      int px = x + i, py = y + j;
+      if (px < 0 || px >= gr_width || py < 0 || py >= gr_height) continue;
+      b[py * gr_width + px] = img.dots[j * img.width + i];
+    }
+  ++version_;
+}
+
+}  // namespace kob

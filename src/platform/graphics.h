@@ -1,0 +1,65 @@
+// The 640 x 400 graphics layer under the text: 4 bits a dot, two banks, a 16-entry palette.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kob {
+
+inline constexpr int gr_width = 640;
+inline constexpr int gr_height = 400;
+
+// A rectangle of dots copied out by get and back by put.
+struct grimage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> dots;
+};
+
+class graphics {
+ public:
+  graphics();
+
+  // Palette entries hold 12 bits: green, red, blue, 4 bits each (0xGRB).
+  void set_palette(int index, uint16_t grb);
+  uint16_t palette(int index) const { return palette_[index & 15]; }
+
+  void select(int drawbank, int showbank);  // -1 leaves a bank unchanged
+  int drawbank() const { return draw_; }
+  int showbank() const { return show_; }
+  void show(bool on) { shown_ = on; ++version_; }
+  bool shown() const { return shown_; }
+  void set_view(int x1, int y1, int x2, int y2);
+
+  void clear();            // the drawing bank
+  void clear_all();        // both banks
+  void pset(int x, int y, int colour);
+  int point(int x, int y) const;            // drawing bank; -1 outside
+  int shown_dot(int x, int y) const;        // display bank
+  void line(int x1, int y1, int x2, int y2, int colour);
+  void box(int x1, int y1, int x2, int y2, int colour);
+  void fillbox(int x1, int y1, int x2, int y2, int colour);
+  void circle(int cx, int cy, int r, int colour);
+  // Fills the area around (x, y) bounded by the border colour.
+  void paint(int x, int y, int colour, int border);
+  grimage get(int x1, int y1, int x2, int y2) const;
+  void put(int x, int y, const grimage& img);
+
+  uint64_t version() const { return version_; }
+
+ private:
+  std::vector<uint8_t>& bank(int b) { return banks_[b & 1]; }
+  bool inview(int x, int y) const {
+    return x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_;
+  }
+
+  std::array<std::vector<uint8_t>, 2> banks_;
+  std::array<uint16_t, 16> palette_{};
+  int draw_ = 0;
+  int show_ = 0;
+  bool shown_ = true;
+  int vx1_ = 0, vy1_ = 0, vx2_ = gr_width - 1, vy2_ = gr_height - 1;
+  uint64_t version_ = 0;
+};
+
+}  // namespace kob

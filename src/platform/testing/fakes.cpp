@@ -1,0 +1,88 @@
+// Test back ends of the devices.
+#include "platform/testing/fakes.h"
+
+#include <ctime>
+
+#include "platform/sjis.h"
+
+namespace kob::testing {
+
+virtualclock::virtualclock(calendar s) {
+  std::tm tm{};
+  tm.tm_year = s.year - 1900;
+  tm.tm_mon = s.month - 1;
+  tm.tm_mday = s.day;
+  tm.tm_hour = s.hour;
+  tm.tm_min = s.minute;
+  tm.tm_sec = s.second;
+  start_epoch_ = timegm(&tm);
+}
+
+calendar virtualclock::now() {
+  std::time_t t = static_cast<std::time_t>(start_epoch_ + static_cast<int64_t>(ms_ / 1000));
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return calendar{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+}
+
+void virtualclock::frame_wait(int frames) {
+  if (frames <= 0) return;
+  uint64_t before = static_cast<uint64_t>(static_cast<double>(frames_) * 1000.0 / frame_hz);
+  frames_ += static_cast<uint64_t>(frames);
+  uint64_t after = static_cast<uint64_t>(static_cast<double>(frames_) * 1000.0 / frame_hz);
+  ms_ += after - before;
+}
+
+int scriptkeys::poll(int) {
+  for (auto& [ms, bits] : shift_changes_)
+    if (ms <= clk_.monotonic_ms()) shift_ = bits;
+  std::erase_if(shift_changes_, [&](auto& c) { return c.first <= clk_.monotonic_ms(); });
+  if (!queue_.empty()) {
+    int b = queue_.front();
+    queue_.pop_front();
+    return b;
+  }
+  ++empty_polls_;
+  clk_.advance_ms(10);
+  if (on_empty) on_empty();
+  return -1;
+}
+
+mousestate scriptmouse::state() {
+  if (!states_.empty()) {
+    last_ = states_.front();
+    states_.pop_front();
+  }
+  return last_;
+}
+
+int recordbuzzer::beeps() const {
+  int n = 0;
+  for (auto& c : changes) n += c.second ? 1 : 0;
+  return n;
+}
+
+std::optional<std::string> mapenv::get(const std::string& name) const {
+  auto it = vars.find(name);
+  if (it == vars.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string testmachine::row(int r) const {
+  std::string out;
+  for (int c = 0; c < screen_cols; ++c) {
+    const cell& x = m.scr.at(c, r);
+    if (x.part == half::right) continue;
+    out += sjis_cell_utf8(x.code, x.part == half::left);
+  }
+  return out;
+}
+
+std::string testmachine::rows(int first, int last) const {
+  std::string out;
+  for (int r = first; r <= last; ++r) out += row(r) + "\n";
+  return out;
+}
+
+}  // namespace kob::testing

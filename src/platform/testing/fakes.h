@@ -1,0 +1,121 @@
+// Test back ends of the devices: scripted keys and mouse, virtual time, recording buzzer.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/devices.h"
+#include "platform/machine.h"
+
+namespace kob::testing {
+
+// Virtual time: nothing passes until the program waits; then the wait passes at once.
+class virtualclock : public clock {
+ public:
+  explicit virtualclock(calendar start = {2026, 12, 20, 12, 0, 0, 0});
+  calendar now() override;
+  uint64_t monotonic_ms() override { return ms_; }
+  void sleep_ms(int ms) override { advance_ms(ms); }
+  void frame_wait(int frames) override;
+  void advance_ms(uint64_t ms) { ms_ += ms; }
+  uint64_t frames_waited() const { return frames_; }
+
+ private:
+  int64_t start_epoch_;
+  uint64_t ms_ = 0;
+  uint64_t frames_ = 0;
+};
+
+// Keys as a script; an empty poll advances the virtual clock by 10 ms.
+class scriptkeys : public keyboard {
+ public:
+  explicit scriptkeys(virtualclock& clk) : clk_(clk) {}
+  int poll(int wait_ms) override;
+  unsigned shiftstate() override { return shift_; }
+  bool helpdown() override { return help_; }
+  void keytable(bool installed) override { table_ = installed; }
+  bool keytable() const override { return table_; }
+
+  void push(std::string_view bytes) {
+    for (char c : bytes) queue_.push_back(static_cast<uint8_t>(c));
+  }
+  void push_byte(uint8_t b) { queue_.push_back(b); }
+  // Holds the shift bits from the given virtual time on (bits 0 releases).
+  void shift_at(uint64_t ms, unsigned bits) { shift_changes_.emplace_back(ms, bits); }
+  void set_shift(unsigned bits) { shift_ = bits; }
+  void set_help(bool down) { help_ = down; }
+  // Called on each empty poll; lets a test act at a point in virtual time.
+  std::function<void()> on_empty;
+  size_t pending() const { return queue_.size(); }
+  uint64_t empty_polls() const { return empty_polls_; }
+
+ private:
+  virtualclock& clk_;
+  std::deque<uint8_t> queue_;
+  std::vector<std::pair<uint64_t, unsigned>> shift_changes_;
+  unsigned shift_ = 0;
+  bool help_ = false;
+  bool table_ = false;
+  uint64_t empty_polls_ = 0;
+};
+
+class scriptmouse : public mouse {
+ public:
+  void enable(bool on) override { enabled_ = on; }
+  mousestate state() override;
+  bool enabled() const { return enabled_; }
+  // States returned by successive reads; the last one stays.
+  void push(mousestate s) { states_.push_back(s); }
+
+ private:
+  bool enabled_ = false;
+  std::deque<mousestate> states_;
+  mousestate last_;
+};
+
+// Records every buzzer change with its virtual time.
+class recordbuzzer : public buzzer {
+ public:
+  explicit recordbuzzer(virtualclock& clk) : clk_(clk) {}
+  void on() override { changes.emplace_back(clk_.monotonic_ms(), true); }
+  void off() override { changes.emplace_back(clk_.monotonic_ms(), false); }
+  int beeps() const;
+  std::vector<std::pair<uint64_t, bool>> changes;
+
+ private:
+  virtualclock& clk_;
+};
+
+class countdisplay : public display {
+ public:
+  void refresh() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+class mapenv : public environment {
+ public:
+  std::optional<std::string> get(const std::string& name) const override;
+  std::map<std::string, std::string> vars;
+};
+
+// A whole test machine: fresh for every test.
+struct testmachine {
+  virtualclock clk;
+  scriptkeys keys{clk};
+  scriptmouse mse;
+  recordbuzzer bz{clk};
+  countdisplay disp;
+  mapenv env;
+  machine m{devices{keys, mse, clk, bz, disp, env}};
+
+  // Row of the text screen as UTF-8 (double-byte characters once, from their left half).
+  std::string row(int r) const;
+  std::string rows(int first, int last) const;
+  uint8_t attr(int col, int r) const { return m.scr.at(col, r).attr; }
+};
+
+}  // namespace kob::testing

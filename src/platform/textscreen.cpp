@@ -1,0 +1,42 @@
+// Cell writes of the text screen with the half-cell rule.
+#include "platform/textscreen.h"
+
+namespace kob {
+
+void textscreen::break_pair_at(int col, int row) {
+  if (!inside(col, row)) return;
+  cell& c = cells_[index(col, row)];
+  if (c.part == half::left && col + 1 < screen_cols) {
+    cell& r = cells_[index(col + 1, row)];
+    r = cell{' ', r.attr, half::single};
+  } else if (c.part == half::right && col > 0) {
+    cell& l = cells_[index(col - 1, row)];
+    l = cell{' ', l.attr, half::single};
+  }
+  c.part = half::single;
+  if (c.code > 0xFF) c.code = ' ';
+}
+
+void textscreen::put_single(int col, int row, uint8_t code, uint8_t attr) {
+  if (!inside(col, row)) return;
+  break_pair_at(col, row);
+  cells_[index(col, row)] = cell{code, attr, half::single};
+  ++version_;
+}
+
+bool textscreen::put_double(int col, int row, uint16_t sjis, uint8_t attr) {
+  if (!inside(col, row) || col + 1 >= screen_cols) return false;
+  break_pair_at(col, row);
+  break_pair_at(col + 1, row);
+  cells_[index(col, row)] = cell{sjis, attr, half::left};
+  cells_[index(col + 1, row)] = cell{sjis, attr, half::right};
+  ++version_;
+  return true;
+}
+
+void textscreen::clear(uint8_t attr) {
+  cells_.fill(cell{' ', attr, half::single});
+  ++version_;
+}
+
+}  // namespace kob
