@@ -1,0 +1,30 @@
+// The logger's state for one run: the machine, the terminal layer and every subsystem's records.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/machine.h"
+#include "term/term.h"
+
+namespace kob {
+
+struct kobctx {
+  explicit kobctx(machine& mach) : m(mach), t(mach) {}
+  kobctx(const kobctx&) = delete;
+  kobctx& operator=(const kobctx&) = delete;
+
+  machine& m;
+  term t;
+
+  std::string progpath;  // the first command-line word
+  std::string exitmsg;   // printed by the exit path after the screen is restored
+  // The single way out: runs the exit path and ends the run with the status. Never returns.
+  std::function<void(int status)> leave;
+};
+
+// Sets the exit message and leaves with status 1.
+[[noreturn]] void fatal(kobctx& k, std::string_view message);
+// Leaves through the exit path with the status.
+[[noreturn]] void kob_exit(kobctx& k, int status);
+
+}  // namespace kob

@@ -1,0 +1,16 @@
+// The terminal and input layer's state for one program run: shared by the logger and kobsetup.
+#pragma once
+#include "platform/machine.h"
+
+namespace kob {
+
+// Each module of this layer keeps its run-long state in a member here; tests build a fresh one.
+struct term {
+  explicit term(machine& mach) : m(mach) {}
+  term(const term&) = delete;
+  term& operator=(const term&) = delete;
+
+  machine& m;
+};
+
+}  // namespace kob
