@@ -1,8 +1,10 @@
 // The logger's state for one run: the machine, the terminal layer and every subsystem's records.
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 
+#include "logstore/logrec.h"
 #include "platform/machine.h"
 #include "term/term.h"
 
@@ -15,6 +17,10 @@ struct kobctx {
 
   machine& m;
   term t;
+
+  // The twelve entry pages Ａ to Ｌ and, at index 12, the defaults entry.
+  static constexpr int defaults_page = 12;
+  std::array<logrec, 13> pages{};
 
   std::string progpath;  // the first command-line word
   std::string exitmsg;   // printed by the exit path after the screen is restored

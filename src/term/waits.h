@@ -1,0 +1,16 @@
+// Beeps and waits measured in display frames and seconds.
+#pragma once
+#include "platform/machine.h"
+
+namespace kob {
+
+// n short beeps: 3 frames on, 2 frames off between two beeps.
+void beep(machine& m, int n);
+// Waits for n display frame starts.
+void frame_wait(machine& m, int n);
+// Waits until the seconds count has changed n times, or a key comes (returned); 0 after the wait.
+int timed_wait(machine& m, int n);
+// Drops every key byte already waiting.
+void keyflush(machine& m);
+
+}  // namespace kob

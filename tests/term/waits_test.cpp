@@ -1,0 +1,41 @@
+// Beeps and waits in virtual time.
+#include <gtest/gtest.h>
+
+#include "platform/testing/fakes.h"
+#include "term/waits.h"
+
+namespace kob {
+namespace {
+
+TEST(waits, two_beeps_take_three_two_three_frames) {
+  testing::testmachine t;
+  beep(t.m, 2);
+  EXPECT_EQ(t.clk.frames_waited(), 8u);
+  ASSERT_EQ(t.bz.changes.size(), 4u);
+  EXPECT_EQ(t.bz.beeps(), 2);
+  beep(t.m, 0);
+  EXPECT_EQ(t.bz.changes.size(), 4u);
+}
+
+TEST(waits, timed_wait_returns_a_key_at_once) {
+  testing::testmachine t;
+  t.keys.push("x");
+  // The buffer is flushed first, so a key typed ahead does not end the wait.
+  t.keys.on_empty = [&] {
+    if (t.clk.monotonic_ms() == 300) t.keys.push("k");
+  };
+  EXPECT_EQ(timed_wait(t.m, 2), 'k');
+  EXPECT_LT(t.clk.monotonic_ms(), 1000u);
+}
+
+TEST(waits, timed_wait_returns_zero_after_two_second_changes) {
+  testing::testmachine t;  // starts on a whole second
+  t.clk.advance_ms(500);
+  EXPECT_EQ(timed_wait(t.m, 2), 0);
+  // The first period is the rest of the current second.
+  EXPECT_GE(t.clk.monotonic_ms(), 2000u);
+  EXPECT_LT(t.clk.monotonic_ms(), 2100u);
+}
+
+}  // namespace
+}  // namespace kob
