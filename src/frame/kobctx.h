@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/framestate.h"
 #include "logstore/logrec.h"
 #include "platform/machine.h"
 #include "term/term.h"
@@ -17,6 +18,7 @@ struct kobctx {
 
   machine& m;
   term t;
+  framestate frame;
 
   // The twelve entry pages Ａ to Ｌ and, at index 12, the defaults entry.
   static constexpr int defaults_page = 12;
