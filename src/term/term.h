@@ -1,6 +1,8 @@
 // The terminal and input layer's state for one program run: shared by the logger and kobsetup.
 #pragma once
 #include "platform/machine.h"
+#include "term/keyin.h"
+#include "term/lineedit.h"
 
 namespace kob {
 
@@ -11,6 +13,8 @@ struct term {
   term& operator=(const term&) = delete;
 
   machine& m;
+  keyhooks hooks;   // idle and edit hook, abort value
+  editors editor;   // settings of the line and form editors
 };
 
 }  // namespace kob

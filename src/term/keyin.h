@@ -1,0 +1,59 @@
+// Key reads that keep the idle and edit hooks running while the program waits, the shift state
+// and the program's own key table.
+#pragma once
+#include <array>
+#include <functional>
+
+#include "platform/textscreen.h"
+
+namespace kob {
+
+struct term;
+
+// Key bytes of the console that the screens test for.
+namespace key {
+inline constexpr int ctrl_c = 3;  // also STOP
+inline constexpr int bs = 8;
+inline constexpr int tab = 9;
+inline constexpr int down = 10;
+inline constexpr int up = 11;
+inline constexpr int right = 12;
+inline constexpr int ret = 13;
+inline constexpr int left = 14;
+inline constexpr int ctrl_t = 20;
+inline constexpr int ctrl_u = 21;
+inline constexpr int ctrl_y = 25;
+inline constexpr int esc = 27;
+inline constexpr int fs = 28;  // first byte of a special key with the program's key table
+}  // namespace key
+
+// The hook slots of the key waits; the program frame installs them at start-up.
+struct keyhooks {
+  std::function<void()> idle;  // idle_hook: before every poll of getkey and pollkey
+  std::function<int()> edit;   // edit_hook: before every poll of editkey; non-zero aborts the wait
+  int abort = 0;               // the edit hook's last non-zero result; 0 after a key arrived
+};
+
+// What keytable_install (1) keeps for keytable_install (0).
+struct keytable_save {
+  std::array<cell, screen_cols> bottom{};  // the function-key label row
+  bool before = false;                     // the key table in force before
+  bool held = false;
+};
+
+// Waits for one key byte, running the idle hook before every poll.
+int getkey(term& t);
+// One poll: the idle hook, then the console's direct input; 0 when no key is waiting.
+int pollkey(term& t);
+// The line editor's wait: the edit hook before every poll; a non-zero hook result becomes
+// t.hooks.abort and the wait returns 0 at once.
+int editkey(term& t);
+// The console's shift bits (shiftbit:: in platform/devices.h) masked with mask.
+unsigned shiftstate(term& t, unsigned mask);
+// Whether the HELP key is down at this moment.
+bool helpdown(term& t);
+// on: saves the bottom row and the key definitions into save and installs the program's table;
+// off: restores what save holds.
+void keytable_install(term& t, bool on, keytable_save& save);
+
+}  // namespace kob

@@ -1,0 +1,95 @@
+// The key waits: hooks before every poll, the abort value, presenting the screen, no spinning.
+#include "term/keyin.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/fakes.h"
+#include "term/term.h"
+
+namespace kob {
+namespace {
+
+struct keyin : ::testing::Test {
+  testing::testmachine tm;
+  term t{tm.m};
+};
+
+TEST_F(keyin, getkey_runs_the_idle_hook_until_a_key_comes) {
+  int idles = 0;
+  t.hooks.idle = [&] { ++idles; };
+  tm.keys.on_empty = [&] {
+    if (tm.keys.empty_polls() == 3) tm.keys.push("x");
+  };
+  EXPECT_EQ(getkey(t), 'x');
+  EXPECT_EQ(idles, 4);
+  EXPECT_GE(tm.disp.refreshes, 4) << "the screen is presented before each wait";
+}
+
+TEST_F(keyin, pollkey_is_one_poll_and_gives_0_when_nothing_waits) {
+  int idles = 0;
+  t.hooks.idle = [&] { ++idles; };
+  EXPECT_EQ(pollkey(t), 0);
+  tm.keys.push("\x1b");
+  EXPECT_EQ(pollkey(t), 27);
+  EXPECT_EQ(idles, 2);
+  EXPECT_EQ(tm.keys.empty_polls(), 1u);
+}
+
+TEST_F(keyin, editkey_runs_the_edit_hook_and_not_the_idle_hook) {
+  int idles = 0, edits = 0;
+  t.hooks.idle = [&] { ++idles; };
+  t.hooks.edit = [&] {
+    ++edits;
+    return 0;
+  };
+  tm.keys.on_empty = [&] {
+    if (tm.keys.empty_polls() == 2) tm.keys.push("a");
+  };
+  EXPECT_EQ(editkey(t), 'a');
+  EXPECT_EQ(edits, 3);
+  EXPECT_EQ(idles, 0);
+  EXPECT_EQ(t.hooks.abort, 0);
+}
+
+TEST_F(keyin, a_nonzero_edit_hook_result_is_the_abort_value) {
+  struct row {
+    const char* name;
+    int hook;
+  } rows[] = {{"mouse field", -1}, {"page", -2}, {"RETURN by right button", 13}, {"help", 72}};
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    tm.keys.push("z");
+    t.hooks.edit = [&] { return r.hook; };
+    EXPECT_EQ(editkey(t), 0);
+    EXPECT_EQ(t.hooks.abort, r.hook);
+    EXPECT_EQ(tm.keys.pending(), 1u) << "the key stays for the next read";
+    t.hooks.edit = nullptr;
+    EXPECT_EQ(editkey(t), 'z');
+    EXPECT_EQ(t.hooks.abort, 0) << "without a hook the abort value is 0";
+  }
+}
+
+TEST_F(keyin, shiftstate_masks_the_console_bits) {
+  tm.keys.set_shift(shiftbit::shift | shiftbit::ctrl | shiftbit::kana);
+  EXPECT_EQ(shiftstate(t, 1), 1u);
+  EXPECT_EQ(shiftstate(t, 8), 0u);
+  EXPECT_EQ(shiftstate(t, 9), 1u);
+  EXPECT_EQ(shiftstate(t, 16), 16u);
+}
+
+TEST_F(keyin, keytable_install_keeps_the_bottom_row_and_restores_the_table) {
+  tm.m.scr.put_single(3, 24, 'K', attr_cyan);
+  keytable_save save;
+  keytable_install(t, true, save);
+  EXPECT_TRUE(tm.keys.keytable());
+  tm.m.scr.put_single(3, 24, 'X', attr_white);
+  keytable_install(t, false, save);
+  EXPECT_FALSE(tm.keys.keytable());
+  EXPECT_EQ(tm.m.scr.at(3, 24).code, 'K');
+  EXPECT_EQ(tm.m.scr.at(3, 24).attr, attr_cyan);
+  keytable_install(t, false, save);
+  EXPECT_FALSE(tm.keys.keytable()) << "a second restore changes nothing";
+}
+
+}  // namespace
+}  // namespace kob
