@@ -1,7 +1,9 @@
 // The program frame's run-long state: layout rows, key-line set, alarm, clock and mouse target.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kob {
 
@@ -27,7 +29,13 @@ struct framestate {
   std::string pageletters;  // the first twelve letters of the page-letter text
   // The label lines on screen carry a two-character mark at columns 40 and 41.
   char shownmark[2] = {0, 0};
+  std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it
   int mousespeed = 2;
+  // Work of other subsystems run by the idle service: each second (the auto-repeat CQ count),
+  // each new minute (the CW log stamp), and on every pass (the serial receive poll).
+  std::vector<std::function<void()>> on_second;
+  std::vector<std::function<void()>> on_minute;
+  std::vector<std::function<void()>> on_idle;
 };
 
 }  // namespace kob

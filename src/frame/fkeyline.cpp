@@ -1,0 +1,70 @@
+// The function-key label line.
+#include "frame/fkeyline.h"
+
+#include <array>
+
+#include "platform/devices.h"
+
+namespace kob {
+namespace {
+
+// Each line: labels of 8, 8, 8, 8 and 7 columns, a mark at columns 40 and 41, five more labels.
+constexpr std::array<fkeylabels, fkey_sets> labels = {{
+    {"1Call j 2His  j 3My   j 4MyNo j 5Freq j116Mode j 7QRA  j 8QTH  j 9QSL  j 0CSD  j",
+     "1Def. s 2Time s 3User s 4QTH  s 5 ﾃｲｾｲ aa6 ﾊﾟｯｸ  7 ﾏﾙﾁ   8ｺﾌﾟﾛｾｽ 9LOG  m 0App. H"},
+    {"1 Ret.  2 Ret.  3 Ret.  4 Ret.  5 Ret. 226 Ret.  7 Ret.  8 Ret.  9 Ret.  0 Ret. ",
+     "1 Ret.  2 Ret.  3 Ret.  4 Ret.  5 Ret. bb6 Ret.  7 Ret.  8 Ret.  9 Ret.  0 Ret. "},
+    {"1Call j 2His  j 3My   j 4MyNo j 5Freq j336Mode j 7QRA  j 8QTH  j 9QSL  j 0CSD  j",
+     "1       2       3User s 4QTH  s 5      cc6       7       8       9       0      "},
+    {"1 set   2 set   3 set   4 set   5 set  446 set   7 set   8 set   9 set   0 set  ",
+     "1 set   2 set   3 set   4 set   5 set  dd6 set   7 set   8 set   9 set   0 set  "},
+    {"1       2       3       4       5      556       7       8       9       0      ",
+     "1       2       3       4       5      ee6       7       8       9       0      "},
+}};
+
+constexpr const char* cwline_start =
+    "1       2       3       4       5      ZZ6       7       8       9       0 Term ";
+
+int current_set(const kobctx& k) {
+  return k.frame.keyset >= 0 && k.frame.keyset < fkey_sets ? k.frame.keyset : 0;
+}
+
+}  // namespace
+
+std::string fkey_current(kobctx& k, bool shift) {
+  int set = current_set(k);
+  if (shift) return labels[set].shifted;
+  if (set == 0 && k.frame.cwinput) {
+    return k.frame.cwline.empty() ? std::string(cwline_start) : k.frame.cwline;
+  }
+  return labels[set].normal;
+}
+
+void fkeyline(kobctx& k) {
+  bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
+  std::string line = fkey_current(k, shift);
+  int row = k.frame.keylinerow - 1;
+  for (int c = 0; c < screen_cols; ++c) {
+    uint8_t b = c < static_cast<int>(line.size()) ? static_cast<uint8_t>(line[c]) : ' ';
+    k.m.scr.put_single(c, row, b, attr_white);
+  }
+  k.frame.shownmark[0] = line.size() > fkey_markcol ? line[fkey_markcol] : ' ';
+  k.frame.shownmark[1] = line.size() > fkey_markcol + 1 ? line[fkey_markcol + 1] : ' ';
+}
+
+void fkey_set(kobctx& k, int set) {
+  k.frame.keyset = static_cast<int16_t>(set >= 0 && set < fkey_sets ? set : 0);
+  fkeyline(k);
+}
+
+void fkey_cwline(kobctx& k, std::string_view line) { k.frame.cwline = std::string(line); }
+
+void fkey_follow_shift(kobctx& k) {
+  bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
+  std::string want = fkey_current(k, shift);
+  if (want.size() > fkey_markcol + 1 &&
+      (want[fkey_markcol] != k.frame.shownmark[0] || want[fkey_markcol + 1] != k.frame.shownmark[1]))
+    fkeyline(k);
+}
+
+}  // namespace kob

@@ -1,0 +1,44 @@
+// The work done between key polls.
+#include "frame/idle.h"
+
+#include <cstdio>
+
+#include "frame/fkeyline.h"
+#include "term/waits.h"
+
+namespace kob {
+
+void clock_draw(kobctx& k, const calendar& now) {
+  char text[clock_width + 1];
+  std::snprintf(text, sizeof text, " %02d/%02d/%02d %02d:%02d:%02d ", now.year % 100,
+                now.month % 100, now.day % 100, now.hour % 100, now.minute % 100,
+                now.second % 100);
+  int row = k.frame.clockrow - 1;
+  for (int i = 0; i < clock_width; ++i)
+    k.m.scr.put_single(clock_col + i, row, static_cast<uint8_t>(text[i]),
+                       k.m.scr.at(clock_col + i, row).attr);
+}
+
+void clock_blank(kobctx& k) {
+  int row = k.frame.clockrow - 1;
+  for (int i = 0; i < clock_width; ++i)
+    k.m.scr.put_single(clock_col + i, row, ' ', k.m.scr.at(clock_col + i, row).attr);
+}
+
+void idle_service(kobctx& k) {
+  calendar now = k.m.clk.now();
+  if (now.second != k.frame.lastsecond) {
+    if (tobcd(now.hour) == k.frame.alarm_hour && tobcd(now.minute) == k.frame.alarm_minute)
+      beep(k.m, 2);
+    k.frame.lastsecond = now.second;
+    clock_draw(k, now);
+    for (auto& each : k.frame.on_second) each();
+  } else if (now.minute != k.frame.lastminute) {
+    k.frame.lastminute = now.minute;
+    for (auto& each : k.frame.on_minute) each();
+  }
+  fkey_follow_shift(k);
+  for (auto& each : k.frame.on_idle) each();
+}
+
+}  // namespace kob

@@ -1,0 +1,109 @@
+// The key line, the clock line with its alarm, and the Morse jingle, in virtual time.
+#include <gtest/gtest.h>
+
+#include "frame/fkeyline.h"
+#include "frame/idle.h"
+#include "frame/morse.h"
+#include "support/exits.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+struct framefixture : ::testing::Test {
+  testing::testkob t;
+  kobctx& k = t.k;
+  void SetUp() override {
+    k.frame.clockrow = 1;
+    k.frame.keylinerow = 25;
+  }
+  // Runs the idle service as the key waits would, until virtual time reaches ms.
+  void idle_until(uint64_t ms) {
+    while (t.tm.clk.monotonic_ms() < ms) {
+      idle_service(k);
+      t.tm.clk.advance_ms(10);
+    }
+  }
+};
+
+TEST_F(framefixture, every_label_line_is_80_columns_with_its_own_mark) {
+  for (int set = 0; set < fkey_sets; ++set) {
+    for (bool shift : {false, true}) {
+      SCOPED_TRACE(testing::show(fkey_current(k, shift)));
+      k.frame.keyset = static_cast<int16_t>(set);
+      std::string line = fkey_current(k, shift);
+      EXPECT_EQ(line.size(), 80u);
+    }
+  }
+  k.frame.keyset = 0;
+  EXPECT_EQ(fkey_current(k, false).substr(39, 2), "11");
+  EXPECT_EQ(fkey_current(k, true).substr(39, 2), "aa");
+  k.frame.cwinput = 1;
+  EXPECT_EQ(fkey_current(k, false).substr(39, 2), "ZZ");
+  k.frame.keyset = 4;
+  EXPECT_EQ(fkey_current(k, false).substr(39, 2), "55");
+}
+
+TEST_F(framefixture, a_set_outside_the_table_selects_set_zero) {
+  fkey_set(k, 7);
+  EXPECT_EQ(k.frame.keyset, 0);
+  EXPECT_EQ(t.tm.row(24).substr(0, 8), "1Call j ");
+}
+
+TEST_F(framefixture, holding_shift_switches_the_key_line_without_a_key) {
+  fkey_set(k, 0);
+  idle_service(k);
+  EXPECT_EQ(t.tm.row(24).substr(0, 7), "1Call j");
+  t.tm.keys.set_shift(shiftbit::shift);
+  idle_service(k);
+  EXPECT_EQ(t.tm.row(24).substr(0, 7), "1Def. s");
+  EXPECT_EQ(t.tm.m.scr.at(39, 24).code, 'a');
+  EXPECT_EQ(t.tm.m.scr.at(40, 24).code, 'a');
+  t.tm.keys.set_shift(0);
+  idle_service(k);
+  EXPECT_EQ(t.tm.row(24).substr(0, 7), "1Call j");
+}
+
+TEST_F(framefixture, the_clock_line_shows_each_second) {
+  idle_service(k);  // 2026-12-20 12:00:00
+  EXPECT_EQ(t.tm.row(0).substr(4, 19), " 26/12/20 12:00:00 ");
+  idle_until(1010);
+  EXPECT_EQ(t.tm.row(0).substr(4, 19), " 26/12/20 12:00:01 ");
+}
+
+TEST_F(framefixture, the_alarm_beeps_once_a_second_for_its_whole_minute) {
+  k.frame.alarm_hour = 0x12;
+  k.frame.alarm_minute = 0x05;
+  idle_until(5 * 60 * 1000 - 1);  // up to 12:04:59.99
+  EXPECT_EQ(t.tm.bz.beeps(), 0);
+  idle_until(6 * 60 * 1000 + 30 * 1000);  // through 12:06:30
+  // beep (2) each second from 12:05:00 to 12:05:59.
+  EXPECT_EQ(t.tm.bz.beeps(), 2 * 60);
+  for (auto& [ms, on] : t.tm.bz.changes) {
+    EXPECT_GE(ms, 5u * 60 * 1000);
+    EXPECT_LT(ms, 6u * 60 * 1000);
+  }
+}
+
+TEST_F(framefixture, the_alarm_stays_silent_without_key_waits) {
+  k.frame.alarm_hour = 0x12;
+  k.frame.alarm_minute = 0x00;
+  t.tm.clk.advance_ms(61 * 1000);  // a long operation: no idle service runs
+  idle_service(k);
+  EXPECT_EQ(t.tm.bz.beeps(), 0);
+}
+
+TEST(morse, the_program_name_plays_in_units_of_three_frames) {
+  testing::testmachine t;
+  morse_play(t.m, 3, "_._");
+  // dah 3u, gap 1u, dit 1u, gap 1u, dah 3u, gap 1u = 10 units of 3 frames.
+  EXPECT_EQ(t.clk.frames_waited(), 30u);
+  EXPECT_EQ(t.bz.beeps(), 3);
+  t.bz.changes.clear();
+  morse_play(t.m, 3, " x");
+  EXPECT_EQ(t.clk.frames_waited(), 30u + 3 * (3 + 1) + 3 * 1);
+  EXPECT_EQ(t.bz.beeps(), 0);
+}
+
+}  // namespace
+}  // namespace kob
