@@ -55,7 +55,6 @@ void console::write(std::string_view bytes) {
   for (char c : bytes) putc(static_cast<uint8_t>(c));
   scr_.cursor.col = std::min(col_, screen_cols - 1);
   scr_.cursor.row = row_;
-  scr_.cursor.shown = !cursor_hidden_;
   scr_.touch();
 }
 
@@ -190,7 +189,11 @@ void console::sequence(char final) {
     int n = std::atoi(params_.c_str() + 1);
     bool set = final == 'h';
     if (final != 'h' && final != 'l') return;
-    if (n == 5) cursor_hidden_ = set;
+    // The console's own cursor switch; the hardware cursor may also be switched directly.
+    if (n == 5) {
+      cursor_hidden_ = set;
+      scr_.cursor.shown = !set;
+    }
     if (n == 1) keyline_hidden_ = set;
     return;
   }

@@ -41,6 +41,7 @@ struct cursorstate {
   bool blink = true;
   int top = 0;      // raster lines of the cursor block, 0..15 within the cell
   int bottom = 15;
+  int rate = 12;    // blink rate in display controller units
   bool operator==(const cursorstate&) const = default;
 };
 
