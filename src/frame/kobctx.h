@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/cfgdata.h"
 #include "frame/framestate.h"
 #include "logstore/logrec.h"
 #include "platform/machine.h"
@@ -19,6 +20,7 @@ struct kobctx {
   machine& m;
   term t;
   framestate frame;
+  cfgdata cfg;  // every setting, read once at start-up
 
   // The twelve entry pages Ａ to Ｌ and, at index 12, the defaults entry.
   static constexpr int defaults_page = 12;

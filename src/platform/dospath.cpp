@@ -1,0 +1,235 @@
+// Files by DOS names, and DOS text mode over a C stream.
+#include "platform/dospath.h"
+
+#include <dirent.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <optional>
+#include <vector>
+
+#include "platform/sjis.h"
+
+namespace kob {
+namespace {
+
+constexpr int eof_mark = 0x1A;
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+uint8_t fold(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+bool sameignoringcase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(static_cast<uint8_t>(a[i])) != fold(static_cast<uint8_t>(b[i]))) return false;
+  return true;
+}
+
+// The entry of dir that equals name regardless of case; the smallest when several do.
+std::optional<std::string> findfolded(const std::string& dir, std::string_view name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n = e->d_name;
+    if (sameignoringcase(n, name) && (!found || n < *found)) found = std::string(n);
+  }
+  ::closedir(d);
+  return found;
+}
+
+// The codeset named by the locale variables; empty for UTF-8 or none.
+std::string localecodeset(const environment& env) {
+  std::string loc;
+  for (const char* n : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    loc = env.get(n).value_or("");
+    if (!loc.empty()) break;
+  }
+  size_t dot = loc.find('.');
+  if (dot == std::string::npos) return {};
+  std::string cs(loc.substr(dot + 1, loc.find('@', dot) - dot - 1));
+  std::string folded;
+  for (char c : cs)
+    if (c != '-' && c != '_') folded += static_cast<char>(fold(static_cast<uint8_t>(c)));
+  return folded == "UTF8" ? std::string() : cs;
+}
+
+std::optional<std::string> iconvname(const std::string& codeset, std::string_view sjis) {
+  iconv_t cd = ::iconv_open(codeset.c_str(), "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(sjis.size() * 4 + 16, '\0');
+  char* ip = const_cast<char*>(sjis.data());
+  size_t il = sjis.size();
+  char* op = out.data();
+  size_t ol = out.size();
+  size_t r = ::iconv(cd, &ip, &il, &op, &ol);
+  ::iconv_close(cd);
+  if (r == static_cast<size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - ol);
+  return out;
+}
+
+std::string hostbytes(const environment& env, std::string_view sjis) {
+  bool ascii = true;
+  for (char c : sjis) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
+  if (ascii) return std::string(sjis);
+  std::string cs = localecodeset(env);
+  if (!cs.empty())
+    if (auto s = iconvname(cs, sjis)) return *s;
+  return sjis_to_utf8(sjis);
+}
+
+const char* modestring(dosmode mode) {
+  switch (mode) {
+    case dosmode::read: return "rb";
+    case dosmode::append: return "ab";
+    case dosmode::update: return "r+b";
+    case dosmode::create: return "wb";
+  }
+  return "rb";
+}
+
+}  // namespace
+
+dosfile& dosfile::operator=(dosfile&& o) noexcept {
+  if (this != &o) {
+    close();
+    fp_ = o.fp_;
+    ended_ = o.ended_;
+    o.fp_ = nullptr;
+  }
+  return *this;
+}
+
+int dosfile::close() {
+  if (!fp_) return 0;
+  int r = std::fclose(fp_);
+  fp_ = nullptr;
+  return r == 0 ? 0 : -1;
+}
+
+int dosfile::get() {
+  if (!fp_ || ended_) return EOF;
+  int c = std::getc(fp_);
+  if (c == EOF || c == eof_mark) {
+    ended_ = true;
+    return EOF;
+  }
+  if (c == '\r') {
+    int next = std::getc(fp_);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, fp_);
+  }
+  return c;
+}
+
+bool dosfile::getline(std::string& line, size_t max) {
+  line.clear();
+  while (line.size() < max) {
+    int c = get();
+    if (c == EOF) break;
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return !line.empty();
+}
+
+bool dosfile::write(std::string_view text) {
+  if (!fp_) return false;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t lf = text.find('\n', from);
+    size_t end = lf == std::string_view::npos ? text.size() : lf;
+    if (std::fwrite(text.data() + from, 1, end - from, fp_) != end - from) return false;
+    if (lf == std::string_view::npos) break;
+    if (std::fwrite("\r\n", 1, 2, fp_) != 2) return false;
+    from = lf + 1;
+  }
+  return true;
+}
+
+bool dosfile::sync() {
+  if (!fp_ || std::fflush(fp_) != 0) return false;
+  return ::fsync(::fileno(fp_)) == 0;
+}
+
+std::string dos_hostpath(const environment& env, std::string_view dosname) {
+  std::string name;
+  std::string_view rest = dosname;
+  std::string prefix;
+  uint8_t d = rest.size() >= 2 ? fold(static_cast<uint8_t>(rest[0])) : 0;
+  if (d >= 'A' && d <= 'Z' && rest[1] == ':') {
+    rest.remove_prefix(2);
+    auto dir = env.get(std::string("KOB_DRIVE_") + static_cast<char>(d));
+    if (dir && !dir->empty()) {
+      prefix = *dir;
+      while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+      // "X:NAME" is taken from the top of the drive, as no current directory is kept per drive.
+      if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) prefix += '/';
+    }
+  }
+  for (size_t i = 0; i < rest.size(); ++i) {
+    uint8_t c = static_cast<uint8_t>(rest[i]);
+    if (sj_islead(c) && i + 1 < rest.size()) {
+      name += rest.substr(i, 2);
+      ++i;
+    } else {
+      name += c == '\\' ? '/' : static_cast<char>(c);
+    }
+  }
+  return prefix + hostbytes(env, name);
+}
+
+std::string dos_resolve(const environment& env, std::string_view dosname) {
+  std::string path = dos_hostpath(env, dosname);
+  if (path.empty() || exists(path)) return path;
+  std::string out = path[0] == '/' ? "/" : "";
+  size_t from = out.size();
+  bool lost = false;  // a part matched nothing: the rest cannot be found either
+  while (from <= path.size()) {
+    size_t slash = path.find('/', from);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    std::string part = path.substr(from, end - from);
+    if (!part.empty()) {
+      std::string exact = out + part;
+      if (!lost && part != "." && part != ".." && !exists(exact)) {
+        if (auto f = findfolded(out, part)) part = *f;
+        else lost = true;
+      }
+      out += part;
+      if (slash != std::string::npos) out += '/';
+    }
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  return out;
+}
+
+dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode) {
+  std::string path = dos_resolve(env, dosname);
+  if (path.empty()) return dosfile();
+  return dosfile(std::fopen(path.c_str(), modestring(mode)));
+}
+
+std::string dos_progdir(const environment& env, std::string_view progpath) {
+  if (auto dir = env.get("KOB_DIR"); dir && !dir->empty())
+    return dir->back() == '/' ? *dir : *dir + "/";
+  size_t slash = progpath.rfind('/');
+  if (slash != std::string_view::npos) return std::string(progpath.substr(0, slash + 1));
+  std::vector<char> buf(PATH_MAX + 1);
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
+  if (n > 0) {
+    std::string exe(buf.data(), static_cast<size_t>(n));
+    size_t s = exe.rfind('/');
+    if (s != std::string::npos) return exe.substr(0, s + 1);
+  }
+  return "./";
+}
+
+}  // namespace kob

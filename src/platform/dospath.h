@@ -1,0 +1,60 @@
+// Files by DOS names: drive letters and "\" mapped, names found regardless of case, DOS text mode.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/devices.h"
+
+namespace kob {
+
+// An open file; closed when the handle goes. Text reading and writing work as DOS text mode did:
+// CR LF reads as LF, a 0x1A byte ends the text, LF writes as CR LF.
+class dosfile {
+ public:
+  dosfile() = default;
+  explicit dosfile(FILE* fp) : fp_(fp) {}
+  dosfile(dosfile&& o) noexcept : fp_(o.fp_), ended_(o.ended_) { o.fp_ = nullptr; }
+  dosfile& operator=(dosfile&& o) noexcept;
+  dosfile(const dosfile&) = delete;
+  dosfile& operator=(const dosfile&) = delete;
+  ~dosfile() { close(); }
+
+  explicit operator bool() const { return fp_ != nullptr; }
+  FILE* fp() const { return fp_; }
+  // 0, or -1 when closing (flushing) failed.
+  int close();
+
+  // One byte of text, or EOF at the end of the file or at a 0x1A byte (and after them).
+  int get();
+  // The next line, as the C library's fgets reads it: at most max bytes, ending after the LF
+  // when one comes within them (a longer line comes as several). False at the end of the text.
+  bool getline(std::string& line, size_t max);
+  // Writes text with each LF as CR LF; false when not everything was written.
+  bool write(std::string_view text);
+  // Flushes and syncs to the disk; false on failure.
+  bool sync();
+
+ private:
+  FILE* fp_ = nullptr;
+  bool ended_ = false;
+};
+
+enum class dosmode { read, append, update, create };  // "rb", "ab", "r+b", "wb"
+
+// The host path of a DOS name, not looked up: "\" (never the second byte of a double-byte
+// character) becomes "/", a drive letter X: the directory $KOB_DRIVE_X (dropped when that is
+// unset), and Shift-JIS bytes the encoding of the locale (LC_ALL, LC_CTYPE, LANG; UTF-8 unless
+// they name another).
+std::string dos_hostpath(const environment& env, std::string_view dosname);
+// The host path of the file a DOS name means: each part that does not exist as written is
+// matched without regard to case of the letters A-Z; parts that match nothing stay as written.
+std::string dos_resolve(const environment& env, std::string_view dosname);
+// Opens the file a DOS name means; a null handle when it cannot be opened.
+dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode);
+
+// The program directory with a trailing "/": $KOB_DIR when set, else the directory of the
+// program path, else (a bare command name) that of the running executable.
+std::string dos_progdir(const environment& env, std::string_view progpath);
+
+}  // namespace kob
