@@ -1,0 +1,175 @@
+// The RS-232C driver: rings, flow control, and the mover thread that does the interrupt handler's work.
+#include "cw/sio.h"
+
+#include <array>
+#include <functional>
+
+namespace kob {
+namespace {
+
+// The lines that flow control drops, by flow code (as the 8251 command bits of the old driver).
+unsigned flowmask_of(int flow) {
+  switch (flow) {
+    case 2:
+      return modemline::dtr;
+    case 3:
+      return modemline::rts | modemline::dtr;
+    default:
+      return modemline::rts;
+  }
+}
+
+size_t waiting(size_t write, size_t read, size_t size) {
+  return write >= read ? write - read : write + size - read;
+}
+
+// Held back at more than 15/16 of the ring, let go again at 3/4.
+size_t stop_above(size_t size) { return size - size / 16; }
+size_t restart_at(size_t size) { return size - size / 4; }
+
+void receive(sioport& p) {
+  std::array<uint8_t, 256> buf;
+  bool brk = false;
+  int n = p.dev->read(buf.data(), static_cast<int>(buf.size()), brk);
+  std::lock_guard<std::mutex> g(p.lock);
+  if (n < 0) {
+    p.failed = true;
+    return;
+  }
+  if (brk) p.brk = true;
+  size_t size = p.rx.size();
+  for (int i = 0; i < n; ++i) {
+    size_t next = (p.rxwrite + 1) % size;
+    if (next == p.rxread) continue;  // full: the byte is dropped
+    p.rx[p.rxwrite] = buf[static_cast<size_t>(i)];
+    p.rxwrite = next;
+    if (!p.flowstopped && waiting(p.rxwrite, p.rxread, size) > stop_above(size)) {
+      p.lines->drop(p.flowmask);
+      p.flowstopped = true;
+    }
+  }
+}
+
+void transmit(sioport& p) {
+  std::lock_guard<std::mutex> g(p.lock);
+  size_t size = p.tx.size();
+  if (p.txread != p.txwrite) {
+    size_t run = p.txwrite > p.txread ? p.txwrite - p.txread : size - p.txread;
+    int n = p.dev->write(&p.tx[p.txread], static_cast<int>(run));
+    if (n < 0) {
+      p.failed = true;
+      return;
+    }
+    p.txread = (p.txread + static_cast<size_t>(n)) % size;
+  }
+  if (p.txread == p.txwrite) p.transmitting = false;
+}
+
+void mover(sioport& p) {
+  for (;;) {
+    unsigned want = 0;
+    {
+      std::lock_guard<std::mutex> g(p.lock);
+      if (p.stopping) return;
+      // A failed device is no longer watched (it would report its error at once, for ever);
+      // the mover then only waits to be stopped.
+      if (!p.failed) want = sioready::read | (p.transmitting ? sioready::write : 0);
+    }
+    int got = p.dev->wait(want, -1);
+    if (got < 0) {
+      std::lock_guard<std::mutex> g(p.lock);
+      p.failed = true;
+      continue;
+    }
+    if (got & sioready::read) receive(p);
+    if (got & sioready::write) transmit(p);
+  }
+}
+
+}  // namespace
+
+sioport::~sioport() { sio_close(*this); }
+
+int sio_open(sioport& p, const sioparam& prm, const environment& env) {
+  if (!sio_rate(p.family, prm.rate)) return -1;
+  std::string path = env.get("KOB_SERIAL").value_or("/dev/ttyS0");
+  std::unique_ptr<serialdev> dev = serial_open(path);
+  if (!dev) return -1;
+  return sio_open(p, prm, std::move(dev));
+}
+
+int sio_open(sioport& p, const sioparam& prm, std::unique_ptr<serialdev> dev) {
+  std::optional<siorate> rate = sio_rate(p.family, prm.rate);
+  if (!rate || !dev || prm.txsize < 2 || prm.rxsize < 2) return -1;
+  sio_close(p);
+  // The two low bits of the mode byte are always the x16 clock factor.
+  uint8_t mode = static_cast<uint8_t>((prm.mode & ~3) | 2);
+  if (dev->setline(rate->baud, mode) != 0) return -1;
+
+  p.dev = std::move(dev);
+  p.lines = p.modem ? p.modem : &p.dev->lines();
+  p.tx.assign(static_cast<size_t>(prm.txsize), 0);
+  p.rx.assign(static_cast<size_t>(prm.rxsize), 0);
+  p.txread = p.txwrite = p.rxread = p.rxwrite = 0;
+  p.transmitting = p.flowstopped = p.brk = p.failed = p.stopping = false;
+  p.flowmask = flowmask_of(prm.flow);
+  // Transmitter and receiver on with DTR and RTS up, as the command byte 0x27 did.
+  p.lines->raise(modemline::dtr | modemline::rts);
+  p.mover = std::thread(mover, std::ref(p));
+  return 0;
+}
+
+void sio_close(sioport& p) {
+  if (!p.dev) return;
+  {
+    std::lock_guard<std::mutex> g(p.lock);
+    p.stopping = true;
+  }
+  p.dev->wake();
+  if (p.mover.joinable()) p.mover.join();
+  p.dev.reset();
+  p.lines = nullptr;
+  p.txread = p.txwrite = p.rxread = p.rxwrite = 0;
+  p.transmitting = p.flowstopped = false;
+}
+
+int sio_putc(sioport& p, uint8_t byte) {
+  bool start = false;
+  {
+    std::lock_guard<std::mutex> g(p.lock);
+    if (!p.dev) return -1;
+    size_t next = (p.txwrite + 1) % p.tx.size();
+    if (next == p.txread) return -1;
+    p.tx[p.txwrite] = byte;
+    p.txwrite = next;
+    if (!p.transmitting) start = p.transmitting = true;
+  }
+  if (start) p.dev->wake();
+  return 0;
+}
+
+int sio_getc(sioport& p) {
+  std::lock_guard<std::mutex> g(p.lock);
+  if (!p.dev || p.rxread == p.rxwrite) return -1;
+  size_t size = p.rx.size();
+  uint8_t b = p.rx[p.rxread];
+  p.rxread = (p.rxread + 1) % size;
+  if (p.flowstopped && waiting(p.rxwrite, p.rxread, size) <= restart_at(size)) {
+    p.lines->raise(p.flowmask);
+    p.flowstopped = false;
+  }
+  return b;
+}
+
+int sio_count(sioport& p) {
+  std::lock_guard<std::mutex> g(p.lock);
+  if (!p.dev) return 0;
+  return static_cast<int>(waiting(p.rxwrite, p.rxread, p.rx.size()));
+}
+
+bool sio_break(sioport& p) {
+  std::lock_guard<std::mutex> g(p.lock);
+  return p.brk;
+}
+
+}  // namespace kob
