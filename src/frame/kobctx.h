@@ -7,6 +7,7 @@
 #include "frame/cfgdata.h"
 #include "frame/framestate.h"
 #include "logstore/logrec.h"
+#include "logstore/logstore.h"
 #include "platform/machine.h"
 #include "term/term.h"
 
@@ -21,6 +22,7 @@ struct kobctx {
   term t;
   framestate frame;
   cfgdata cfg;  // every setting, read once at start-up
+  logstore log;  // logcount and the dupetable with its work copy
 
   // The twelve entry pages Ａ to Ｌ and, at index 12, the defaults entry.
   static constexpr int defaults_page = 12;

@@ -1,0 +1,222 @@
+// The log file operations: each opens the file, does its one read or write and closes it again.
+#include "logstore/logfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include "frame/kobctx.h"
+#include "logstore/dupecheck.h"
+#include "logstore/logline.h"
+#include "term/conout.h"
+
+namespace kob {
+namespace {
+
+constexpr char dos_eof = 0x1A;  // DOS text mode stops reading here
+
+struct readop {
+  logreader op;
+  bool update;  // opened for reading and update ("r+t"), else read-only
+  bool exact;   // exactly the 200 columns, fewer is an error; else one line
+  const char* openmsg;
+  const char* seekmsg;
+  const char* readmsg;
+};
+
+const readop readops[] = {
+    {logreader::lognget, true, false, "ログオープンエラー (lognget)", "ログシークエラー (lognget)",
+     "ログ読込みエラー (lognget)"},
+    {logreader::logfind, false, false, "ログオープンエラー(logfind)", "ログシークエラー(logfind)",
+     "ログ読込みエラー(logfind)"},
+    {logreader::getdat_dsp, true, false, "ログオープンエラー (getdat_dsp fopen)",
+     "ログシークエラー (getdat_dsp fseek)", "ログ読込みエラー (getdat_dsp fgets)"},
+    {logreader::kobedit, true, false, "ログオープンエラー (kobedit fopen 1)",
+     "ログシークエラー (kobedit fseek 1)", "ログ読込みエラー (kobedit fgets 1)"},
+    {logreader::corr_listline, false, true, "ＫＯＢログオープン失敗。", "ＫＯＢログシーク失敗。",
+     "ＫＯＢログ読込失敗。"},
+};
+
+const char* const msg_append_open = "ＫＯＢログオープン失敗 (kobinput)";
+const char* const msg_append_write = "ＫＯＢログ書込失敗 (kobinput)";
+const char* const msg_update_open = "ログオープンエラー (kobedit fopen 2)";
+const char* const msg_update_seek = "ログシークエラー (kobedit fseek 2)";
+const char* const msg_update_write = "ログ書込みエラー (kobdeit fputs 2)";
+const char* const msg_size = "ログサイズ不正(logreread)";
+const char* const msg_reread = "ログ読込みエラー(logreread)";
+const char* const msg_nomemory = "メモリを取得出来ません。(メモリ不足)\n";
+
+// An open file that is closed however the operation ends.
+struct logfd {
+  int fd = -1;
+  logfd(const std::string& path, int flags) : fd(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+  ~logfd() { close(); }
+  logfd(const logfd&) = delete;
+  logfd& operator=(const logfd&) = delete;
+  bool ok() const { return fd >= 0; }
+  // False when the close reports that data did not reach the file.
+  bool close() {
+    if (fd < 0) return true;
+    int r = ::close(fd);
+    fd = -1;
+    return r == 0;
+  }
+};
+
+[[noreturn]] void failwith(kobctx& k, logfd& f, const char* msg) {
+  f.close();
+  fatal(k, msg);
+}
+
+std::string logpath(const kobctx& k) { return k.cfg.hlt; }
+
+off_t recordstart(int n) { return static_cast<off_t>(n - 1) * logrec_bytes; }
+
+// Reads up to n bytes at the current position; fewer only at the end of the file.
+ssize_t readsome(int fd, char* buf, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, buf + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+bool writeall(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t r = ::write(fd, bytes.data(), bytes.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(r));
+  }
+  return true;
+}
+
+// What DOS text mode reads from raw bytes: CR LF comes as "\n", 0x1A ends the file. A line read
+// stops after its "\n"; at most max characters. eof tells whether the 0x1A was met.
+std::string textread(std::string_view raw, size_t max, bool line, bool& eof) {
+  std::string out;
+  for (size_t i = 0; i < raw.size() && out.size() < max; ++i) {
+    char c = raw[i];
+    if (c == dos_eof) {
+      eof = true;
+      break;
+    }
+    if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    out += c;
+    if (line && c == '\n') break;
+  }
+  return out;
+}
+
+// The line as written to disk: the newline becomes CR LF.
+std::string diskbytes(const std::string& line) {
+  std::string bytes = line.substr(0, line.size() - 1);
+  return bytes + "\r\n";
+}
+
+bool synced(int fd) { return ::fsync(fd) == 0; }
+
+}  // namespace
+
+std::string logread(kobctx& k, logreader op, int n) {
+  const readop* r = &readops[0];
+  for (const readop& row : readops)
+    if (row.op == op) r = &row;
+  logfd f(logpath(k), r->update ? O_RDWR : O_RDONLY);
+  if (!f.ok()) failwith(k, f, r->openmsg);
+  if (n < 1 || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0) failwith(k, f, r->seekmsg);
+  char raw[logrec_bytes];
+  ssize_t got = readsome(f.fd, raw, sizeof raw);
+  if (got < 0) failwith(k, f, r->readmsg);
+  bool eof = false;
+  std::string text = r->exact ? textread({raw, static_cast<size_t>(got)}, logline_width, false, eof)
+                              : textread({raw, static_cast<size_t>(got)}, logline_read, true, eof);
+  if (text.empty() || (r->exact && text.size() < static_cast<size_t>(logline_width)))
+    failwith(k, f, r->readmsg);
+  f.close();
+  return text;
+}
+
+void logappend(kobctx& k, logrec& r) {
+  std::string line = logrec_toline(r, k.cfg.mln);
+  logfd f(logpath(k), O_RDWR | O_CREAT | O_APPEND);
+  if (!f.ok()) failwith(k, f, msg_append_open);
+  // A stray byte after the last record (an end-of-file mark) is dropped, so that the new record
+  // starts on its 202-byte boundary instead of shifting every record after it.
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) failwith(k, f, msg_append_write);
+  if (st.st_size % logrec_bytes == 1 && ::ftruncate(f.fd, st.st_size - 1) != 0)
+    failwith(k, f, msg_append_write);
+  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) failwith(k, f, msg_append_write);
+  if (!f.close()) fatal(k, msg_append_write);
+  int n = k.log.logcount;
+  dupeset(k, n, line);
+  // The end mark follows the new record (after a pack the old entries beyond it are stale).
+  if (n >= 1 && n < static_cast<int>(k.log.dupetable.size())) k.log.dupetable[n].setrecno(0);
+}
+
+void logupdate(kobctx& k, int n, logrec& r) {
+  std::string line = logrec_toline(r, k.cfg.mln);
+  logfd f(logpath(k), O_RDWR);
+  if (!f.ok()) failwith(k, f, msg_update_open);
+  // Only records that exist are rewritten: a write past the end would leave a hole in the file.
+  if (n < 1 || n > k.log.logcount || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0)
+    failwith(k, f, msg_update_seek);
+  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) failwith(k, f, msg_update_write);
+  if (!f.close()) fatal(k, msg_update_write);
+  dupeset(k, n, line);
+}
+
+void logreread(kobctx& k) {
+  logstore& ls = k.log;
+  logfd f(logpath(k), O_RDONLY);
+  if (!f.ok()) {
+    ls.logcount = 0;
+    if (!ls.dupetable.empty()) ls.dupetable[0].setrecno(0);
+    return;
+  }
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) failwith(k, f, msg_reread);
+  // Counted wide: a count past the table stops at the capacity instead of wrapping round.
+  long long records = st.st_size / logrec_bytes;
+  if (st.st_size % logrec_bytes >= 2) failwith(k, f, msg_size);
+  bool eof = false;
+  constexpr int chunk = 64;
+  std::string raw(static_cast<size_t>(chunk) * logrec_bytes, '\0');
+  for (long long n = 1; n <= records;) {
+    ssize_t got = readsome(f.fd, raw.data(), raw.size());
+    if (got <= 0) failwith(k, f, msg_reread);
+    for (ssize_t at = 0; at < got && n <= records; at += logrec_bytes, ++n) {
+      size_t len = static_cast<size_t>(std::min<ssize_t>(logrec_bytes, got - at));
+      std::string line = eof ? std::string() : textread({raw.data() + at, len}, logline_read, true, eof);
+      if (line.empty()) failwith(k, f, msg_reread);
+      dupeset(k, static_cast<int>(n), line);
+    }
+  }
+  f.close();
+  ls.logcount = static_cast<uint16_t>(records);
+  if (records < static_cast<long long>(ls.dupetable.size())) ls.dupetable[records].setrecno(0);
+}
+
+void logload(kobctx& k) {
+  try {
+    size_t entries = static_cast<size_t>(k.cfg.lsz > 0 ? k.cfg.lsz : 0) + 1;
+    k.log.dupetable.assign(entries, dupeentry{});
+    k.log.work.assign(entries, dupeentry{});
+  } catch (const std::bad_alloc&) {
+    fatal(k, msg_nomemory);
+  }
+  conprintf(k.m, "HLT=\e[36m%s\e[m ＫＯＢ ログ読込中。", k.cfg.hlt.c_str());
+  logreread(k);
+  conprintf(k.m, " (\e[33m%d\e[m)\n", static_cast<int>(k.log.logcount));
+}
+
+}  // namespace kob

@@ -1,0 +1,261 @@
+// The log file on disk byte for byte: append, read by number, rewrite, re-read and the size rule.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "logfixture.h"
+#include "logstore/dupecheck.h"
+#include "logstore/logline.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+using testing::show;
+using testing::utf;
+
+struct logfile : testing::logfixture {
+  // A record line on disk for a call: the line of an otherwise empty contest record.
+  std::string diskline(std::string_view call) {
+    logrec r = qso(call, "7", "CW");
+    std::string line = logrec_toline(r, k.cfg.mln);
+    return line.substr(0, 200) + "\r\n";
+  }
+};
+
+TEST_F(logfile, append_writes_crlf_records_and_builds_their_entries) {
+  add("JA1ABC", "7", "CW", "1301M");
+  add("jh2xyz", "14", "SSB", "", "S");
+  std::string bytes = filebytes();
+  ASSERT_EQ(bytes.size(), 404u);
+  EXPECT_EQ(bytes.substr(0, 202), diskline("JA1ABC").substr(0, 174) + "1301M" + std::string(21, ' ') + "\r\n");
+  EXPECT_EQ(bytes.substr(200, 2), "\r\n");
+  EXPECT_EQ(bytes.substr(402, 2), "\r\n");
+  EXPECT_EQ(bytes.substr(202, 6), "jh2xyz");
+
+  // Entry 1 byte for byte: J A 1 = 20*1600+11*40+2, A B C = 11*1600+12*40+13, words low first.
+  const uint16_t high = 20 * 1600 + 11 * 40 + 2, low = 11 * 1600 + 12 * 40 + 13;
+  const uint8_t want[16] = {low & 0xFF, low >> 8, high & 0xFF, high >> 8, 1, 0, 4,
+                            '1', '3', '0', '1', 'M', ' ', ' ', ' ', '1'};
+  EXPECT_EQ(std::string(k.log.dupetable[0].b.begin(), k.log.dupetable[0].b.end()),
+            std::string(std::begin(want), std::end(want)));
+  // A contact outside the contest: band 0, blank key and flag; lower case packs as upper case.
+  const dupeentry& e2 = k.log.dupetable[1];
+  EXPECT_EQ(e2.recno(), 2);
+  EXPECT_EQ(e2.band(), 0);
+  EXPECT_EQ(e2.key(), "        ");
+  EXPECT_EQ(e2.flag(), ' ');
+  EXPECT_EQ(k.log.dupetable[2].recno(), 0);
+}
+
+TEST_F(logfile, cw_flag_only_with_cwf_one) {
+  k.cfg.cwf = 1;
+  add("JA1ABC", "7", "CW");
+  add("JA1ABC", "7", "CWR");
+  add("JA1ABC", "7", "C4W");
+  k.cfg.cwf = 0;
+  add("JA1ABC", "7", "CW");
+  EXPECT_EQ(k.log.dupetable[0].band(), 0x84);
+  EXPECT_EQ(k.log.dupetable[1].band(), 0x84);
+  EXPECT_EQ(k.log.dupetable[2].band(), 0x04);
+  EXPECT_EQ(k.log.dupetable[3].band(), 0x04);
+}
+
+TEST_F(logfile, lognget_reads_a_record_as_its_line) {
+  add("JA1ABC", "7", "CW");
+  add("JA2DEF", "14", "SSB");
+  std::string line = lognget(k, 2);
+  ASSERT_EQ(line.size(), 201u);
+  EXPECT_EQ(line.substr(0, 6), "JA2DEF");
+  EXPECT_EQ(line.back(), '\n');
+  logrec r;
+  logrec_fromline(line, r, k.cfg.mln);
+  EXPECT_EQ(r.get(f_freq), "14  ");
+  EXPECT_EQ(logread(k, logreader::corr_listline, 1), lognget(k, 1).substr(0, 200));
+}
+
+TEST_F(logfile, every_reader_stops_with_its_own_messages) {
+  struct readcase {
+    logreader op;
+    std::u8string open, seek, read;
+  };
+  const readcase cases[] = {
+      {logreader::lognget, u8"ログオープンエラー (lognget)", u8"ログシークエラー (lognget)",
+       u8"ログ読込みエラー (lognget)"},
+      {logreader::logfind, u8"ログオープンエラー(logfind)", u8"ログシークエラー(logfind)",
+       u8"ログ読込みエラー(logfind)"},
+      {logreader::getdat_dsp, u8"ログオープンエラー (getdat_dsp fopen)",
+       u8"ログシークエラー (getdat_dsp fseek)", u8"ログ読込みエラー (getdat_dsp fgets)"},
+      {logreader::kobedit, u8"ログオープンエラー (kobedit fopen 1)", u8"ログシークエラー (kobedit fseek 1)",
+       u8"ログ読込みエラー (kobedit fgets 1)"},
+      {logreader::corr_listline, u8"ＫＯＢログオープン失敗。", u8"ＫＯＢログシーク失敗。",
+       u8"ＫＯＢログ読込失敗。"},
+  };
+  for (const readcase& c : cases) {
+    SCOPED_TRACE(utf(c.open));
+    std::filesystem::remove(k.cfg.hlt);
+    EXPECT_EQ(show(stops([&] { logread(k, c.op, 1); })), utf(c.open));
+    writefile(diskline("JA1ABC") + diskline("JA2ABC"));
+    EXPECT_EQ(show(stops([&] { logread(k, c.op, 0); })), utf(c.seek));
+    EXPECT_EQ(show(stops([&] { logread(k, c.op, 3); })), utf(c.read));
+    EXPECT_EQ(stops([&] { logread(k, c.op, 2); }), "");
+  }
+}
+
+TEST_F(logfile, the_readers_open_their_own_ways) {
+  add("JA1ABC", "7", "CW");
+  ::chmod(k.cfg.hlt.c_str(), 0444);
+  if (::access(k.cfg.hlt.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights over every file";
+  // Opened for update as the output and correction readers are, a read-only log does not open.
+  EXPECT_EQ(show(stops([&] { lognget(k, 1); })), utf(u8"ログオープンエラー (lognget)"));
+  EXPECT_EQ(stops([&] { logread(k, logreader::logfind, 1); }), "");
+  EXPECT_EQ(stops([&] { logread(k, logreader::corr_listline, 1); }), "");
+}
+
+TEST_F(logfile, list_reader_wants_all_200_columns) {
+  writefile(diskline("JA1ABC") + std::string(150, 'x') + "\r\n");
+  EXPECT_EQ(logread(k, logreader::corr_listline, 1).size(), 200u);
+  EXPECT_EQ(show(stops([&] { logread(k, logreader::corr_listline, 2); })), utf(u8"ＫＯＢログ読込失敗。"));
+  // The line readers take a short line as it is.
+  EXPECT_EQ(lognget(k, 2), std::string(150, 'x') + "\n");
+}
+
+TEST_F(logfile, size_rule_of_reread) {
+  struct sizecase {
+    const char* name;
+    std::string bytes;
+    int count;
+    std::u8string stop;
+  };
+  std::string two = diskline("JA1ABC") + diskline("JA2ABC");
+  const sizecase cases[] = {
+      {"empty file", "", 0, u8""},
+      {"404 bytes", two, 2, u8""},
+      {"405 bytes: an end-of-file mark", two + "\x1A", 2, u8""},
+      {"405 bytes: any stray byte", two + "x", 2, u8""},
+      {"406 bytes", two + "xx", 0, u8"ログサイズ不正(logreread)"},
+      {"201 bytes", two.substr(0, 201), 0, u8"ログサイズ不正(logreread)"},
+      {"a mark inside record 1 ends the file", "JA1\x1A" + two.substr(4), 0,
+       u8"ログ読込みエラー(logreread)"},
+      {"a record that begins with the mark", two.substr(0, 202) + "\x1A" + two.substr(203), 0,
+       u8"ログ読込みエラー(logreread)"},
+  };
+  for (const sizecase& c : cases) {
+    SCOPED_TRACE(c.name);
+    writefile(c.bytes);
+    k.log.logcount = 99;
+    EXPECT_EQ(show(stops([&] { logreread(k); })), utf(c.stop));
+    if (c.stop.empty()) {
+      EXPECT_EQ(k.log.logcount, c.count);
+      EXPECT_EQ(k.log.dupetable[c.count].recno(), 0);
+      for (int n = 1; n <= c.count; ++n) EXPECT_EQ(k.log.dupetable[n - 1].recno(), n);
+    }
+  }
+}
+
+TEST_F(logfile, reread_of_a_missing_file_is_an_empty_log) {
+  k.log.logcount = 5;
+  k.log.dupetable[0].setrecno(1);
+  logreread(k);
+  EXPECT_EQ(k.log.logcount, 0);
+  EXPECT_EQ(k.log.dupetable[0].recno(), 0);
+  // The first commit creates the file.
+  add("JA1ABC", "7", "CW");
+  EXPECT_EQ(filebytes().size(), 202u);
+}
+
+TEST_F(logfile, append_after_a_stray_byte_keeps_the_record_boundary) {
+  writefile(diskline("JA1ABC") + diskline("JA2ABC") + "\x1A");
+  logreread(k);
+  ASSERT_EQ(k.log.logcount, 2);
+  add("JA3ABC", "7", "CW");
+  std::string bytes = filebytes();
+  ASSERT_EQ(bytes.size(), 606u);
+  EXPECT_EQ(bytes.substr(404, 6), "JA3ABC");
+  EXPECT_EQ(lognget(k, 3).substr(0, 6), "JA3ABC");
+  logreread(k);
+  EXPECT_EQ(k.log.logcount, 3);
+}
+
+TEST_F(logfile, update_of_record_one_leaves_the_others_byte_for_byte) {
+  add("JA1ABC", "7", "CW", "1301M");
+  add("JA2ABC", "14", "SSB", "1401M");
+  add("JA3ABC", "21", "SSB", "1501M");
+  std::string before = filebytes();
+  logrec r = qso("JA1ABC", "28", "CW", "2001H", "C");
+  r.set(f_name, "ヤマダ");
+  logupdate(k, 1, r);
+  std::string after = filebytes();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(202), before.substr(202));
+  EXPECT_EQ(after.substr(0, 202), logrec_toline(r, k.cfg.mln).substr(0, 200) + "\r\n");
+  EXPECT_EQ(k.log.dupetable[0].band(), 10);
+  EXPECT_EQ(k.log.dupetable[0].key(), "2001H   ");
+  EXPECT_EQ(k.log.dupetable[1].key(), "1401M   ");
+  // Marked deleted: the entry no longer counts.
+  r.set(f_csd, "D");
+  logupdate(k, 1, r);
+  EXPECT_EQ(k.log.dupetable[0].band(), 0);
+  EXPECT_EQ(k.log.dupetable[0].flag(), ' ');
+}
+
+TEST_F(logfile, update_and_append_failures_stop_the_program) {
+  logrec r = qso("JA1ABC", "7", "CW");
+  EXPECT_EQ(show(stops([&] { logupdate(k, 1, r); })), utf(u8"ログオープンエラー (kobedit fopen 2)"));
+  add("JA1ABC", "7", "CW");
+  // Past the last record a rewrite would leave a hole in the file.
+  EXPECT_EQ(show(stops([&] { logupdate(k, 2, r); })), utf(u8"ログシークエラー (kobedit fseek 2)"));
+  EXPECT_EQ(show(stops([&] { logupdate(k, 0, r); })), utf(u8"ログシークエラー (kobedit fseek 2)"));
+  EXPECT_EQ(filebytes().size(), 202u);
+  k.cfg.hlt = dir + "/no/such/dir/L.TXT";
+  EXPECT_EQ(show(stops([&] { add("JA2ABC", "7", "CW"); })), utf(u8"ＫＯＢログオープン失敗 (kobinput)"));
+}
+
+TEST_F(logfile, write_failure_of_append_is_reported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  k.cfg.hlt = "/dev/full";
+  EXPECT_EQ(show(stops([&] { add("JA1ABC", "7", "CW"); })), utf(u8"ＫＯＢログ書込失敗 (kobinput)"));
+}
+
+TEST_F(logfile, capacity_stops_after_the_record_is_written) {
+  k.cfg.lsz = 100;
+  k.log.dupetable.assign(101, dupeentry{});
+  for (int i = 0; i < 100; ++i) add("JA1ABC", "7", "CW");
+  EXPECT_EQ(show(stops([&] { add("JA9XYZ", "7", "CW"); })), utf(u8"ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 4000)"));
+  std::string bytes = filebytes();
+  ASSERT_EQ(bytes.size(), 101u * 202);
+  EXPECT_EQ(bytes.substr(100 * 202, 6), "JA9XYZ");
+  // The next start stops the same way until LSZ= is raised.
+  EXPECT_EQ(show(stops([&] { logreread(k); })), show(msg_capacity));
+  k.log.dupetable.assign(4001, dupeentry{});
+  logreread(k);
+  EXPECT_EQ(k.log.logcount, 101);
+}
+
+TEST_F(logfile, load_shows_the_loading_line_with_the_count) {
+  k.cfg.lsz = 150;
+  writefile(diskline("JA1ABC") + diskline("JA2ABC") + diskline("JA3ABC"));
+  logload(k);
+  EXPECT_EQ(k.log.logcount, 3);
+  EXPECT_EQ(k.log.dupetable.size(), 151u);
+  EXPECT_EQ(k.log.work.size(), 151u);
+  std::string name = k.cfg.hlt;
+  EXPECT_EQ(tm.row(0), utf(u8"HLT=") + name + utf(u8" ＫＯＢ ログ読込中。 (3)") +
+                           std::string(80 - 4 - name.size() - 24, ' '));
+  EXPECT_EQ(tm.attr(0, 0), attr_white);
+  EXPECT_EQ(tm.attr(4, 0), attr_cyan);
+  EXPECT_EQ(tm.attr(static_cast<int>(4 + name.size() + 1), 0), attr_white);
+  int digit = static_cast<int>(4 + name.size() + 22);
+  EXPECT_EQ(tm.m.scr.at(digit, 0).code, '3');
+  EXPECT_EQ(tm.attr(digit, 0), 0xC1);
+  EXPECT_EQ(tm.m.con.row(), 1);
+}
+
+TEST_F(logfile, load_of_a_missing_log_counts_zero) {
+  logload(k);
+  EXPECT_EQ(k.log.logcount, 0);
+  EXPECT_NE(tm.row(0).find(utf(u8"ログ読込中。 (0)")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kob

@@ -1,0 +1,165 @@
+// The record line byte for byte, reading it back, the display form and the time stamp.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "logstore/logline.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+using testing::show;
+using testing::utf;
+
+logrec blankrec() {
+  logrec r;
+  for (int f = 0; f < f_remarks2; ++f) r.set(f, "");
+  return r;
+}
+
+// A contact with every field set, some shorter and some longer than their widths.
+logrec fullrec() {
+  logrec r;
+  r.set(f_call, "JA1ABC");
+  r.set(f_portable, "/2");
+  r.set(f_year, "26");
+  r.set(f_month, "12");
+  r.set(f_day, "20");
+  r.set(f_hour, "09");
+  r.set(f_minute, "05");
+  r.set(f_hisrst, "599");
+  r.set(f_sentno, "10M001");
+  r.set(f_myrst, "579");
+  r.set(f_rcvdno, "1301M");
+  r.set(f_freq, "7");
+  r.set(f_mode, "CW");
+  r.set(f_code, "100101");
+  r.set(f_grid, "PM95");
+  r.set(f_name, "ヤマダ");
+  r.set(f_qth, "東京都千代田区");
+  r.set(f_qsl, "J");
+  r.set(f_remarks, "op=JH1XYZ");
+  r.set(f_csd, "C");
+  return r;
+}
+
+// 200 blanks with the given texts at their columns, then the newline.
+std::string line_with(std::initializer_list<std::pair<int, std::string_view>> parts) {
+  std::string s(200, ' ');
+  for (auto [col, text] : parts) s.replace(col, text.size(), text);
+  return s + "\n";
+}
+
+TEST(logline, layout_covers_200_columns_in_order) {
+  int col = 0;
+  for (const linepart& p : logline_layout) {
+    EXPECT_EQ(p.col, col);
+    col += p.width;
+  }
+  EXPECT_EQ(col, logline_width);
+  EXPECT_EQ(logline_col(f_csd), 146);
+  EXPECT_EQ(logline_col(f_rcvdno), 174);
+}
+
+TEST(logline, empty_record_is_blanks_with_j_at_column_57) {
+  logrec r = blankrec();
+  std::string line = logrec_toline(r, 26);
+  EXPECT_EQ(line, line_with({{57, "J"}}));
+  // The fitting is done on the record itself.
+  EXPECT_EQ(r.get(f_call), "      ");
+  EXPECT_EQ(r.get(f_remarks).size(), 54u);
+  EXPECT_EQ(r.get(f_sentno).size(), 26u);
+}
+
+TEST(logline, full_record_byte_for_byte_and_back) {
+  logrec r = fullrec();
+  std::string line = logrec_toline(r, 26);
+  std::string want = line_with({{0, "JA1ABC"}, {7, "/2"}, {10, "100101"}, {16, "PM95"}, {22, "7"},
+                                {29, "CW"}, {32, "ヤマダ"}, {44, "J"}, {47, "2612200905J599579"},
+                                {64, "東京都千代田区"}, {92, "op=JH1XYZ"}, {146, "C"}, {148, "10M001"},
+                                {174, "1301M"}});
+  EXPECT_EQ(show(line), show(want));
+  EXPECT_EQ(line, want);
+
+  logrec back;
+  logrec_fromline(line, back, 26);
+  for (int f = 0; f < f_remarks2; ++f) {
+    SCOPED_TRACE("field " + std::to_string(f));
+    EXPECT_EQ(back.get(f), r.get(f));
+  }
+  EXPECT_EQ(back.get(f_freq), "7   ");
+  EXPECT_EQ(back.get(f_csd), "C");
+}
+
+TEST(logline, fitting_cuts_long_fields_and_numbers_to_mln) {
+  logrec r = fullrec();
+  r.set(f_call, "JA1ABCDEF");
+  // 11 single bytes and a double-byte character over the 12-byte name.
+  r.set(f_name, "ABCDEFGHIJKア");
+  r.set(f_rcvdno, "123456789012345");
+  r.set(f_sentno, "ABCDEFGHIJKLMNOP");
+  std::string line = logrec_toline(r, 11);
+  EXPECT_EQ(r.get(f_name), "ABCDEFGHIJK ");
+  EXPECT_EQ(r.get(f_call), "JA1ABC");
+  EXPECT_EQ(r.get(f_rcvdno), "12345678901");
+  EXPECT_EQ(line.substr(0, 7), "JA1ABC ");
+  EXPECT_EQ(line.substr(32, 12), "ABCDEFGHIJK ");
+  // The rest of the 26 columns of a number stays blank.
+  EXPECT_EQ(line.substr(148, 26), "ABCDEFGHIJK               ");
+  EXPECT_EQ(line.substr(174, 26), "12345678901               ");
+  EXPECT_EQ(line.size(), 201u);
+}
+
+TEST(logline, short_or_damaged_line_reads_as_blanks) {
+  logrec r;
+  logrec_fromline("JA1AB", r, 26);
+  EXPECT_EQ(r.get(f_call), "JA1AB ");
+  EXPECT_EQ(r.get(f_csd), " ");
+  EXPECT_EQ(r.get(f_rcvdno), std::string(26, ' '));
+  logrec_fromline("", r, 11);
+  EXPECT_EQ(r.get(f_rcvdno), std::string(11, ' '));
+}
+
+TEST(logshow, display_form_of_a_record) {
+  logrec r = fullrec();
+  std::string line = logrec_toline(r, 26);
+  EXPECT_EQ(logshow(3, line), "   3 JA1ABC 26/12/20 09:05J 599 579 1301M       7    CW  100101 ヤマダ       C");
+  r.set(f_csd, "D");
+  line = logrec_toline(r, 26);
+  EXPECT_EQ(show(logshow(1234, line)),
+            utf(u8"1234 Delete 26/12/20 09:05J 599 579 1301M       7    CW  100101 ヤマダ       D"));
+}
+
+TEST(logstamp, modes_and_the_two_digit_year) {
+  struct stampcase {
+    const char* name;
+    int mode;
+    const char *call, *year;
+    calendar now;
+    const char* want;  // year month day hour minute, or the untouched fields
+  };
+  const stampcase cases[] = {
+      {"mode 0 stamps an empty date", 0, "JA1ABC", "  ", {2026, 3, 4, 5, 6, 7}, "2603040506"},
+      {"mode 0 keeps a date", 0, "JA1ABC", "25", {2026, 3, 4, 5, 6, 7}, "25xxxxxxxx"},
+      {"mode 1 always", 1, "JA1ABC", "25", {2026, 3, 4, 5, 6, 7}, "2603040506"},
+      {"mode 2 always", 2, "JA1ABC", "25", {1999, 12, 31, 23, 59, 0}, "9912312359"},
+      {"no call, no stamp", 1, "      ", "  ", {2026, 3, 4, 5, 6, 7}, "  xxxxxxxx"},
+      {"year 2000", 1, "JA1ABC", "  ", {2000, 1, 1, 0, 0, 0}, "0001010000"},
+      {"year 2105 keeps two digits", 1, "JA1ABC", "  ", {2105, 1, 1, 0, 0, 0}, "0501010000"},
+  };
+  for (const stampcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    logrec r;
+    r.set(f_call, c.call);
+    r.set(f_year, c.year);
+    for (int f : {f_month, f_day, f_hour, f_minute}) r.set(f, "xx");
+    logstamp(c.mode, r, c.now);
+    std::string got;
+    for (int f : {f_year, f_month, f_day, f_hour, f_minute}) got += r.get(f);
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+}  // namespace
+}  // namespace kob
