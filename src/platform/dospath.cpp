@@ -60,12 +60,12 @@ std::string localecodeset(const environment& env) {
   return folded == "UTF8" ? std::string() : cs;
 }
 
-std::optional<std::string> iconvname(const std::string& codeset, std::string_view sjis) {
-  iconv_t cd = ::iconv_open(codeset.c_str(), "CP932");
+std::optional<std::string> iconvname(const char* to, const char* from, std::string_view in) {
+  iconv_t cd = ::iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out(sjis.size() * 4 + 16, '\0');
-  char* ip = const_cast<char*>(sjis.data());
-  size_t il = sjis.size();
+  std::string out(in.size() * 4 + 16, '\0');
+  char* ip = const_cast<char*>(in.data());
+  size_t il = in.size();
   char* op = out.data();
   size_t ol = out.size();
   size_t r = ::iconv(cd, &ip, &il, &op, &ol);
@@ -75,13 +75,17 @@ std::optional<std::string> iconvname(const std::string& codeset, std::string_vie
   return out;
 }
 
+bool allascii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<uint8_t>(c) >= 0x80) return false;
+  return true;
+}
+
 std::string hostbytes(const environment& env, std::string_view sjis) {
-  bool ascii = true;
-  for (char c : sjis) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
-  if (ascii) return std::string(sjis);
+  if (allascii(sjis)) return std::string(sjis);
   std::string cs = localecodeset(env);
   if (!cs.empty())
-    if (auto s = iconvname(cs, sjis)) return *s;
+    if (auto s = iconvname(cs.c_str(), "CP932", sjis)) return *s;
   return sjis_to_utf8(sjis);
 }
 
@@ -217,19 +221,32 @@ dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode)
   return dosfile(std::fopen(path.c_str(), modestring(mode)));
 }
 
-std::string dos_progdir(const environment& env, std::string_view progpath) {
-  if (auto dir = env.get("KOB_DIR"); dir && !dir->empty())
-    return dir->back() == '/' ? *dir : *dir + "/";
-  size_t slash = progpath.rfind('/');
-  if (slash != std::string_view::npos) return std::string(progpath.substr(0, slash + 1));
-  std::vector<char> buf(PATH_MAX + 1);
-  ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
-  if (n > 0) {
-    std::string exe(buf.data(), static_cast<size_t>(n));
-    size_t s = exe.rfind('/');
-    if (s != std::string::npos) return exe.substr(0, s + 1);
+std::string dos_fromhost(const environment& env, std::string_view hostpath) {
+  if (allascii(hostpath)) return std::string(hostpath);
+  std::string cs = localecodeset(env);
+  if (!cs.empty()) {
+    if (auto s = iconvname("CP932", cs.c_str(), hostpath)) return *s;
+    return std::string(hostpath);
   }
-  return "./";
+  std::string out;
+  if (utf8_to_sjis(hostpath, out)) return out;
+  return std::string(hostpath);
+}
+
+std::string dos_progdir(const environment& env, std::string_view progpath) {
+  std::string dir;
+  if (auto d = env.get("KOB_DIR"); d && !d->empty()) {
+    dir = d->back() == '/' ? *d : *d + "/";
+  } else if (size_t slash = progpath.rfind('/'); slash != std::string_view::npos) {
+    dir = progpath.substr(0, slash + 1);
+  } else {
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
+    std::string exe = n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+    size_t s = exe.rfind('/');
+    dir = s != std::string::npos ? exe.substr(0, s + 1) : "./";
+  }
+  return dos_fromhost(env, dir);
 }
 
 }  // namespace kob

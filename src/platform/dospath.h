@@ -53,8 +53,12 @@ std::string dos_resolve(const environment& env, std::string_view dosname);
 // Opens the file a DOS name means; a null handle when it cannot be opened.
 dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode);
 
-// The program directory with a trailing "/": $KOB_DIR when set, else the directory of the
-// program path, else (a bare command name) that of the running executable.
+// A host path (a command-line word, a directory of the system) as a name for dos_open: the
+// locale's bytes become Shift-JIS where they can.
+std::string dos_fromhost(const environment& env, std::string_view hostpath);
+
+// The program directory with a trailing "/", as a name for dos_open: $KOB_DIR when set, else the
+// directory of the program path, else (a bare command name) that of the running executable.
 std::string dos_progdir(const environment& env, std::string_view progpath);
 
 }  // namespace kob

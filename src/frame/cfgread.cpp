@@ -1,0 +1,158 @@
+// Reading one configuration file: 127-byte lines, key lines by the key table, header notes, CNV=.
+#include "frame/cfgread.h"
+
+#include <climits>
+
+#include "frame/cfgkeys.h"
+#include "frame/kobctx.h"
+#include "platform/console.h"
+#include "platform/dospath.h"
+#include "term/sjtext.h"
+
+namespace kob {
+namespace {
+
+constexpr size_t linemax = 127;  // bytes of a line per read
+constexpr size_t shortline = 5;  // shorter lines (line end included) are skipped
+constexpr size_t wordmax = 79;
+
+bool blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+bool digit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+int hexdigit(uint8_t c) {
+  if (digit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The value read the three ways at once: decimal, hexadecimal and first word; the line itself.
+struct cfgvalue {
+  long dec = 0;
+  long hex = 0;
+  std::string word;
+  std::string line;
+};
+
+// Numbers too long for a long stay at its limit, so that they fall out of every range.
+long clampadd(long v, int base, int d) {
+  if (v > (LONG_MAX - d) / base) return LONG_MAX;
+  return v * base + d;
+}
+
+cfgvalue readvalue(std::string_view rest) {
+  cfgvalue v;
+  v.line = std::string(rest.substr(0, rest.find_first_of("\r\n")));
+  size_t i = 0;
+  while (i < rest.size() && blank(static_cast<uint8_t>(rest[i]))) ++i;
+  bool negative = false;
+  if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) negative = rest[i++] == '-';
+  for (; i < rest.size() && digit(static_cast<uint8_t>(rest[i])); ++i) v.dec = clampadd(v.dec, 10, rest[i] - '0');
+  if (negative) v.dec = -v.dec;
+  for (size_t j = 0; j < rest.size() && hexdigit(static_cast<uint8_t>(rest[j])) >= 0; ++j)
+    v.hex = clampadd(v.hex, 16, hexdigit(static_cast<uint8_t>(rest[j])));
+  size_t w = 0;
+  while (w < rest.size() && blank(static_cast<uint8_t>(rest[w]))) ++w;
+  size_t e = w;
+  while (e < rest.size() && !blank(static_cast<uint8_t>(rest[e]))) ++e;
+  v.word = sj_head(rest.substr(w, e - w), wordmax);
+  return v;
+}
+
+int16_t inrange(long v, const cfgkey& k) {
+  return v >= k.lo && v <= k.hi ? static_cast<int16_t>(v) : k.fallback;
+}
+
+uint8_t colourof(long v, bool reverse) {
+  return cfg_colour(v >= 1 && v <= 7 ? static_cast<int>(v) : 7, reverse);
+}
+
+enum class after { go_on, stop };
+
+after apply(cfgdata& cfg, console& con, dosfile& f, logrec& defaults, const cfgkey& k,
+            const cfgvalue& v) {
+  switch (k.kind) {
+    case cfgkind::num: k.num(cfg) = inrange(v.dec, k); break;
+    case cfgkind::hex: k.num(cfg) = inrange(v.hex, k); break;
+    case cfgkind::colour:
+    case cfgkind::rcolour: k.attr(cfg) = colourof(v.dec, k.kind == cfgkind::rcolour); break;
+    case cfgkind::word: k.str(cfg) = sj_head(v.word, k.hi); break;
+    case cfgkind::line: k.str(cfg) = sj_head(v.line, k.hi); break;
+    case cfgkind::digits: {
+      auto& d = k.digits(cfg);
+      for (size_t n = 1; n < d.size() && n <= v.word.size(); ++n) {
+        uint8_t c = static_cast<uint8_t>(v.word[n - 1]);
+        d[n] = static_cast<int8_t>(digit(c) ? c - '0' : 0);
+      }
+      break;
+    }
+    case cfgkind::entry: defaults.set(k.lo, padcopy(v.word, k.hi ? k.hi : cfg.mln)); break;
+    case cfgkind::uz:
+      if (cfg.uzcount < cfg_lists) {
+        cfg.uz[cfg.uzcount] = v.word;
+        cfg.uzlast = cfg.uzcount++;
+      } else {
+        cfg.uzlast = -1;  // a list past the limit: its ID line must not change list 10
+      }
+      break;
+    case cfgkind::id:
+      if (cfg.uzlast >= 0 && v.word.size() >= 2) cfg.id[cfg.uzlast] = v.word;
+      break;
+    case cfgkind::emt:
+      if (cfg.emtcount < cfg_lists) cfg.emt[cfg.emtcount++] = v.word;
+      break;
+    case cfgkind::emc:
+      if (cfg.emccount < cfg_lists) cfg.emc[cfg.emccount++] = colourof(v.dec, false);
+      break;
+    case cfgkind::cnv:
+      if (v.line.starts_with("STRT")) {
+        cfg.cnv = true;
+        cnv_load(cfg.cnvtab, con, f);
+        return after::stop;
+      }
+      if (v.line.starts_with("#")) {
+        cnv_drop(cfg.cnvtab, con);
+        return after::stop;
+      }
+      break;
+  }
+  return after::go_on;
+}
+
+std::string note(std::string_view line) {
+  std::string_view text = line.substr(1);
+  return std::string(text.substr(0, text.find_first_of("\r\n")));
+}
+
+}  // namespace
+
+void cfg_readfile(cfgdata& cfg, console& con, dosfile& f, logrec& defaults) {
+  bool header = true;
+  std::string line;
+  while (f.getline(line, linemax)) {
+    if (line.size() < shortline) continue;
+    if (line[3] == '=') {
+      if (const cfgkey* k = cfg_findkey(line)) {
+        header = false;
+        if (apply(cfg, con, f, defaults, *k, readvalue(std::string_view(line).substr(4))) == after::stop)
+          return;
+        continue;
+      }
+    }
+    if (line[0] == '[') header = false;
+    if (header && cfg.notes.size() < cfg_notes) cfg.notes.push_back(note(line));
+  }
+}
+
+int cfg_read(kobctx& k, std::string_view name, logrec& defaults) {
+  k.m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
+  dosfile f = dos_open(k.m.env, name, dosmode::read);
+  if (!f) {
+    k.m.con.write("    初期設定ファィル読込失敗。\n");
+    return -1;
+  }
+  cfg_readfile(k.cfg, k.m.con, f, defaults);
+  return 0;
+}
+
+}  // namespace kob

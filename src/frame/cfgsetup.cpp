@@ -1,0 +1,85 @@
+// The configuration at start-up: files in order, the layout derived from the rows, the pages made.
+#include <algorithm>
+
+#include "entry/serial.h"
+#include "frame/cfgread.h"
+#include "frame/kobctx.h"
+#include "platform/dospath.h"
+#include "term/sjtext.h"
+
+namespace kob {
+namespace {
+
+// Stored widths of the entry fields; 0 for the two contest numbers (MLN=) and remarks 2 (empty).
+constexpr int storedwidth[logfield_count] = {6, 3, 2, 2, 2, 2, 2, 3, 0, 3, 0, 4, 3, 6, 6, 12, 28, 1, 54, 1, 0};
+
+void blankentry(logrec& e, int mln) {
+  for (int f = 0; f < logfield_count; ++f) {
+    int w = storedwidth[f];
+    if (f == f_sentno || f == f_rcvdno) w = mln;
+    e.set(f, std::string(w, ' '));
+  }
+}
+
+// KOB.CFG for the program kob or KOB.EXE: the program's own name, upper case, extension "CFG".
+std::string cfgname(std::string_view progpath) {
+  std::string_view base = progpath.substr(progpath.find_last_of("/\\") + 1);
+  base = base.substr(0, base.find('.'));
+  if (base.empty()) base = "KOB";
+  std::string name(base);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name + ".CFG";
+}
+
+}  // namespace
+
+const char* cfg_layout(cfgdata& c) {
+  c.logtop = c.ttp + 1;
+  c.exp = c.nop - (c.ttp + 1);
+  if (c.exp < 1) return "NOP=,EXP= が異常です";
+  c.formtop = c.nop + 1;
+  c.hcp = c.nop + 5;
+  c.hch = c.hap - c.hcp;
+  if (c.hch < 1) return "HAP=,HCP= が異常です";
+  c.hah = c.uzp - c.hap;
+  if (c.hah < 1) return "UZP=,HAP= が異常です";
+  c.codetop = c.nop + 4;
+  c.codeh = c.uzp >= c.codetop + 8 ? 8 : c.uzp - c.codetop + 1;
+  c.listtop = c.hcp;
+  c.listh = c.uzp >= c.hcp + 8 ? 8 : c.uzp - c.hcp + 1;
+  c.memorow = c.uzp - c.hcp > 5 ? c.hcp + 1 : c.uzp - 4;
+  if (c.rsx >= 0) {
+    c.rsp = c.uzp + 1;
+    if (c.uzp >= c.cmp) return "UZP=,CMP= が異常です";
+    c.rsh = c.cmp - c.rsp;
+    if (c.rsh < 1) return "CMP=,RSP= が異常です";
+  }
+  return nullptr;
+}
+
+void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) {
+  cfgdata& c = k.cfg;
+  std::string_view prog = k.progpath;
+  if (prog.empty() && argc > 0) prog = argv[0];
+  std::string dir = dos_progdir(k.m.env, prog);
+  for (std::string& id : c.id) id = dir + id;
+  logrec& defaults = pages[kobctx::defaults_page];
+  blankentry(defaults, c.mln);
+
+  cfg_read(k, dir + cfgname(prog), defaults);
+  cfg_read(k, dir + "KOBEMAIL.CFG", defaults);
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a.empty() || a[0] == '/' || a[0] == '-') continue;
+    cfg_read(k, dos_fromhost(k.m.env, a), defaults);
+  }
+
+  if (const char* message = cfg_layout(c)) fatal(k, message);
+  for (int p = 0; p < kobctx::defaults_page; ++p) {
+    pages[p] = defaults;
+    serial_apply(pages, p, 0, c.mln);
+  }
+}
+
+}  // namespace kob
