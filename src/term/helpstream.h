@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <optional>
 
 namespace kob {
 
@@ -38,5 +40,19 @@ helpspan help_locate_bytes(std::string_view file);
 // The file the help viewer reads: the program file when it ends with the trailer, else KOB.HLP in the
 // program directory (progdir, "" for the current one).
 std::string help_source(const std::string& progpath, const std::string& progdir);
+
+// A page of the stream: a header line "#Help <number> <column offset> <start row> <title>" (the tag in
+// any case), then body lines up to the next line that begins with "#" ("#End" closes the stream).
+inline constexpr int help_line_max = 127;  // bytes of one line; the rest of a longer one is dropped
+
+struct helppage {
+  int number = 0;
+  int col = 0;  // column offset of every body line
+  int row = 0;  // start row, from 1
+  std::vector<std::string> lines;
+};
+
+// The page with that number in a stream of Shift-JIS text lines (CR LF or LF), or none.
+std::optional<helppage> help_page(std::string_view stream, int number);
 
 }  // namespace kob

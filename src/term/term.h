@@ -1,8 +1,13 @@
 // The terminal and input layer's state for one program run: shared by the logger and kobsetup.
 #pragma once
 #include "platform/machine.h"
+#include "term/fep.h"
 #include "term/keyin.h"
 #include "term/lineedit.h"
+#include "term/mouse.h"
+#include "term/scrollsel.h"
+#include "term/vwin.h"
+#include "term/windows.h"
 
 namespace kob {
 
@@ -15,6 +20,11 @@ struct term {
   machine& m;
   keyhooks hooks;   // idle and edit hook, abort value
   editors editor;   // settings of the line and form editors
+  fepstate fep;     // the input method switch
+  winstate win;     // pop-up windows, text saves, choice prompt settings
+  mousectl mouse;   // pointer, speed, tracking callback, mouse target
+  vwin win_cw;     // the CW terminal's text window
+  scrollstate scroll;  // key sets, key function and current item of the scroll list
 };
 
 }  // namespace kob
