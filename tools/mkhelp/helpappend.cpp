@@ -1,0 +1,84 @@
+// The help trailer at the very end of the program file, and the append step of the build.
+#include "mkhelp/helpappend.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "term/helpstream.h"
+
+namespace kob::help {
+namespace {
+
+bool read_all(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+std::string make_trailer(std::uint64_t stream_start) {
+  std::string t(helptrailer_magic);
+  for (int i = 0; i < 8; ++i) t += static_cast<char>((stream_start >> (8 * i)) & 0xFF);
+  return t;
+}
+
+std::optional<std::uint64_t> trailer_start(std::string_view file) {
+  if (file.size() < static_cast<size_t>(helptrailer_size)) return std::nullopt;
+  std::string_view t = file.substr(file.size() - helptrailer_size);
+  if (t.substr(0, helptrailer_magic.size()) != helptrailer_magic) return std::nullopt;
+  std::uint64_t start = 0;
+  for (int i = 7; i >= 0; --i)
+    start = start << 8 | static_cast<unsigned char>(t[helptrailer_offset_at + i]);
+  if (start > file.size() - helptrailer_size) return std::nullopt;
+  return start;
+}
+
+std::optional<std::string_view> appended_stream(std::string_view file) {
+  auto start = trailer_start(file);
+  if (!start) return std::nullopt;
+  return file.substr(*start, file.size() - helptrailer_size - *start);
+}
+
+std::string with_stream(std::string_view file, std::string_view stream) {
+  std::string_view image = file.substr(0, trailer_start(file).value_or(file.size()));
+  std::string out(image);
+  out += stream;
+  out += make_trailer(image.size());
+  return out;
+}
+
+std::string append_to_program(const std::string& stream_path, const std::string& program_path) {
+  namespace fs = std::filesystem;
+  std::string stream, program;
+  if (!read_all(stream_path, stream)) return "cannot read " + stream_path;
+  if (!read_all(program_path, program)) return "cannot read " + program_path;
+  std::string out = with_stream(program, stream);
+  if (out == program) return {};
+  std::string work = program_path + ".help-tmp";
+  {
+    std::ofstream o(work, std::ios::binary | std::ios::trunc);
+    o.write(out.data(), static_cast<std::streamsize>(out.size()));
+    o.close();
+    if (!o) {
+      std::error_code ignore;
+      fs::remove(work, ignore);
+      return "cannot write " + work;
+    }
+  }
+  std::error_code ec;
+  fs::permissions(work, fs::status(program_path).permissions(), ec);
+  if (!ec) fs::rename(work, program_path, ec);
+  if (ec) {
+    std::error_code ignore;
+    fs::remove(work, ignore);
+    return "cannot replace " + program_path + ": " + ec.message();
+  }
+  return {};
+}
+
+}  // namespace kob::help
