@@ -1,6 +1,7 @@
 // Test back ends of the devices.
 #include "platform/testing/fakes.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/sjis.h"
@@ -31,7 +32,21 @@ void virtualclock::frame_wait(int frames) {
   uint64_t before = static_cast<uint64_t>(static_cast<double>(frames_) * 1000.0 / frame_hz);
   frames_ += static_cast<uint64_t>(frames);
   uint64_t after = static_cast<uint64_t>(static_cast<double>(frames_) * 1000.0 / frame_hz);
-  ms_ += after - before;
+  advance_ms(after - before);
+}
+
+void virtualclock::advance_ms(uint64_t ms) {
+  uint64_t target = ms_ + ms;
+  for (;;) {
+    timed* next = nullptr;
+    for (timed* t : timed_)
+      if (t->due() <= target && (!next || t->due() < next->due())) next = t;
+    if (!next) break;
+    // The handler sees the clock at its own deadline, so its re-arming counts from there.
+    ms_ = std::max(ms_, next->due());
+    next->fire();
+  }
+  ms_ = std::max(ms_, target);
 }
 
 int scriptkeys::poll(int) {

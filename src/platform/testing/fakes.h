@@ -21,13 +21,25 @@ class virtualclock : public clock {
   uint64_t monotonic_ms() override { return ms_; }
   void sleep_ms(int ms) override { advance_ms(ms); }
   void frame_wait(int frames) override;
-  void advance_ms(uint64_t ms) { ms_ += ms; }
+  // Moves time on, stopping at each deadline of an attached timed thing to let it fire.
+  void advance_ms(uint64_t ms);
   uint64_t frames_waited() const { return frames_; }
+
+  // Something that runs at points of virtual time, as the interval timer's handler.
+  class timed {
+   public:
+    virtual ~timed() = default;
+    virtual uint64_t due() const = 0;  // the next point, or UINT64_MAX for none
+    virtual void fire() = 0;
+  };
+  void attach(timed& t) { timed_.push_back(&t); }
+  void detach(timed& t) { std::erase(timed_, &t); }
 
  private:
   int64_t start_epoch_;
   uint64_t ms_ = 0;
   uint64_t frames_ = 0;
+  std::vector<timed*> timed_;
 };
 
 // Keys as a script; an empty poll advances the virtual clock by 10 ms.

@@ -1,0 +1,95 @@
+// The keying line back ends: ppdev data lines, or a serial port's DTR or RTS through modem-control ioctls.
+#include "platform/keyline.h"
+
+#include <fcntl.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cctype>
+
+namespace kob {
+namespace {
+
+constexpr const char* default_keyline = "/dev/parport0";
+
+class ppdevline : public keyline {
+ public:
+  explicit ppdevline(int fd) : fd_(fd) {}
+  ~ppdevline() override {
+    off();  // never leave the transmitter keyed
+    ioctl(fd_, PPRELEASE);
+    close(fd_);
+  }
+  void on() override { put(255); }
+  void off() override { put(0); }
+
+ private:
+  void put(unsigned char v) { ioctl(fd_, PPWDATA, &v); }
+  int fd_;
+};
+
+class serialkeyline : public keyline {
+ public:
+  serialkeyline(int fd, int bit) : fd_(fd), bit_(bit) {}
+  ~serialkeyline() override {
+    off();
+    close(fd_);
+  }
+  void on() override { ioctl(fd_, TIOCMBIS, &bit_); }
+  void off() override { ioctl(fd_, TIOCMBIC, &bit_); }
+
+ private:
+  int fd_;
+  int bit_;
+};
+
+bool ends_with_line(const std::string& s, const char* name) {
+  if (s.size() < 4 || s[s.size() - 4] != ':') return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::toupper(static_cast<unsigned char>(s[s.size() - 3 + i])) != name[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+keylinespec keyline_parse(const std::string& setting) {
+  if (setting.empty()) return {default_keyline, keylinespec::kind::parport};
+  if (ends_with_line(setting, "DTR")) return {setting.substr(0, setting.size() - 4), keylinespec::kind::dtr};
+  if (ends_with_line(setting, "RTS")) return {setting.substr(0, setting.size() - 4), keylinespec::kind::rts};
+  return {setting, keylinespec::kind::parport};
+}
+
+std::unique_ptr<keyline> keyline_open(const keylinespec& spec) {
+  if (spec.path.empty()) return nullptr;
+  if (spec.how == keylinespec::kind::parport) {
+    int fd = open(spec.path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (ioctl(fd, PPCLAIM) != 0) {
+      close(fd);
+      return nullptr;
+    }
+    auto line = std::make_unique<ppdevline>(fd);
+    line->off();
+    return line;
+  }
+  int fd = open(spec.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // A device without modem lines (a pseudo-terminal, a plain file) could never key anything.
+  int state = 0;
+  if (ioctl(fd, TIOCMGET, &state) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  // Opening a serial port raises both lines: drop them at once, so neither keys the transmitter or
+  // holds a PTT input that may hang on the other line.
+  int both = TIOCM_DTR | TIOCM_RTS;
+  ioctl(fd, TIOCMBIC, &both);
+  return std::make_unique<serialkeyline>(fd, spec.how == keylinespec::kind::dtr ? TIOCM_DTR : TIOCM_RTS);
+}
+
+std::unique_ptr<keyline> keyline_open(const environment& env) {
+  return keyline_open(keyline_parse(env.get("KOB_KEYLINE").value_or("")));
+}
+
+}  // namespace kob

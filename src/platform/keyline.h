@@ -1,0 +1,30 @@
+// The CW keying line: key down and key up, on a parallel port's data lines or a serial port's DTR/RTS.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/devices.h"
+
+namespace kob {
+
+class keyline {
+ public:
+  virtual ~keyline() = default;
+  virtual void on() = 0;   // key down: all eight data lines high
+  virtual void off() = 0;  // key up
+};
+
+// Where KOB_KEYLINE points: "/dev/parport0" (the default) or a serial device and its line,
+// "/dev/ttyUSB0:DTR" or "/dev/ttyUSB0:RTS" (the suffix in either case).
+struct keylinespec {
+  enum class kind { parport, dtr, rts };
+  std::string path;
+  kind how = kind::parport;
+};
+keylinespec keyline_parse(const std::string& setting);
+
+// Opens the keying line with the key up; null when the device cannot be opened or claimed.
+std::unique_ptr<keyline> keyline_open(const keylinespec& spec);
+std::unique_ptr<keyline> keyline_open(const environment& env);
+
+}  // namespace kob
