@@ -16,6 +16,15 @@ struct grimage {
   std::vector<uint8_t> dots;
 };
 
+// The graphics routines' screen settings: the mode and the colours of border, background and
+// drawing when a call names none.
+struct grsettings {
+  int mode = 3;
+  int border = 0;
+  int background = 0;
+  int foreground = 7;
+};
+
 class graphics {
  public:
   graphics();
@@ -30,6 +39,10 @@ class graphics {
   void show(bool on) { shown_ = on; ++version_; }
   bool shown() const { return shown_; }
   void set_view(int x1, int y1, int x2, int y2);
+  struct viewport {
+    int x1, y1, x2, y2;
+  };
+  viewport view() const { return {vx1_, vy1_, vx2_, vy2_}; }
 
   void clear();            // the drawing bank
   void clear_all();        // both banks
@@ -46,6 +59,7 @@ class graphics {
   void put(int x, int y, const grimage& img);
 
   uint64_t version() const { return version_; }
+  grsettings settings;
 
  private:
   std::vector<uint8_t>& bank(int b) { return banks_[b & 1]; }
