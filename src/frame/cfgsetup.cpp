@@ -32,6 +32,13 @@ std::string cfgname(std::string_view progpath) {
   return name + ".CFG";
 }
 
+// Words beginning with "-" or "/" are switches ("/NGC"); on this system a word with a further
+// "/" is an absolute path and names a file.
+bool isswitch(std::string_view a) {
+  if (a.empty() || a[0] == '-') return true;
+  return a[0] == '/' && a.find('/', 1) == std::string_view::npos;
+}
+
 }  // namespace
 
 const char* cfg_layout(cfgdata& c) {
@@ -71,7 +78,7 @@ void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) 
   cfg_read(k, dir + "KOBEMAIL.CFG", defaults);
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
-    if (a.empty() || a[0] == '/' || a[0] == '-') continue;
+    if (isswitch(a)) continue;
     cfg_read(k, dos_fromhost(k.m.env, a), defaults);
   }
 

@@ -12,7 +12,8 @@
 
 namespace kob::testing {
 
-struct cfgfixture : ::testing::Test {
+// A fresh logger context and a directory; usable alone inside a table of cases.
+struct cfgworld {
   testkob t;
   tempdir dir;
   cfgdata& cfg = t.k.cfg;
@@ -33,5 +34,7 @@ struct cfgfixture : ::testing::Test {
     return out;
   }
 };
+
+struct cfgfixture : ::testing::Test, cfgworld {};
 
 }  // namespace kob::testing
