@@ -17,6 +17,15 @@ TEST(waits, two_beeps_take_three_two_three_frames) {
   EXPECT_EQ(t.bz.changes.size(), 4u);
 }
 
+TEST(waits, beeps_sound_three_frames_with_two_frames_of_silence_between) {
+  testing::testmachine t;
+  beep(t.m, 3);
+  // Frame starts at 56.4 Hz: 3 frames end at 53 ms, 5 at 88 ms, 8 at 141 ms, 10 at 177 ms, 13 at 230 ms.
+  const std::vector<std::pair<uint64_t, bool>> want{{0, true},    {53, false}, {88, true},
+                                                    {141, false}, {177, true}, {230, false}};
+  EXPECT_EQ(t.bz.changes, want);
+}
+
 TEST(waits, timed_wait_returns_a_key_at_once) {
   testing::testmachine t;
   t.keys.push("x");
