@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "frame/cfgkeys.h"
-#include "frame/kobctx.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
 #include "term/sjtext.h"
@@ -142,17 +141,6 @@ void cfg_readfile(cfgdata& cfg, console& con, dosfile& f, logrec& defaults) {
     if (line[0] == '[') header = false;
     if (header && cfg.notes.size() < cfg_notes) cfg.notes.push_back(note(line));
   }
-}
-
-int cfg_read(kobctx& k, std::string_view name, logrec& defaults) {
-  k.m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
-  dosfile f = dos_open(k.m.env, name, dosmode::read);
-  if (!f) {
-    k.m.con.write("    初期設定ファィル読込失敗。\n");
-    return -1;
-  }
-  cfg_readfile(k.cfg, k.m.con, f, defaults);
-  return 0;
 }
 
 }  // namespace kob

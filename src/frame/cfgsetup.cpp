@@ -1,11 +1,13 @@
-// The configuration at start-up: files in order, the layout derived from the rows, the pages made.
+// The configuration at start-up: files with their loading lines, the layout, the pages made.
 #include <algorithm>
 
 #include "entry/serial.h"
 #include "frame/cfgread.h"
 #include "frame/kobctx.h"
+#include "platform/console.h"
 #include "platform/dospath.h"
 #include "term/sjtext.h"
+#include "term/windows.h"
 
 namespace kob {
 namespace {
@@ -40,6 +42,17 @@ bool isswitch(std::string_view a) {
 }
 
 }  // namespace
+
+int cfg_read(kobctx& k, std::string_view name, logrec& defaults) {
+  k.m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
+  dosfile f = dos_open(k.m.env, name, dosmode::read);
+  if (!f) {
+    k.m.con.write("    初期設定ファィル読込失敗。\n");
+    return -1;
+  }
+  cfg_readfile(k.cfg, k.m.con, f, defaults);
+  return 0;
+}
 
 const char* cfg_layout(cfgdata& c) {
   c.logtop = c.ttp + 1;
@@ -83,6 +96,9 @@ void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) 
   }
 
   if (const char* message = cfg_layout(c)) fatal(k, message);
+  // Pop-up frames in the palette roles active (13) and sleep (11); choices open at the memo row.
+  win_colours(k.t, 13, 11);
+  k.t.win.choicerow = c.memorow;
   for (int p = 0; p < kobctx::defaults_page; ++p) {
     pages[p] = defaults;
     serial_apply(pages, p, 0, c.mln);

@@ -140,6 +140,9 @@ TEST_F(setupfixture, the_derived_layout_of_the_initial_rows) {
   EXPECT_EQ(cfg.listh, 8);
   EXPECT_EQ(cfg.memorow, 13);
   EXPECT_EQ(cfg.rsp, 0) << "no CW terminal with RSX=-1";
+  EXPECT_EQ(t.k.t.win.active_colour, 13);
+  EXPECT_EQ(t.k.t.win.inactive_colour, 11);
+  EXPECT_EQ(t.k.t.win.choicerow, 13);
 }
 
 TEST_F(setupfixture, small_windows_where_the_user_list_line_is_near) {
