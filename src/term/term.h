@@ -1,5 +1,6 @@
 // The terminal and input layer's state for one program run: shared by the logger and kobsetup.
 #pragma once
+#include "platform/fontrom.h"
 #include "platform/machine.h"
 #include "term/fep.h"
 #include "term/keyin.h"
@@ -24,6 +25,7 @@ struct term {
   winstate win;     // pop-up windows, text saves, choice prompt settings
   mousectl mouse;   // pointer, speed, tracking callback, mouse target
   vwin win_cw;     // the CW terminal's text window
+  fontrom font;    // dot patterns of banner text, read when first asked for
   scrollstate scroll;  // key sets, key function and current item of the scroll list
 };
 
