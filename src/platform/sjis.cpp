@@ -28,24 +28,17 @@ constexpr char32_t console_e0[32] = {
     U'\u2573', U'\u2534', U'\u252C', U'\u2524', U'\u251C', U'\u2500', U'\u2502', U'\u2580',
     U'\u2584', U'\u258C', U'\u2590', U'\u2591', U'\u2592', U'\u2593', U' ',    U' '};
 
-// NEC ruled-line codes 86A2..86ED of the log sheets, which CP932 does not hold.
+// NEC ruled-line codes 86A2..86ED of the log sheets, which CP932 does not hold. They run in
+// the order of Unicode's box-drawing block from U+2500: solid and dashed lines, then corners,
+// tees and crosses in each combination of light and heavy strokes.
 char32_t nec_ruled(uint16_t code) {
-  static constexpr char32_t table[] = {
-      U'\u2500', U'\u2502', U'\u2501', U'\u2503', U'\u250C', U'\u2510', U'\u2518', U'\u2514',
-      U'\u251C', U'\u252C', U'\u2524', U'\u2534', U'\u253C', U'\u250F', U'\u2513', U'\u251B',
-      U'\u2517', U'\u2523', U'\u2533', U'\u252B', U'\u253B', U'\u254B', U'\u2520', U'\u252F',
-      U'\u2528', U'\u2537', U'\u253F', U'\u251D', U'\u2530', U'\u2525', U'\u2538', U'\u2542',
-      U'\u2512', U'\u2511', U'\u251A', U'\u2519', U'\u2516', U'\u2515', U'\u250E', U'\u250D',
-      U'\u251E', U'\u251F', U'\u2521', U'\u2522', U'\u2526', U'\u2527', U'\u2529', U'\u252A',
-      U'\u252D', U'\u252E', U'\u2531', U'\u2532', U'\u2535', U'\u2536', U'\u2539', U'\u253A',
-      U'\u253D', U'\u253E', U'\u2540', U'\u2541', U'\u2543', U'\u2544', U'\u2545', U'\u2546',
-      U'\u2547', U'\u2548', U'\u2549', U'\u254A', U'\u2500', U'\u2502', U'\u2500', U'\u2502',
-      U'\u2500', U'\u2502', U'\u2500', U'\u2502'};
-  if (code < 0x86A2 || code > 0x86ED) return 0;
-  return table[code - 0x86A2];
+  if (code < nec_ruled_first || code > nec_ruled_last) return 0;
+  return U'\u2500' + (code - nec_ruled_first);
 }
 
-void append_utf8(std::string& out, char32_t c) {
+}  // namespace
+
+void utf8_append(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -62,6 +55,8 @@ void append_utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+namespace {
 
 char32_t iconv_one(iconv_t cd, const char* in, size_t inlen) {
   char32_t out = 0;
@@ -100,7 +95,7 @@ struct cp932tables {
       char32_t u = decode[code];
       if (u != 0 && !encode.contains(u)) encode.emplace(u, static_cast<uint16_t>(code));
     }
-    for (uint16_t code = 0x86A2; code <= 0x86ED; ++code) decode[code] = nec_ruled(code);
+    for (uint16_t code = nec_ruled_first; code <= nec_ruled_last; ++code) decode[code] = nec_ruled(code);
   }
 };
 
@@ -121,14 +116,15 @@ char32_t single_glyph(uint8_t b) {
 
 }  // namespace
 
+char32_t sjis_cell_char(uint16_t code, bool doublebyte) {
+  if (!doublebyte) return single_glyph(static_cast<uint8_t>(code));
+  char32_t u = tables().decode[code];
+  return u ? u : U'\u3000';
+}
+
 std::string sjis_cell_utf8(uint16_t code, bool doublebyte) {
   std::string out;
-  if (!doublebyte) {
-    append_utf8(out, single_glyph(static_cast<uint8_t>(code)));
-  } else {
-    char32_t u = tables().decode[code];
-    append_utf8(out, u ? u : U'\u3000');
-  }
+  utf8_append(out, sjis_cell_char(code, doublebyte));
   return out;
 }
 
@@ -143,12 +139,12 @@ std::string sjis_to_utf8(std::string_view s) {
       out += static_cast<char>(b);
     } else if (sj_islead(b) && i + 1 < s.size() && sj_istrail(static_cast<uint8_t>(s[i + 1]))) {
       char32_t u = t.decode[b << 8 | static_cast<uint8_t>(s[i + 1])];
-      append_utf8(out, u ? u : U'\uFFFD');
+      utf8_append(out, u ? u : U'\uFFFD');
       ++i;
     } else if (b >= 0xA1 && b <= 0xDF) {
-      append_utf8(out, t.decode[b]);
+      utf8_append(out, t.decode[b]);
     } else {
-      append_utf8(out, single_glyph(b));
+      utf8_append(out, single_glyph(b));
     }
   }
   return out;

@@ -15,6 +15,13 @@ std::string sjis_to_utf8(std::string_view sjis);
 // One screen cell's character as UTF-8: single bytes below 0x20 and the console's graphic
 // symbols 0x80-0x9F and 0xE0-0xFF use the console glyph table.
 std::string sjis_cell_utf8(uint16_t code, bool doublebyte);
+// The same as one character.
+char32_t sjis_cell_char(uint16_t code, bool doublebyte);
+void utf8_append(std::string& out, char32_t c);
+
+// The NEC ruled-line characters of the log sheets (two-byte codes CP932 lacks).
+inline constexpr uint16_t nec_ruled_first = 0x86A2;
+inline constexpr uint16_t nec_ruled_last = 0x86ED;
 // UTF-8 to Shift-JIS; false when a character has no Shift-JIS code (nothing appended for it).
 bool utf8_to_sjis(std::string_view utf8, std::string& out);
 

@@ -15,6 +15,7 @@ void textscreen::break_pair_at(int col, int row) {
   }
   c.part = half::single;
   if (c.code > 0xFF) c.code = ' ';
+  ++version_;
 }
 
 void textscreen::put_single(int col, int row, uint8_t code, uint8_t attr) {

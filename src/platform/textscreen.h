@@ -62,10 +62,12 @@ class textscreen {
   bool put_double(int col, int row, uint16_t sjis, uint8_t attr);
   void set_attr(int col, int row, uint8_t attr) {
     if (inside(col, row)) cells_[index(col, row)].attr = attr;
+    ++version_;
   }
   // Raw copy of a cell (scrolling); the caller keeps pairs together.
   void set_raw(int col, int row, const cell& c) {
     if (inside(col, row)) cells_[index(col, row)] = c;
+    ++version_;
   }
   // Blanks the orphaned half of a double-byte character that a write at col is about to split.
   void break_pair_at(int col, int row);

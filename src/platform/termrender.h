@@ -1,0 +1,79 @@
+// The terminal renderer: the text screen over the graphics layer as UTF-8 and colour sequences,
+// sending only what changed since the previous frame.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/cellbg.h"
+#include "platform/graphics.h"
+#include "platform/termcolour.h"
+#include "platform/textscreen.h"
+
+namespace kob {
+
+struct renderopts {
+  bool truecolor = true;  // 24-bit colour, else the nearest of 256
+  int ambiguous = 1;      // columns the terminal gives an ambiguous-width character
+};
+
+namespace penflag {
+inline constexpr uint8_t blink = 1;
+inline constexpr uint8_t underline = 2;
+inline constexpr uint8_t reverse = 4;
+}  // namespace penflag
+
+struct pen {
+  termcolour fg;
+  termcolour bg;
+  uint8_t flags = 0;
+  bool operator==(const pen&) const = default;
+};
+
+// One cell as the terminal is to show it.
+struct rcell {
+  char32_t ch = U' ';  // 0: the right half of the double-byte character to its left
+  uint8_t cols = 1;    // grid columns the cell fills (2 for a double-byte character)
+  uint8_t pad = 0;     // blanks sent after ch when the terminal draws it narrower than cols
+  pen p;
+  bool operator==(const rcell&) const = default;
+};
+
+using rframe = std::array<rcell, screen_cols * screen_rows>;
+
+// The cells of a frame: characters through the cell glyph tables, colours from the attribute
+// and the graphics layer, half blocks for blanks over two-coloured dots.
+void render_cells(const textscreen& scr, const graphics& gr, cellbg& bg, const renderopts& o,
+                  rframe& out);
+
+struct termrender {
+  renderopts opts;
+
+  // Forgets what the terminal shows: the next frame clears it and sends every cell.
+  void invalidate() {
+    valid_ = false;
+    cursor_known_ = false;
+  }
+  // Appends to out what brings the terminal from the previous frame to this one; the cursor
+  // position, shape and visibility come last.
+  void frame(const textscreen& scr, const graphics& gr, std::string& out);
+
+  uint64_t bg_scans() const { return bg_.scans; }
+
+ private:
+  void send_cells(std::string& out);
+  void send_cursor(const cursorstate& want, std::string& out);
+
+  bool valid_ = false;
+  rframe prev_{};
+  rframe now_{};
+  cellbg bg_;
+  // What the terminal is known to hold outside the cells.
+  pen pen_{};
+  bool pen_known_ = false;
+  int tcol_ = -1, trow_ = -1;  // terminal cursor, -1 unknown
+  cursorstate cursor_{};
+  bool cursor_known_ = false;
+};
+
+}  // namespace kob

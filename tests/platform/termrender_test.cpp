@@ -1,0 +1,334 @@
+// The terminal renderer seen through a real terminal emulator (libvterm): glyphs, columns,
+// colours over the graphics layer, half blocks, and frames that send only what changed.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/sjis.h"
+#include "platform/termrender.h"
+#include "platform/testing/fakes.h"
+#include "support/text.h"
+#include "support/vtscreen.h"
+
+namespace kob {
+namespace {
+
+using testing::utf;
+using testing::vtscreen;
+
+struct rig {
+  testing::testmachine tm;
+  termrender r;
+  vtscreen vt;
+  std::string last;  // bytes of the last frame
+
+  explicit rig(renderopts o = {}) {
+    r.opts = o;
+    tm.m.gr.clear_all();
+  }
+  textscreen& scr() { return tm.m.scr; }
+  graphics& gr() { return tm.m.gr; }
+  const std::string& frame() {
+    last.clear();
+    r.frame(tm.m.scr, tm.m.gr, last);
+    vt.feed(last);
+    return last;
+  }
+  // One-cell codes as they stand, for the console's graphic symbols among the lead bytes.
+  void cells(int col, int row, std::string_view codes, uint8_t attr = attr_white) {
+    for (char c : codes) scr().put_single(col++, row, static_cast<uint8_t>(c), attr);
+  }
+  void text(int col, int row, const char* sjis, uint8_t attr = attr_white) {
+    for (const char* p = sjis; *p;) {
+      uint8_t b = static_cast<uint8_t>(*p);
+      if (sj_islead(b) && p[1]) {
+        scr().put_double(col, row, static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(p[1])), attr);
+        col += 2;
+        p += 2;
+      } else {
+        scr().put_single(col++, row, b, attr);
+        ++p;
+      }
+    }
+  }
+};
+
+// The characters of a frame without its escape sequences.
+std::string without_sequences(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b') {
+      out += bytes[i];
+      continue;
+    }
+    ++i;  // '['
+    while (i + 1 < bytes.size() && !(bytes[i + 1] >= 0x40 && bytes[i + 1] <= 0x7E)) ++i;
+    ++i;
+  }
+  return out;
+}
+
+TEST(termrender, kanji_over_a_palette_colour) {
+  rig t;
+  t.gr().set_palette(9, 0x4A2);  // G 4, R A, B 2
+  t.gr().fillbox(0, 16, 639, 31, 9);
+  t.text(10, 1, "漢字A", attr_cyan);
+  t.frame();
+  auto k = t.vt.cell(1, 10);
+  EXPECT_EQ(k.text, utf(u8"漢"));
+  EXPECT_EQ(k.width, 2);
+  EXPECT_EQ(k.fg, 0x00FFFFu);
+  EXPECT_EQ(k.bg, 0xAA4422u);
+  EXPECT_EQ(t.vt.cell(1, 12).text, utf(u8"字"));
+  EXPECT_EQ(t.vt.cell(1, 14).text, "A");
+  EXPECT_EQ(t.vt.cell(1, 14).bg, 0xAA4422u);
+  EXPECT_EQ(t.vt.cell(0, 14).bg, 0x000000u);  // colour 0 of the cleared layer
+  EXPECT_NE(t.last.find("38;2;0;255;255"), std::string::npos);
+}
+
+TEST(termrender, second_frame_sends_only_the_changed_cell) {
+  rig t;
+  t.text(0, 0, " 26/12/20 12:00:00 ");
+  t.scr().cursor = cursorstate{5, 10, true, true, 0, 15};
+  t.frame();
+  EXPECT_GT(t.last.size(), 2000u);
+
+  t.text(17, 0, "1");
+  t.frame();
+  // Position, the digit (white on black: the pen the last blank of the screen left), the cursor.
+  EXPECT_EQ(t.last, "\x1b[1;18H1\x1b[11;6H");
+  EXPECT_EQ(t.vt.row(0).substr(0, 20), " 26/12/20 12:00:01  ");
+
+  t.frame();
+  EXPECT_EQ(t.last, "") << "nothing changed, nothing sent";
+
+  t.text(16, 0, "23", attr_cyan);
+  t.frame();
+  EXPECT_EQ(t.last, "\x1b[1;17H\x1b[38;2;0;255;255m23\x1b[11;6H") << "only the colour that changed";
+}
+
+TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
+  rig t;
+  t.gr().set_palette(3, 0x0F0);
+  t.gr().set_palette(8, 0x00F);
+  t.gr().fillbox(0, 0, 15, 7, 3);    // top halves of cells 0 and 1 of row 0
+  t.gr().fillbox(16, 0, 23, 15, 8);  // all of cell 2
+  t.gr().fillbox(24, 0, 31, 11, 3);  // cell 3: three quarters, a text cell
+  t.text(3, 0, "x");
+  t.text(1, 0, " ", attr_white | attrbit::underline);
+  t.frame();
+  struct {
+    int col;
+    const char8_t* text;
+    uint32_t fg, bg;
+    bool underline;
+  } want[] = {
+      {0, u8"▀", 0xFF0000, 0x000000, false},
+      {1, u8" ", 0xFFFFFF, 0x000000, true},  // an underlined blank keeps its line
+      {2, u8" ", 0xFFFFFF, 0x0000FF, false},
+      {3, u8"x", 0xFFFFFF, 0xFF0000, false},
+  };
+  for (const auto& w : want) {
+    SCOPED_TRACE(w.col);
+    auto c = t.vt.cell(0, w.col);
+    EXPECT_EQ(c.text, utf(w.text));
+    EXPECT_EQ(c.bg, w.bg);
+    if (w.text[0] != ' ') EXPECT_EQ(c.fg, w.fg);
+    EXPECT_EQ(c.underline, w.underline);
+  }
+  // Hidden, the layer gives way to black everywhere.
+  t.gr().show(false);
+  t.frame();
+  EXPECT_EQ(t.vt.cell(0, 0).text, " ");
+  EXPECT_EQ(t.vt.cell(0, 2).bg, 0x000000u);
+}
+
+TEST(termrender, ruled_lines_keep_the_grid) {
+  rig t;
+  // ┏━┯━┓ of the log sheets, then text right after it.
+  t.text(0, 2, "\x86\xB1\x86\xA3\x86\xD1\x86\xA3\x86\xB5OK");
+  t.cells(0, 3, "\x9C\x95\x95\x9D");
+  t.frame();
+  const char8_t* row2[] = {u8"┏", u8"━", u8"┯", u8"━", u8"┓"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.vt.cell(2, 2 * i).text, utf(row2[i]));
+    EXPECT_EQ(t.vt.cell(2, 2 * i + 1).text, " ") << "padded to the double-byte width";
+  }
+  EXPECT_EQ(t.vt.cell(2, 10).text, "O");
+  const std::string frame_row = utf(u8"╭──╮");  // the rounded corners of draw_frame
+  EXPECT_EQ(t.vt.row(3).substr(0, 12), frame_row);
+}
+
+TEST(termrender, colours_fall_back_to_the_256_set) {
+  rig t(renderopts{false, 1});
+  t.gr().set_palette(9, 0x4A2);
+  t.gr().fillbox(0, 0, 639, 15, 9);
+  t.text(0, 0, "A", attr_cyan);
+  t.text(1, 0, "B", 0x41);  // red
+  t.frame();
+  EXPECT_EQ(t.last.find("38;2"), std::string::npos);
+  EXPECT_EQ(t.last.find("48;2"), std::string::npos);
+  auto a = t.vt.cell(0, 0);
+  EXPECT_EQ(a.fg_index, 51);   // cyan in the cube
+  EXPECT_EQ(a.bg_index, 130);  // AA4422 -> 175, 95, 0
+  EXPECT_EQ(t.vt.cell(0, 1).fg_index, 196);
+  EXPECT_EQ(t.vt.cell(1, 0).bg_index, 16);  // black
+  const struct {
+    rgb c;
+    int idx;
+  } near[] = {{0x000000, 16}, {0xFFFFFF, 231}, {0x777777, 243}, {0x444444, 238}, {0xFF0000, 196},
+              {0x0000AA, 19}, {0x888888, 102}};
+  for (const auto& n : near) {
+    SCOPED_TRACE(n.c);
+    EXPECT_EQ(nearest256(n.c), n.idx);
+  }
+}
+
+TEST(termrender, ambiguous_symbols_keep_the_grid_at_either_width) {
+  // Narrow ambiguous (what libvterm does): a double-byte ○ is padded, a one-cell ─ is sent.
+  rig narrow;
+  narrow.text(0, 0, "○X");
+  narrow.cells(3, 0, "\x95Y");
+  narrow.frame();
+  EXPECT_EQ(narrow.vt.cell(0, 0).text, utf(u8"○"));
+  EXPECT_EQ(narrow.vt.cell(0, 2).text, "X");
+  EXPECT_EQ(narrow.vt.cell(0, 3).text, utf(u8"─"));
+  EXPECT_EQ(narrow.vt.cell(0, 4).text, "Y");
+
+  // Wide ambiguous: ○ fills its two columns itself; one-cell symbols become narrow stand-ins
+  // and the block a blank in its colour, so nothing ever pushes the row right.
+  rig wide(renderopts{true, 2});
+  wide.text(0, 0, "○X", attr_cyan);
+  wide.cells(3, 0, "\x95\x96\xEC\x9CY", attr_cyan);
+  wide.frame();
+  const std::string circle_x = utf(u8"○X");
+  EXPECT_NE(wide.last.find(circle_x), std::string::npos) << "no pad after ○";
+  for (const char8_t* g : {u8"─", u8"█", u8"▀"}) {
+    std::string glyph = utf(g);
+    EXPECT_EQ(wide.last.find(glyph), std::string::npos) << glyph;
+  }
+  // libvterm draws ambiguous characters narrow, so the wide case is read from the bytes.
+  std::string shown = without_sequences(wide.last).substr(0, 9);
+  const std::string want = utf(u8"○X-| +Y");
+  EXPECT_EQ(shown, want);
+  EXPECT_NE(wide.last.find("48;2;0;255;255m "), std::string::npos) << "the block: a cyan blank";
+}
+
+TEST(termrender, attributes_reach_the_terminal) {
+  const struct {
+    const char* name;
+    uint8_t attr;
+    const char* text;
+    bool reverse, blink, underline;
+  } cases[] = {
+      {"plain", attr_white, "A", false, false, false},
+      {"reverse", attr_white | attrbit::reverse, "A", true, false, false},
+      {"blink", attr_white | attrbit::blink, "A", false, true, false},
+      {"underline", attr_white | attrbit::underline, "A", false, false, true},
+      {"secret hides the character", 0xE0 | attrbit::reverse, " ", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig t;
+    t.text(0, 0, "A", c.attr);
+    t.frame();
+    auto v = t.vt.cell(0, 0);
+    EXPECT_EQ(v.text, c.text);
+    EXPECT_EQ(v.reverse, c.reverse);
+    EXPECT_EQ(v.blink, c.blink);
+    EXPECT_EQ(v.underline, c.underline);
+  }
+}
+
+TEST(termrender, cursor_position_shape_and_visibility_come_last) {
+  rig t;
+  t.scr().cursor = cursorstate{7, 3, true, false, 11, 15};  // insert cursor, steady
+  t.frame();
+  EXPECT_EQ(t.vt.cursor_row(), 3);
+  EXPECT_EQ(t.vt.cursor_col(), 7);
+  EXPECT_TRUE(t.vt.cursor_visible);
+  EXPECT_EQ(t.vt.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  EXPECT_FALSE(t.vt.cursor_blink);
+  EXPECT_TRUE(t.last.ends_with("\x1b[4;8H\x1b[4 q\x1b[?25h"));
+
+  t.scr().cursor.top = 0;
+  t.scr().cursor.blink = true;
+  t.text(0, 0, "Z");
+  t.scr().cursor.col = 7;
+  t.scr().cursor.row = 3;
+  t.frame();
+  EXPECT_TRUE(t.last.ends_with("\x1b[4;8H\x1b[1 q")) << testing::show(t.last);
+  EXPECT_EQ(t.vt.cursor_shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+
+  t.scr().cursor.shown = false;
+  t.frame();
+  EXPECT_EQ(t.last, "\x1b[?25l");
+  EXPECT_FALSE(t.vt.cursor_visible);
+}
+
+TEST(termrender, text_changes_do_not_rescan_the_graphics_layer) {
+  rig t;
+  t.gr().fillbox(0, 0, 100, 100, 5);
+  t.frame();
+  uint64_t scans = t.r.bg_scans();
+  for (int i = 0; i < 10; ++i) {
+    t.text(i, 5, "x");
+    t.frame();
+  }
+  EXPECT_EQ(t.r.bg_scans(), scans);
+  t.gr().pset(300, 300, 4);
+  t.frame();
+  EXPECT_EQ(t.r.bg_scans(), scans + 1);
+}
+
+// Whatever happens between frames, the terminal ends up showing what one full frame shows.
+TEST(termrender, diff_frames_match_a_full_frame) {
+  rig inc;
+  std::mt19937 rnd(20261220);
+  const char* kanji[] = {"漢", "字", "○", "\x86\xA3", "　"};
+  const uint8_t attrs[] = {attr_white, attr_cyan, 0x41 | attrbit::reverse, 0x81 | attrbit::underline,
+                           0xE0, 0x21 | attrbit::blink};
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(step);
+    for (int k = 0; k < 6; ++k) {
+      int col = static_cast<int>(rnd() % 80), row = static_cast<int>(rnd() % 25);
+      uint8_t a = attrs[rnd() % 6];
+      switch (rnd() % 5) {
+        case 0: inc.text(col, row, kanji[rnd() % 5], a); break;
+        case 1: inc.text(col, row, "ab", a); break;
+        case 2: inc.scr().set_attr(col, row, a); break;
+        case 3: inc.gr().fillbox(col * 8 + 3, row * 16 + 5, col * 8 + 20, row * 16 + 9,
+                                 static_cast<int>(rnd() % 16)); break;
+        default: inc.scr().put_single(col, row, ' ', a); break;
+      }
+    }
+    if (step % 17 == 0) inc.gr().set_palette(static_cast<int>(rnd() % 16), rnd() & 0xFFF);
+    if (step % 29 == 0) inc.gr().show(!inc.gr().shown());
+    inc.scr().cursor.col = static_cast<int>(rnd() % 80);
+    inc.frame();
+
+    termrender full;
+    vtscreen vt;
+    std::string bytes;
+    full.frame(inc.scr(), inc.gr(), bytes);
+    vt.feed(bytes);
+    for (int row = 0; row < 25; ++row)
+      for (int col = 0; col < 80; ++col) {
+        auto a = inc.vt.cell(row, col), b = vt.cell(row, col);
+        SCOPED_TRACE(::testing::Message() << "row " << row << " col " << col);
+        ASSERT_EQ(a.text, b.text);
+        ASSERT_EQ(a.width, b.width);
+        // The right half of a wide character keeps stale colours in libvterm: not shown.
+        if (col > 0 && b.text.empty() && vt.cell(row, col - 1).width == 2) continue;
+        if (a.text != " ") ASSERT_EQ(a.fg, b.fg);
+        ASSERT_EQ(a.bg, b.bg);
+        ASSERT_EQ(a.reverse, b.reverse);
+        ASSERT_EQ(a.underline, b.underline);
+      }
+    ASSERT_EQ(inc.vt.cursor_col(), vt.cursor_col());
+  }
+}
+
+}  // namespace
+}  // namespace kob
