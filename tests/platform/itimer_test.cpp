@@ -121,8 +121,8 @@ TEST(itimer_virtual, one_shot_cancel_and_rearm) {
 }
 
 TEST(itimer_thread, a_one_shot_runs_once) {
+  rearmer r;  // outlives the timer that calls it
   threadtimer t;
-  rearmer r;
   r.timer = &t;
   r.limit = 1;
   r.start();
@@ -133,8 +133,8 @@ TEST(itimer_thread, a_one_shot_runs_once) {
 }
 
 TEST(itimer_thread, cancel_stops_a_handler_that_rearms) {
+  rearmer r;  // outlives the timer that calls it
   threadtimer t;
-  rearmer r;
   r.timer = &t;
   r.start();
   ASSERT_TRUE(waitfor([&] { return r.calls >= 5; }));
@@ -150,8 +150,8 @@ TEST(itimer_thread, cancel_stops_a_handler_that_rearms) {
 }
 
 TEST(itimer_thread, the_mask_holds_the_handler_off) {
+  rearmer r;  // outlives the timer that calls it
   threadtimer t;
-  rearmer r;
   r.timer = &t;
   r.start();
   ASSERT_TRUE(waitfor([&] { return r.calls >= 2; }));
@@ -166,8 +166,8 @@ TEST(itimer_thread, the_mask_holds_the_handler_off) {
 }
 
 TEST(itimer_thread, a_new_arm_is_seen_while_a_long_count_is_pending) {
+  rearmer r;  // outlives the timer that calls it
   threadtimer t;
-  rearmer r;
   r.timer = &t;
   r.limit = 1;
   t.arm(rearmer::tick, &r, 60000);  // ten minutes
@@ -180,8 +180,8 @@ TEST(itimer_thread, ends_promptly_with_a_long_count_pending) {
   auto ended = std::make_shared<std::atomic<bool>>(false);
   std::thread owner([ended] {
     {
-      threadtimer t;
       rearmer r;
+      threadtimer t;
       r.timer = &t;
       t.arm(rearmer::tick, &r, 60000);  // ten minutes
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
