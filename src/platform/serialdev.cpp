@@ -107,8 +107,11 @@ class ttyserial : public serialdev {
       got |= sioready::woken;
     }
     if (n == 2) {
-      if (p[1].revents & (POLLERR | POLLHUP | POLLNVAL)) return -1;
-      if (p[1].revents & POLLIN) got |= sioready::read;
+      // Bytes that came before a hang-up are still read; the failure shows once they are taken.
+      if (p[1].revents & POLLIN)
+        got |= sioready::read;
+      else if (p[1].revents & (POLLERR | POLLHUP | POLLNVAL))
+        return -1;
       if (p[1].revents & POLLOUT) got |= sioready::write;
     }
     return got;
