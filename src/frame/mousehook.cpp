@@ -1,0 +1,142 @@
+// The logger's mouse hook: where a click landed, by what the screen shows, becomes a key code.
+#include "frame/mousehook.h"
+
+#include <array>
+
+#include "frame/idle.h"
+#include "term/choice.h"
+#include "term/keyin.h"
+#include "term/mouse.h"
+#include "term/waits.h"
+#include "term/windows.h"
+
+namespace kob {
+namespace {
+
+// The fields of the entry form: column (from 1), form row (2 the first data row, 4 the second,
+// each under its row of column titles), shown width, and the code a click on it gives.
+struct formfield {
+  int col, row, width, code;
+};
+constexpr std::array<formfield, 20> form_fields = {{
+    {2, 2, 6, mouse_code_field},   {9, 2, 3, mouse_code_field},   {13, 2, 2, mouse_code_field},
+    {16, 2, 2, mouse_code_field},  {19, 2, 2, mouse_code_field},  {22, 2, 2, mouse_code_field},
+    {25, 2, 2, mouse_code_field},  {28, 2, 3, -107},              {31, 2, 11, mouse_code_field},
+    {43, 2, 3, -109},              {46, 2, 11, mouse_code_field}, {58, 2, 4, -111},
+    {63, 2, 3, -112},              {67, 2, 6, -113},              {74, 2, 6, -114},
+    {2, 4, 12, mouse_code_field},  {15, 4, 28, mouse_code_field}, {44, 4, 1, -117},
+    {46, 4, 32, mouse_code_field}, {79, 4, 1, mouse_code_field},
+}};
+
+// On the entry status row: the page letters, "ＰＧ" and "Ｈ".
+constexpr int pageletter_col = 48;
+constexpr int pg_col = 72;
+constexpr int help_col = 78;
+constexpr int code_home = 67;   // "C": HOME, the memo form
+constexpr int code_help = 72;   // "H": HELP
+constexpr int code_mode430 = 122;
+constexpr int code_shell = 114;  // "r": F18, the shell runs the date or time command
+constexpr int memo_letter_col = 6;
+
+// row from 1, column from 0, as the pointer's dot position gives them.
+int entry_click(kobctx& k, int row, int col) {
+  int& found = k.t.mouse.index;
+  for (size_t f = 0; f < form_fields.size(); ++f) {
+    const formfield& ff = form_fields[f];
+    int frow = k.cfg.nop + ff.row;
+    if ((row == frow || row == frow - 1) && col >= ff.col - 1 && col < ff.col - 1 + ff.width) {
+      if (ff.code == mouse_code_field) found = static_cast<int>(f);
+      return ff.code;
+    }
+  }
+  if (row == k.cfg.nop) {
+    if (col >= pageletter_col && col < pageletter_col + 24) {
+      found = (col - pageletter_col) / 2;
+      return mouse_code_page;
+    }
+    if (col >= pg_col && col < pg_col + 4) {
+      found = 190 + (col - pg_col) / 2;
+      return code_home;
+    }
+    if (col >= help_col) return code_help;
+  }
+  if (row == k.cfg.ttp) {
+    if (col >= 1 && col <= 3) return code_mode430;
+    if (col >= 5 && col <= 12) {
+      found = 193;
+      return code_shell;
+    }
+    if (col >= 14 && col <= 21) {
+      found = 194;
+      return code_shell;
+    }
+  }
+  if (row == k.frame.keylinerow) {
+    int n = col / 8;
+    return (shiftstate(k.t, shiftbit::shift) ? 'k' : 'a') + n;
+  }
+  return 0;
+}
+
+// The memo form is the topmost window: page letters on its title row, the two memo rows below.
+int memo_click(kobctx& k, int row, int col) {
+  int r = row - 1;
+  int left = win_rect(k.t, 0), top = win_rect(k.t, 1), right = win_rect(k.t, 2),
+      bottom = win_rect(k.t, 3);
+  if (left < 0 || r < top || r > bottom || col < left || col > right) return key::esc;
+  if (r == top && col >= memo_letter_col && col < memo_letter_col + 24) {
+    k.t.mouse.index = (col - memo_letter_col) / 2;
+    return mouse_code_page;
+  }
+  if (r == top + 1 || r == top + 2) {
+    k.t.mouse.index = r - top - 1;
+    return mouse_code_memo;
+  }
+  return 0;
+}
+
+void wait_release(kobctx& k, unsigned bit) {
+  while (mouse_buttons(k.t) & bit) mouse_tracking(k);
+}
+
+}  // namespace
+
+void mouse_tracking(kobctx& k) {
+  idle_service(k);
+  frame_wait(k.m, k.cfg.mwa);
+}
+
+int mouse_click(kobctx& k) {
+  if (k.cfg.msp == 0) return 0;
+  mousestate s = k.m.mse.state();
+  unsigned now = (s.left ? mousebit::left : 0u) | (s.right ? mousebit::right : 0u);
+  unsigned pressed = now & ~k.t.mouse.lastbuttons;
+  k.t.mouse.lastbuttons = now;
+  if (pressed & mousebit::right) {
+    wait_release(k, mousebit::right);
+    k.t.mouse.lastbuttons = mouse_buttons(k.t);
+    return key::ret;
+  }
+  if (!(pressed & mousebit::left)) return 0;
+  int target = k.t.mouse.target;
+  if (target == mouse_target_choice) {
+    int x = s.x, y = s.y;
+    unsigned after =
+        mouse_track(k.t, x, y, 0, 0, gr_width - 1, gr_height - 1, mouse_pointer_mode);
+    k.t.mouse.lastbuttons = after;
+    k.t.mouse.index = (y / 16) * screen_cols + x / 8;
+    return mouse_choice_code;
+  }
+  int row = s.y / 16 + 1, col = s.x / 8;
+  if (target == mouse_target_memo) return memo_click(k, row, col);
+  if (target >= mouse_target_entry && target < mouse_target_entry + 100)
+    return entry_click(k, row, col);
+  return 0;
+}
+
+int mouse_hook(kobctx& k) {
+  idle_service(k);
+  return mouse_click(k);
+}
+
+}  // namespace kob
