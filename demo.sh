@@ -6,9 +6,11 @@ tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target kob >/dev/null
 mkdir -p build/demo
+# The station's files are kept as UTF-8 text in data/demo; the logger reads Shift-JIS with CR LF.
 for f in data/demo/*; do
   [ -e "$f" ] || continue
-  [ -e "build/demo/$(basename "$f")" ] || cp "$f" build/demo/
+  out="build/demo/$(basename "$f")"
+  [ -e "$out" ] || iconv -f UTF-8 -t CP932 "$f" | sed 's/$/\r/' > "$out"
 done
 cd build/demo
 KOB_DIR="$PWD" exec ../kob "$@"

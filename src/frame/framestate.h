@@ -31,6 +31,7 @@ struct framestate {
   char shownmark[2] = {0, 0};
   std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it
   int mousespeed = 2;
+  std::string prtdev;  // the printer device from PRTDEV, when set
   // Work of other subsystems run by the idle service: each second (the auto-repeat CQ count),
   // each new minute (the CW log stamp), and on every pass (the serial receive poll).
   std::vector<std::function<void()>> on_second;

@@ -104,8 +104,12 @@ class recordbuzzer : public buzzer {
 
 class countdisplay : public display {
  public:
-  void refresh() override { ++refreshes; }
+  void refresh() override {
+    ++refreshes;
+    if (on_refresh) on_refresh();
+  }
   int refreshes = 0;
+  std::function<void()> on_refresh;  // lets a test look at each presented screen
 };
 
 class mapenv : public environment {

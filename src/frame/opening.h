@@ -1,0 +1,17 @@
+// The opening picture, the version banner and the opening screen of start-up.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "frame/kobctx.h"
+
+namespace kob {
+
+// Random circles or boxes (by the parity of the second), the stroke letters and the jingle.
+void opening_picture(kobctx& k);
+// The banner at the top while the version was asked for; it stays until a key.
+void version_screen(kobctx& k);
+// The header notes, the key prompt and the banner; waits up to 60 seconds for a key.
+void opening_screen(kobctx& k, std::vector<std::string>& notes);
+
+}  // namespace kob

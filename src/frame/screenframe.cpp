@@ -1,0 +1,71 @@
+// The entry screen's frame, column titles and title row; the two layouts.
+#include "frame/screenframe.h"
+
+#include "frame/idle.h"
+#include "frame/version.h"
+#include "term/conout.h"
+
+namespace kob {
+namespace {
+
+constexpr int row_dots = 16;
+constexpr int col_dots = 8;
+
+// Rows here count from 1, as the settings do.
+void band(graphics& g, int firstrow, int lastrow, int colour, int x1 = 3, int x2 = 636) {
+  if (lastrow < firstrow) return;
+  g.fillbox(x1, (firstrow - 1) * row_dots, x2, lastrow * row_dots - 1, colour);
+}
+
+// The titles stand in the text layer, in the colours nearest their palette roles, so that the
+// terminal shows them as sharp characters.
+constexpr uint8_t attr_title = attr_cyan;
+constexpr uint8_t attr_name = 0xC1;  // yellow
+
+constexpr const char* title1 =
+    "Call       Date     Time  His RST & No   My RST & No.   Freq Mod Code   G.L.";
+constexpr const char* title2 = "      /      /  /     :";
+constexpr const char* title3 =
+    "QRA          QTH                        QSL RMKS                           CSD";
+
+}  // namespace
+
+void screen_frame(kobctx& k) {
+  const cfgdata& c = k.cfg;
+  graphics& g = k.m.gr;
+  g.fillbox(0, (c.ttp - 1) * row_dots, gr_width - 1, c.cmp * row_dots - 1, palrole::frame);
+  band(g, c.ttp + 1, c.cmp - 1, palrole::background1);
+  band(g, c.nop, c.nop, palrole::number);
+  band(g, c.nop + 1, c.nop + 4, palrole::background2);
+  band(g, c.hap, c.uzp - 1, palrole::background2);
+  if (c.rsx != -1) band(g, c.rsp, c.cmp - 1, palrole::background2);
+  // The column-title rows carry the ruled-line colour, with a rule under each data row.
+  band(g, c.nop + 1, c.nop + 1, palrole::ruled);
+  band(g, c.nop + 3, c.nop + 3, palrole::ruled);
+  for (int r : {c.nop + 2, c.nop + 4})
+    g.fillbox(3, r * row_dots - 2, 636, r * row_dots - 1, palrole::ruled);
+
+  if (c.pas == 1)
+    for (int i = 0; i < 16; ++i) g.set_palette(i, static_cast<uint16_t>(c.pal[i]));
+}
+
+void frame_titles(kobctx& k) {
+  const cfgdata& c = k.cfg;
+  putstr_at(k.m, 1, c.nop, title1, attr_title);
+  putstr_at(k.m, 1, c.nop + 1, title2, attr_title);
+  putstr_at(k.m, 1, c.nop + 2, title3, attr_title);
+  putstr_at(k.m, 215 / col_dots, c.ttp - 1, "ＫＯＢ", attr_name);
+  putstr_at(k.m, 57, c.ttp - 1, "V.", attr_name);
+  putstr_at(k.m, 59, c.ttp - 1, kob_version, attr_name);
+}
+
+void layout_switch(kobctx& k, int full) {
+  clock_blank(k);
+  for (int col = 0; col < screen_cols; ++col)
+    k.m.scr.put_single(col, k.frame.keylinerow - 1, ' ', k.m.scr.at(col, k.frame.keylinerow - 1).attr);
+  k.frame.clockrow = static_cast<int16_t>(full ? 1 : k.cfg.ttp);
+  k.frame.keylinerow = static_cast<int16_t>(full ? 25 : k.cfg.cmp);
+  if (k.cfg.rsx != -1) k.frame.terminal = full ? termdisplay::hidden : termdisplay::visible;
+}
+
+}  // namespace kob

@@ -1,0 +1,97 @@
+// The logger's start-up sequence, its hooks and the exit path.
+#include "frame/startup.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "frame/cfgread.h"
+#include "frame/fkeyline.h"
+#include "frame/idle.h"
+#include "frame/opening.h"
+#include "frame/screenframe.h"
+#include "term/conout.h"
+#include "term/keyin.h"
+#include "term/vwin.h"
+
+namespace kob {
+namespace {
+
+constexpr const char* page_letter_text = "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲ";
+constexpr int page_count = 12;
+constexpr size_t memory_probe = 48000;
+
+}  // namespace
+
+startswitches parse_switches(int argc, char** argv) {
+  startswitches s;
+  if (argc > 1 && std::strncmp(argv[1], "/NGC", 4) == 0) s.nocheck = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "/CTRL") == 0) s.ctrl = true;
+    if (std::strcmp(argv[i], "/GRPH") == 0) s.grph = true;
+  }
+  return s;
+}
+
+void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
+  startswitches sw = parse_switches(argc, argv);
+  k.progpath = argc > 0 ? argv[0] : "kob";
+  k.frame.pageletters = std::string(page_letter_text, page_count * 2);
+  k.m.con.write("\x1b[>3l\x1b[>5h\x1b[>1h\x1b*\x1b[23;1f");
+  opening_picture(k);
+  // The console's standard key codes already give HELP as FS alone on this machine.
+  if (auto dev = k.m.env.get("PRTDEV")) k.frame.prtdev = *dev;
+  if (!sw.nocheck) envcheck(k, caps);
+  cfg_setup(k, argc, argv, k.pages);
+  k.m.disp.refresh();  // the loading lines stay readable while the files load
+  layout_switch(k, 0);
+  {
+    std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
+    if (!probe) fatal(k, "\x1b[35mメモリが足りません。\n\x1b[m");
+  }
+  if (sw.grph) version_screen(k);
+  opening_screen(k, k.cfg.notes);
+  screen_frame(k);
+  k.m.con.write("\x1b[>5h\x1b[>1h\x1b[>3l\x1b*");
+  frame_titles(k);
+  hooks_install(k);
+  k.frame.mousespeed = k.cfg.msp != 0 ? k.cfg.msp : 2;
+  fkey_set(k, 0);
+}
+
+int kob_run(kobctx& k) {
+  for (;;) {
+    int c = getkey(k.t);
+    if (c == key::ctrl_c) break;
+  }
+  return 0;
+}
+
+void hooks_install(kobctx& k) {
+  if (k.frame.hooks) return;
+  k.t.hooks.idle = [&k] { idle_service(k); };
+  k.frame.hooks = true;
+  k.m.con.write("\x1b[>5h\x1b[>1h\x1b[>3l");
+}
+
+void hooks_remove(kobctx& k) {
+  if (!k.frame.hooks) return;
+  k.t.hooks.idle = nullptr;
+  k.t.hooks.edit = nullptr;
+  k.frame.hooks = false;
+  clock_blank(k);
+  k.m.con.write("\x1b[>5l\x1b[>1l\x1b[>3l");
+}
+
+void exitpath(kobctx& k) {
+  if (k.cfg.rsx != -1) vwin_close(k.t);
+  k.m.gr.select(0, 0);
+  k.m.gr.clear_all();
+  k.m.gr.set_view(0, 0, gr_width - 1, gr_height - 1);
+  hooks_remove(k);
+  k.m.con.write("\x1b[>5l\x1b[>1l\x1b[>3l\x1b*");
+  k.m.con.write(k.exitmsg);
+  k.m.con.write("\n");
+}
+
+}  // namespace kob

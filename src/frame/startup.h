@@ -1,0 +1,29 @@
+// The logger's start-up sequence, the hooks it installs and the single exit path.
+#pragma once
+#include "frame/envcheck.h"
+#include "frame/kobctx.h"
+
+namespace kob {
+
+// What the command line asks besides configuration files. A terminal reports no keys held before
+// the first one, so switches stand for the keys held at start.
+struct startswitches {
+  bool nocheck = false;  // first argument begins with "/NGC": no environment check
+  bool ctrl = false;     // "/CTRL": as CTRL held at start (the saved run is discarded)
+  bool grph = false;     // "/GRPH": as GRPH held at start (the version banner)
+};
+startswitches parse_switches(int argc, char** argv);
+
+// Steps from storing the program path to the mouse speed; fatal errors leave through k.leave.
+void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps);
+// The entry loop and the end of the run; returns the exit status for the exit path.
+int kob_run(kobctx& k);
+
+void hooks_install(kobctx& k);
+void hooks_remove(kobctx& k);
+
+// Undoes what start-up did, whatever point it reached, and prints the exit message on the
+// console; the terminal back end then shows the message to the shell.
+void exitpath(kobctx& k);
+
+}  // namespace kob

@@ -1,0 +1,153 @@
+// Start-up on the test machine in virtual time: loading lines, notes, the frame, the clock, the way out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frame/startup.h"
+#include "support/exits.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct startupfixture : ::testing::Test {
+  testing::testkob t;
+  kobctx& k = t.k;
+  fs::path dir;
+  termcaps caps{16777216, true, true};
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("kob_startup_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    t.tm.env.vars["KOB_DIR"] = dir.string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void write_cfg(const std::string& sjis_text) {
+    std::ofstream(dir / "KOB.CFG", std::ios::binary) << sjis_text;
+  }
+  // Records the console rows whenever the program waits for a key, so screens that pass can be seen.
+  std::vector<std::string> seen;
+  void watch() {
+    t.tm.disp.on_refresh = [this] {
+      std::string s = t.tm.rows(0, 24);
+      if (seen.empty() || seen.back() != s) seen.push_back(s);
+    };
+  }
+  bool saw(const std::string& utf8) {
+    for (auto& s : seen)
+      if (s.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  void start(std::vector<std::string> args = {"kob"}) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    kob_startup(k, static_cast<int>(argv.size()), argv.data(), caps);
+  }
+};
+
+TEST_F(startupfixture, the_opening_screen_shows_the_loading_lines_and_notes_then_the_frame) {
+  write_cfg(";ＪＡ１ＺＺＺ デモ\r\n;second note\r\n[USER-SET]\r\nHIN=10M\r\n");
+  watch();
+  t.tm.keys.push(" ");  // the key that ends the opening screen's wait
+  start();
+  EXPECT_TRUE(saw(testing::utf(u8"初期設定ファイル=")));
+  EXPECT_TRUE(saw(testing::utf(u8"ＪＡ１ＺＺＺ デモ")));
+  EXPECT_TRUE(saw("second note"));
+  EXPECT_TRUE(saw(testing::utf(u8"何かキーを押してください。")));
+  // The frame: the column titles below the entry status row (NOP=7) and the key line on row 25.
+  EXPECT_EQ(t.tm.row(7).substr(0, 12), " Call       ");
+  EXPECT_EQ(t.tm.row(24).substr(0, 8), "1Call j ");
+  EXPECT_TRUE(t.tm.m.gr.shown());
+  EXPECT_EQ(t.tm.m.gr.shown_dot(320, 2 * 16 + 8), 8);  // background 1 inside the frame
+  EXPECT_EQ(t.tm.m.gr.shown_dot(1, 2 * 16 + 8), 3);    // the frame colour at the edge
+  EXPECT_EQ(t.tm.m.gr.shown_dot(320, 6 * 16 + 8), 2);  // the entry status row
+}
+
+TEST_F(startupfixture, the_clock_line_runs_a_second_later) {
+  t.tm.keys.push(" ");
+  start();
+  std::string first = t.tm.row(0).substr(4, 19);
+  t.tm.keys.on_empty = [&] {
+    if (t.tm.clk.monotonic_ms() > 62000) t.tm.keys.push("\x03");
+  };
+  int status = kob_run(k);
+  EXPECT_EQ(status, 0);
+  std::string later = t.tm.row(0).substr(4, 19);
+  EXPECT_NE(first, later);
+  EXPECT_EQ(later.substr(0, 10), " 26/12/20 ");
+}
+
+TEST_F(startupfixture, a_layout_error_ends_before_anything_is_drawn) {
+  write_cfg("TTP=1\r\nNOP=1\r\n");
+  try {
+    start({"kob", "/NGC"});
+    FAIL() << "start-up went on";
+  } catch (const testing::exited& e) {
+    EXPECT_EQ(e.status, 1);
+  }
+  EXPECT_EQ(k.exitmsg, "NOP=,EXP= が異常です");
+  exitpath(k);
+  EXPECT_EQ(t.tm.row(0), testing::utf(u8"NOP=,EXP= が異常です") + std::string(80 - 20, ' '));
+}
+
+TEST_F(startupfixture, the_environment_check_fails_on_an_eight_colour_terminal) {
+  caps.colours = 8;
+  try {
+    start();
+    FAIL() << "start-up went on";
+  } catch (const testing::exited& e) {
+    EXPECT_EQ(e.status, 1);
+  }
+  EXPECT_NE(k.exitmsg.find("ERR"), std::string::npos);
+  EXPECT_NE(testing::show(k.exitmsg).find(testing::utf(u8"８色デジタルモード")), std::string::npos);
+}
+
+TEST_F(startupfixture, ngc_skips_the_check_only_in_capitals_and_first) {
+  struct row {
+    std::vector<std::string> args;
+    bool checked;
+  } rows[] = {
+      {{"kob", "/NGC"}, false},
+      {{"kob", "/NGCX"}, false},
+      {{"kob", "/ngc"}, true},
+      {{"kob", "A.CFG", "/NGC"}, true},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.args[1]);
+    testing::testkob fresh;
+    fresh.tm.env.vars["KOB_DIR"] = dir.string();
+    std::vector<char*> argv;
+    for (auto& a : r.args) argv.push_back(a.data());
+    termcaps eight{8, true, true};
+    bool ended = false;
+    fresh.tm.keys.push(" ");
+    try {
+      kob_startup(fresh.k, static_cast<int>(argv.size()), argv.data(), eight);
+    } catch (const testing::exited&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, r.checked);
+  }
+}
+
+TEST_F(startupfixture, the_exit_path_restores_the_console_and_prints_the_message) {
+  t.tm.keys.push(" ");
+  start();
+  k.exitmsg = "bye";
+  exitpath(k);
+  EXPECT_FALSE(t.tm.m.con.cursor_hidden());
+  EXPECT_FALSE(t.tm.m.con.keyline_hidden());
+  EXPECT_EQ(t.tm.row(0).substr(0, 3), "bye");
+  EXPECT_EQ(t.tm.m.gr.shown_dot(320, 40), 0);
+  EXPECT_FALSE(k.frame.hooks);
+  EXPECT_EQ(k.t.hooks.idle, nullptr);
+}
+
+}  // namespace
+}  // namespace kob
