@@ -12,6 +12,7 @@
 #include "frame/kobctx.h"
 #include "logstore/dupecheck.h"
 #include "logstore/logline.h"
+#include "platform/dospath.h"
 #include "term/conout.h"
 
 namespace kob {
@@ -72,7 +73,8 @@ struct logfd {
   fatal(k, msg);
 }
 
-std::string logpath(const kobctx& k) { return k.cfg.hlt; }
+// HLT= may be a DOS name: drive letters, "\" and names found regardless of case.
+std::string logpath(const kobctx& k) { return dos_resolve(k.m.env, k.cfg.hlt); }
 
 off_t recordstart(int n) { return static_cast<off_t>(n - 1) * logrec_bytes; }
 

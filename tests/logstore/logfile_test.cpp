@@ -251,6 +251,15 @@ TEST_F(logfile, load_shows_the_loading_line_with_the_count) {
   EXPECT_EQ(tm.m.con.row(), 1);
 }
 
+TEST_F(logfile, the_log_name_is_a_dos_name) {
+  add("JA1ABC", "7", "CW");
+  // Written in another case and with DOS separators, the name finds the same file.
+  k.cfg.hlt = dir + "\\l.txt";
+  EXPECT_EQ(lognget(k, 1).substr(0, 6), "JA1ABC");
+  add("JA2ABC", "7", "CW");
+  EXPECT_EQ(std::filesystem::file_size(dir + "/L.TXT"), 404u);
+}
+
 TEST_F(logfile, load_of_a_missing_log_counts_zero) {
   logload(k);
   EXPECT_EQ(k.log.logcount, 0);

@@ -1,0 +1,98 @@
+// Time of the live dupe and multiplier tests over a full table, and of re-reading a full log.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frame/kobctx.h"
+#include "logstore/dupecheck.h"
+#include "logstore/logfile.h"
+#include "logstore/logline.h"
+#include "platform/testing/fakes.h"
+
+namespace {
+
+using namespace kob;
+
+constexpr int records = 4000;
+
+// A logger context with a full log of 4000 contacts: 4000 different calls on six bands, the
+// searched call worked three times.
+struct fulllog {
+  testing::testmachine tm;
+  kobctx k{tm.m};
+  std::string dir;
+
+  fulllog() {
+    char name[] = "/tmp/kobbenchXXXXXX";
+    dir = mkdtemp(name);
+    k.leave = [](int) { std::abort(); };
+    k.cfg.hlt = dir + "/L.TXT";
+    k.cfg.hcp = 12;
+    k.cfg.hch = 4;
+    k.cfg.dbz = 0;
+    k.cfg.nbz = 0;
+    k.log.dupetable.assign(records + 1, dupeentry{});
+    const char* bands[] = {"3.5", "7", "14", "21", "28", "50"};
+    for (int i = 0; i < records; ++i) {
+      logrec r = contact(i % 1000 == 7 ? "JA1ZZZ" : call(i), bands[i % 6], std::to_string(1000 + i % 60) + "M");
+      ++k.log.logcount;
+      logappend(k, r);
+    }
+  }
+  ~fulllog() { std::filesystem::remove_all(dir); }
+
+  static std::string call(int i) {
+    std::string c = "JA0AAA";
+    c[2] = static_cast<char>('0' + i % 10);
+    c[3] = static_cast<char>('A' + i / 10 % 26);
+    c[4] = static_cast<char>('A' + i / 260 % 26);
+    c[5] = static_cast<char>('A' + i / 6760 % 26);
+    return c;
+  }
+  static logrec contact(std::string_view call, std::string_view freq, std::string_view rcvd) {
+    logrec r;
+    for (int f = 0; f < f_remarks2; ++f) r.set(f, "");
+    r.set(f_call, call);
+    r.set(f_freq, freq);
+    r.set(f_mode, "SSB");
+    r.set(f_rcvdno, rcvd);
+    r.set(f_csd, "C");
+    return r;
+  }
+};
+
+void BM_logfind_newmult_full_table(benchmark::State& state) {
+  fulllog log;
+  logrec page = fulllog::contact("JA1ZZZ", "14", "1099M");
+  std::string line = logrec_toline(page, log.k.cfg.mln);
+  for (auto _ : state) {
+    logfind(log.k, line);
+    newmult_check(log.k, page, multform::rcvd);
+  }
+}
+BENCHMARK(BM_logfind_newmult_full_table)->Unit(benchmark::kMicrosecond);
+
+void BM_logfind_no_match_full_table(benchmark::State& state) {
+  fulllog log;
+  logrec page = fulllog::contact("7K1XYZ", "14", "1099M");
+  std::string line = logrec_toline(page, log.k.cfg.mln);
+  for (auto _ : state) {
+    logfind(log.k, line);
+    newmult_check(log.k, page, multform::rcvd);
+  }
+}
+BENCHMARK(BM_logfind_no_match_full_table)->Unit(benchmark::kMicrosecond);
+
+void BM_logreread_4000_records(benchmark::State& state) {
+  fulllog log;
+  for (auto _ : state) {
+    logreread(log.k);
+    benchmark::DoNotOptimize(log.k.log.logcount);
+  }
+}
+BENCHMARK(BM_logreread_4000_records)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
