@@ -1,0 +1,60 @@
+// System clocks and the environment: the only place the logger reads the time of day.
+#include "platform/realdevices.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+namespace kob {
+namespace {
+
+int64_t mono_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+void sleep_until(int64_t ns) {
+  timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+constexpr double frame_ns = 1e9 / frame_hz;
+
+}  // namespace
+
+realclock::realclock() : start_ns_(mono_ns()) {}
+
+calendar realclock::now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return calendar{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+}
+
+uint64_t realclock::monotonic_ms() { return static_cast<uint64_t>((mono_ns() - start_ns_) / 1000000); }
+
+void realclock::sleep_ms(int ms) {
+  if (on_wait) on_wait();
+  if (ms <= 0) return;
+  sleep_until(mono_ns() + int64_t{ms} * 1000000);
+}
+
+void realclock::frame_wait(int frames) {
+  if (on_wait) on_wait();
+  if (frames <= 0) return;
+  // The n-th frame start after now, as a display's vertical retrace would give it.
+  int64_t since = mono_ns() - start_ns_;
+  int64_t next = static_cast<int64_t>(static_cast<double>(since) / frame_ns) + frames;
+  sleep_until(start_ns_ + static_cast<int64_t>(static_cast<double>(next) * frame_ns));
+}
+
+std::optional<std::string> sysenv::get(const std::string& name) const {
+  const char* v = std::getenv(name.c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+}  // namespace kob

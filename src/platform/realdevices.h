@@ -1,0 +1,44 @@
+// The real clock, the terminal bell as buzzer and the process environment.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/devices.h"
+#include "platform/ttyio.h"
+
+namespace kob {
+
+// Local calendar time and the monotonic clock; display frames at 56.4 Hz counted from the
+// clock's creation, waited for with absolute deadlines so that waits do not drift.
+class realclock : public clock {
+ public:
+  realclock();
+  calendar now() override;
+  uint64_t monotonic_ms() override;
+  void sleep_ms(int ms) override;
+  void frame_wait(int frames) override;
+  // Runs before each wait: the display uses it to show what a timed animation drew.
+  std::function<void()> on_wait;
+
+ private:
+  int64_t start_ns_;
+};
+
+// The terminal bell: one BEL a beep (the terminal decides how long it sounds).
+class bellbuzzer : public buzzer {
+ public:
+  explicit bellbuzzer(ttyio& t) : t_(t) {}
+  void on() override { t_.write("\a"); }
+  void off() override {}
+
+ private:
+  ttyio& t_;
+};
+
+class sysenv : public environment {
+ public:
+  std::optional<std::string> get(const std::string& name) const override;
+};
+
+}  // namespace kob

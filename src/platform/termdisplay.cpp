@@ -1,0 +1,68 @@
+// Rate, resize and size handling around the renderer.
+#include <algorithm>
+
+#include "platform/termdisplay.h"
+
+namespace kob {
+
+renderopts term_renderopts(const environment& env, int ambiguous) {
+  renderopts o;
+  auto ct = env.get("COLORTERM");
+  o.truecolor = ct && (*ct == "truecolor" || *ct == "24bit");
+  o.ambiguous = ambiguous == 2 ? 2 : 1;
+  return o;
+}
+
+std::string small_notice(termsize size) {
+  std::string now = " (" + std::to_string(size.cols) + "x" + std::to_string(size.rows) + ")";
+  // The Japanese notice takes 33 columns before the size.
+  const std::u8string ja = u8"端末を 80x25 以上に広げてください";
+  if (size.cols >= 33 + static_cast<int>(now.size())) return std::string(ja.begin(), ja.end()) + now;
+  std::string en = "KOB needs 80x25" + now;
+  if (size.cols >= static_cast<int>(en.size())) return en;
+  return std::string("80x25").substr(0, static_cast<size_t>(std::max(size.cols, 0)));
+}
+
+void termdisplay::refresh() { send(false); }
+
+void termdisplay::flush() { send(true); }
+
+void termdisplay::send(bool force) {
+  if (!scr_ || !gr_ || !t_.started()) return;
+  bool redraw = t_.take_redraw() || !have_size_;
+  if (redraw) {
+    size_ = t_.size();
+    have_size_ = true;
+    r_.invalidate();
+    sent_ = false;
+  }
+  bool small = size_.cols < screen_cols || size_.rows < screen_rows;
+  if (small) {
+    if (!small_ || redraw) {
+      t_.write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + small_notice(size_));
+      r_.invalidate();
+    }
+    small_ = true;
+    return;
+  }
+  small_ = false;
+  bool changed = !sent_ || scr_->version() != scr_version_ || gr_->version() != gr_version_ ||
+                 !(scr_->cursor == cursor_);
+  if (!changed) return;
+  uint64_t now = clk_.monotonic_ms();
+  if (!force && !redraw && sent_ && now - last_ms_ < min_interval_ms) return;
+  out_.clear();
+  r_.frame(*scr_, *gr_, out_);
+  if (!out_.empty()) {
+    t_.write(out_);
+    ++frames_;
+    bytes_ += out_.size();
+  }
+  scr_version_ = scr_->version();
+  gr_version_ = gr_->version();
+  cursor_ = scr_->cursor;
+  last_ms_ = now;
+  sent_ = true;
+}
+
+}  // namespace kob

@@ -1,0 +1,224 @@
+// Terminal restoration that runs from signal handlers and at exit: only async-signal-safe calls
+// (write, tcsetattr, sigaction, raise) on one block filled in before the handlers go in.
+#include "platform/ttysignal.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/tty.h"
+
+namespace kob::ttysig {
+namespace {
+
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int all_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int nsignals = sizeof all_signals / sizeof all_signals[0];
+
+// Signal handlers can reach no object, so the one started terminal lives here.
+struct block {
+  volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t away = 0;       // restored: a shell runs or we are stopped
+  volatile sig_atomic_t stopping = 0;   // our own stop is under way; a continue sets up again
+  volatile sig_atomic_t mouse = 0;
+  volatile sig_atomic_t redraw = 0;
+  int in = -1, out = -1;
+  termios saved{}, raw{};
+  int wake[2] = {-1, -1};
+  struct sigaction old[nsignals]{};
+  bool atexit_done = false;
+};
+block b;
+
+void put(const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(b.out, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void put(std::string_view s) { put(s.data(), s.size()); }
+
+void wake() {
+  int saved = errno;
+  char c = 1;
+  if (b.wake[1] >= 0) (void)!::write(b.wake[1], &c, 1);
+  errno = saved;
+}
+
+void restore_now() {
+  put(tty_restore);
+  tcsetattr(b.in, TCSANOW, &b.saved);
+}
+
+void setup_now() {
+  tcsetattr(b.in, TCSANOW, &b.raw);
+  put(tty_setup);
+  if (b.mouse) put(tty_mouse_on);
+  b.redraw = 1;
+  wake();
+}
+
+void on_fatal(int sig) {
+  if (b.armed && !b.away) restore_now();
+  b.armed = 0;
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered when the handler returns: the signal's own ending
+}
+
+void on_tstp(int) {
+  int saved = errno;
+  if (b.armed && !b.away) {
+    restore_now();
+    b.away = 1;
+    b.stopping = 1;
+  }
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  raise(SIGTSTP);  // stops here until continued
+  sigprocmask(SIG_BLOCK, &s, nullptr);
+  struct sigaction sa{};
+  sa.sa_handler = on_tstp;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  // An orphaned process group is not stopped and gets no continue: set up again here.
+  if (b.armed && b.stopping) {
+    b.stopping = 0;
+    b.away = 0;
+    setup_now();
+  }
+  errno = saved;
+}
+
+void on_cont(int) {
+  int saved = errno;
+  if (b.armed && b.stopping) {
+    b.stopping = 0;
+    b.away = 0;
+    setup_now();
+  } else if (b.armed && !b.away) {
+    // Stopped from outside: whoever ran meanwhile may have changed the modes.
+    tcsetattr(b.in, TCSANOW, &b.raw);
+    b.redraw = 1;
+    wake();
+  }
+  errno = saved;
+}
+
+void on_winch(int) {
+  b.redraw = 1;
+  wake();
+}
+
+void at_exit() {
+  if (b.armed && !b.away) restore_now();
+  b.armed = 0;
+}
+
+}  // namespace
+
+bool arm(int in, int out, const termios& saved, const termios& raw) {
+  if (b.armed) return false;
+  if (pipe2(b.wake, O_CLOEXEC | O_NONBLOCK) != 0) b.wake[0] = b.wake[1] = -1;
+  b.in = in;
+  b.out = out;
+  b.saved = saved;
+  b.raw = raw;
+  b.away = 0;
+  b.stopping = 0;
+  b.mouse = 0;
+  b.redraw = 0;
+  b.armed = 1;
+  for (int i = 0; i < nsignals; ++i) {
+    struct sigaction sa{};
+    bool fatal = false;
+    for (int f : fatal_signals) fatal = fatal || f == all_signals[i];
+    sa.sa_handler = fatal ? on_fatal
+                    : all_signals[i] == SIGTSTP ? on_tstp
+                    : all_signals[i] == SIGCONT ? on_cont
+                                                : on_winch;
+    sigemptyset(&sa.sa_mask);
+    for (int s : all_signals) sigaddset(&sa.sa_mask, s);
+    sa.sa_flags = 0;  // no SA_RESTART: a signal ends a poll() wait
+    sigaction(all_signals[i], &sa, &b.old[i]);
+  }
+  if (!b.atexit_done) {
+    std::atexit(at_exit);
+    b.atexit_done = true;
+  }
+  return true;
+}
+
+void disarm() {
+  if (!b.armed) return;
+  sigset_t all, old;
+  sigemptyset(&all);
+  for (int s : all_signals) sigaddset(&all, s);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  if (!b.away) restore_now();
+  b.armed = 0;
+  for (int i = 0; i < nsignals; ++i) sigaction(all_signals[i], &b.old[i], nullptr);
+  for (int& fd : b.wake) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void leave() {
+  hold h;
+  if (b.armed && !b.away) {
+    restore_now();
+    b.away = 1;
+  }
+}
+
+void enter() {
+  hold h;
+  if (b.armed && b.away) {
+    b.away = 0;
+    setup_now();
+  }
+}
+
+void mouse(bool on) {
+  hold h;
+  b.mouse = on ? 1 : 0;
+  if (b.armed && !b.away) put(on ? tty_mouse_on : std::string_view("\x1b[?1002l\x1b[?1006l"));
+}
+
+bool take_redraw() {
+  if (!b.redraw) return false;
+  b.redraw = 0;
+  return true;
+}
+
+int wakefd() { return b.wake[0]; }
+
+hold::hold() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int sig : all_signals)
+    if (sig != SIGWINCH) sigaddset(&s, sig);
+  sigprocmask(SIG_BLOCK, &s, &old_);
+}
+
+hold::~hold() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+void drain() {
+  char buf[64];
+  if (b.wake[0] >= 0)
+    while (::read(b.wake[0], buf, sizeof buf) > 0) {
+    }
+}
+
+}  // namespace kob::ttysig

@@ -1,0 +1,36 @@
+// The part of the real terminal that signal handlers reach: the saved modes and what to write.
+#pragma once
+#include <signal.h>
+#include <termios.h>
+
+namespace kob::ttysig {
+
+// Installs the handlers (TERM, HUP, INT, QUIT, TSTP, CONT, WINCH) and an exit handler for the
+// terminal on in/out; false when one is armed already.
+bool arm(int in, int out, const termios& saved, const termios& raw);
+// Puts the terminal back (modes and restore string) and removes the handlers.
+void disarm();
+// Writes the restore string and the saved modes; the handlers stay (a shell runs meanwhile).
+void leave();
+// Raw modes and the setup string again, and a redraw.
+void enter();
+void mouse(bool on);
+bool take_redraw();
+// Readable when a signal asked for attention; drain() empties it.
+int wakefd();
+void drain();
+
+// Holds back the signals whose handlers write to the terminal while the program writes to it,
+// so that a restore string never lands inside a half-sent sequence.
+class hold {
+ public:
+  hold();
+  ~hold();
+  hold(const hold&) = delete;
+  hold& operator=(const hold&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+}  // namespace kob::ttysig

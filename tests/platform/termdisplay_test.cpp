@@ -1,0 +1,152 @@
+// The display on a real terminal (a pty with libvterm at the far end): frames at a limited
+// rate, a notice while the terminal is too small, a full redraw after a resize; the bell.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "platform/realdevices.h"
+#include "platform/termdisplay.h"
+#include "platform/testing/fakes.h"
+#include "support/ptyterm.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+using testing::ptyterm;
+
+struct rig {
+  ptyterm pt;
+  tty t{pt.slave, pt.slave};
+  testing::virtualclock clk;
+  termdisplay disp{t, clk, renderopts{}};
+  textscreen scr;
+  graphics gr;
+
+  rig() {
+    t.start();
+    disp.attach(scr, gr);
+    scr.cursor.shown = false;
+  }
+  ~rig() { t.stop(); }
+  std::string row(int r) {
+    pt.settle();
+    return pt.with([r](auto& vt) { return vt.row(r); });
+  }
+  void put(int col, int row, std::string_view s) {
+    for (char c : s) scr.put_single(col++, row, static_cast<uint8_t>(c), attr_white);
+  }
+};
+
+TEST(termdisplay, frames_reach_the_terminal_at_a_limited_rate) {
+  rig r;
+  r.put(0, 0, "first");
+  r.disp.refresh();
+  EXPECT_EQ(r.row(0).substr(0, 5), "first");
+  EXPECT_EQ(r.disp.frames(), 1u);
+
+  r.put(0, 0, "again");
+  r.clk.advance_ms(5);
+  r.disp.refresh();
+  EXPECT_EQ(r.disp.frames(), 1u) << "too soon after the last frame";
+  r.clk.advance_ms(termdisplay::min_interval_ms);
+  r.disp.refresh();
+  EXPECT_EQ(r.disp.frames(), 2u) << "the waiting change goes out with the next call";
+  EXPECT_EQ(r.row(0).substr(0, 5), "again");
+
+  uint64_t bytes = r.disp.bytes();
+  r.clk.advance_ms(1000);
+  r.disp.refresh();
+  EXPECT_EQ(r.disp.bytes(), bytes) << "nothing changed, nothing sent";
+
+  r.put(0, 1, "x");
+  r.disp.flush();
+  EXPECT_EQ(r.disp.frames(), 3u) << "flush does not wait for the rate";
+}
+
+TEST(termdisplay, a_small_terminal_shows_a_notice_until_enlarged) {
+  rig r;
+  r.put(0, 3, "entry screen");
+  r.disp.refresh();
+  r.pt.resize(60, 20);
+  raise(SIGWINCH);
+  r.clk.advance_ms(1);
+  r.disp.refresh();
+  const std::string notice = testing::utf(u8"端末を 80x25 以上に広げてください (60x20)");
+  EXPECT_EQ(r.row(0), notice + std::string(80 - 41, ' '));
+  EXPECT_EQ(r.row(3), std::string(80, ' '));
+
+  r.put(0, 4, "meanwhile");
+  r.clk.advance_ms(100);
+  r.disp.refresh();  // still small: the notice stays
+  EXPECT_EQ(r.row(4), std::string(80, ' '));
+
+  r.pt.resize(100, 30);
+  raise(SIGWINCH);
+  r.disp.refresh();  // forced, however soon
+  EXPECT_EQ(r.row(3).substr(0, 12), "entry screen");
+  EXPECT_EQ(r.row(4).substr(0, 9), "meanwhile");
+}
+
+TEST(termdisplay, notice_fits_the_width) {
+  const struct {
+    termsize size;
+    const char8_t* text;
+  } cases[] = {
+      {{79, 25}, u8"端末を 80x25 以上に広げてください (79x25)"},
+      {{40, 10}, u8"KOB needs 80x25 (40x10)"},
+      {{10, 5}, u8"80x25"},
+      {{3, 5}, u8"80x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size.cols);
+    EXPECT_EQ(small_notice(c.size), testing::utf(c.text));
+  }
+}
+
+TEST(termdisplay, colour_depth_from_colorterm) {
+  const struct {
+    const char* value;  // nullptr: unset
+    bool truecolor;
+  } cases[] = {{"truecolor", true}, {"24bit", true}, {"yes", false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "unset");
+    testing::mapenv env;
+    if (c.value) env.vars["COLORTERM"] = c.value;
+    EXPECT_EQ(term_renderopts(env, 2).truecolor, c.truecolor);
+    EXPECT_EQ(term_renderopts(env, 2).ambiguous, 2);
+  }
+}
+
+TEST(termdisplay, the_buzzer_rings_the_terminal_bell) {
+  rig r;
+  bellbuzzer bz(r.t);
+  bz.on();
+  bz.off();
+  bz.on();
+  r.pt.settle();
+  EXPECT_EQ(r.pt.with([](auto& vt) { return vt.bells; }), 2);
+}
+
+TEST(realdevices, clock_and_environment) {
+  realclock clk;
+  int waits = 0;
+  clk.on_wait = [&] { ++waits; };
+  calendar c = clk.now();
+  EXPECT_GE(c.year, 2024);
+  EXPECT_TRUE(c.month >= 1 && c.month <= 12);
+  uint64_t before = clk.monotonic_ms();
+  clk.frame_wait(2);
+  clk.sleep_ms(1);
+  EXPECT_GE(clk.monotonic_ms(), before + 1);
+  EXPECT_EQ(waits, 2) << "the display gets its turn before each wait";
+
+  setenv("KOB_TEST_VALUE", "abc", 1);
+  sysenv env;
+  EXPECT_EQ(env.get("KOB_TEST_VALUE"), "abc");
+  unsetenv("KOB_TEST_VALUE");
+  EXPECT_EQ(env.get("KOB_TEST_VALUE"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kob

@@ -1,0 +1,269 @@
+// The real terminal back end on a pseudo-terminal: modes set and put back on every way out,
+// the ambiguous width measured, reads that wait in poll().
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+
+#include "platform/tty.h"
+#include "support/ptyterm.h"
+
+namespace kob {
+namespace {
+
+using testing::ptyterm;
+
+bool raw_mode(int fd) {
+  termios t{};
+  tcgetattr(fd, &t);
+  return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST);
+}
+
+TEST(tty, start_sets_up_the_terminal_and_stop_puts_it_back) {
+  ptyterm pt;
+  termios before{};
+  tcgetattr(pt.slave, &before);
+  tty t(pt.slave, pt.slave);
+  ASSERT_EQ(t.start(), 0);
+  pt.settle();
+  EXPECT_TRUE(raw_mode(pt.slave));
+  EXPECT_EQ(t.ambiguous(), 1) << "libvterm draws ambiguous characters narrow";
+  EXPECT_TRUE(pt.with([](auto& vt) { return vt.altscreen; }));
+  EXPECT_FALSE(pt.with([](auto& vt) { return vt.cursor_visible; }));
+  std::string setup = pt.raw();
+  EXPECT_NE(setup.find("\x1b[>11u"), std::string::npos) << "kitty keyboard flags pushed";
+  EXPECT_NE(setup.find("\x1b[>4;2m"), std::string::npos) << "modifyOtherKeys";
+
+  t.write("hello");
+  t.stop();
+  pt.settle();
+  termios after{};
+  tcgetattr(pt.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_FALSE(pt.with([](auto& vt) { return vt.altscreen; }));
+  EXPECT_TRUE(pt.with([](auto& vt) { return vt.cursor_visible; }));
+  EXPECT_TRUE(pt.raw().ends_with(std::string(tty_restore)));
+  t.stop();  // a second stop changes nothing
+  pt.settle();
+  EXPECT_TRUE(pt.raw().ends_with(std::string(tty_restore)));
+  EXPECT_EQ(pt.raw().find(std::string(tty_restore)), pt.raw().rfind(std::string(tty_restore)));
+}
+
+TEST(tty, ambiguous_width_comes_from_the_cursor_report_and_typed_keys_survive) {
+  const struct {
+    const char* name;
+    std::string answer;
+    int width;
+    std::string keys;  // what readbyte gives afterwards
+  } cases[] = {
+      {"narrow", "\x1b[1;2R", 1, ""},
+      {"wide", "\x1b[1;3R", 2, ""},
+      {"keys around the report", "ab\x1b[1;3Rc", 2, "abc"},
+      {"an escape key before the report", "\x1b\x1b[12;3R", 2, "\x1b"},
+      {"no answer", "", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ptyterm pt;
+    pt.cursor_answer = [&] { return c.answer; };
+    tty t(pt.slave, pt.slave);
+    ASSERT_EQ(t.start(), 0);
+    EXPECT_EQ(t.ambiguous(), c.width);
+    EXPECT_EQ(t.answered(), !c.answer.empty());
+    std::string got;
+    for (int b; (b = t.readbyte(50)) >= 0;) got += static_cast<char>(b);
+    EXPECT_EQ(got, c.keys);
+    t.stop();
+  }
+}
+
+TEST(tty, cursor_report_parse) {
+  const struct {
+    const char* text;
+    int col;
+    size_t len;
+  } cases[] = {
+      {"\x1b[1;2R", 2, 6}, {"\x1b[25;80Rxyz", 80, 8}, {"\x1b[1;", 0, 0}, {"\x1b", 0, 0},
+      {"\x1b[A", -1, 0},   {"a\x1b[1;2R", -1, 0},    {"\x1b[1;0R", -1, 0}, {"\x1b[;5R", 5, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + 1);
+    size_t len = 0;
+    EXPECT_EQ(cursor_report_col(c.text, len), c.col);
+    if (c.col > 0) EXPECT_EQ(len, c.len);
+  }
+}
+
+TEST(tty, reads_wait_for_input_and_end_when_the_terminal_goes) {
+  ptyterm pt;
+  tty t(pt.slave, pt.slave);
+  ASSERT_EQ(t.start(), 0);
+  EXPECT_EQ(t.readbyte(0), -1);
+  EXPECT_EQ(t.readbyte(30), -1);
+  pt.type("\x1b[A");
+  EXPECT_EQ(t.readbyte(500), 0x1b);
+  EXPECT_EQ(t.readbyte(0), '[');
+  EXPECT_EQ(t.readbyte(0), 'A');
+  EXPECT_FALSE(t.gone());
+  t.stop();
+}
+
+TEST(tty, refuses_what_is_no_terminal_and_a_second_start) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  tty notty(p[0], p[1]);
+  EXPECT_EQ(notty.start(), -1);
+  EXPECT_FALSE(notty.started());
+  close(p[0]);
+  close(p[1]);
+
+  ptyterm a, b;
+  tty first(a.slave, a.slave), second(b.slave, b.slave);
+  ASSERT_EQ(first.start(), 0);
+  EXPECT_EQ(second.start(), -2);
+  first.stop();
+  EXPECT_EQ(second.start(), 0);
+  second.stop();
+}
+
+TEST(tty, suspend_and_resume_around_a_shell) {
+  ptyterm pt;
+  tty t(pt.slave, pt.slave);
+  ASSERT_EQ(t.start(), 0);
+  t.mouse_report(true);
+  EXPECT_FALSE(t.take_redraw());
+  t.suspend();
+  pt.settle();
+  EXPECT_FALSE(raw_mode(pt.slave));
+  EXPECT_FALSE(pt.with([](auto& vt) { return vt.altscreen; }));
+  EXPECT_EQ(pt.with([](auto& vt) { return vt.mouse; }), 0);
+  t.resume();
+  pt.settle();
+  EXPECT_TRUE(raw_mode(pt.slave));
+  EXPECT_TRUE(pt.with([](auto& vt) { return vt.altscreen; }));
+  EXPECT_EQ(pt.with([](auto& vt) { return vt.mouse; }), VTERM_PROP_MOUSE_DRAG) << "mouse again";
+  EXPECT_TRUE(t.take_redraw());
+  EXPECT_FALSE(t.take_redraw());
+  t.mouse_report(false);
+  pt.settle();
+  EXPECT_EQ(pt.with([](auto& vt) { return vt.mouse; }), 0);
+  t.stop();
+}
+
+// A child process starts the terminal on the pty and is then ended or stopped; the parent
+// plays the terminal (answering the width question) and reads what reached it.
+struct child {
+  int master = -1, slave = -1;
+  pid_t pid = -1;
+  std::string seen;
+
+  explicit child(void (*body)(int slave)) {
+    openpty(&master, &slave, nullptr, nullptr, nullptr);
+    pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      body(slave);
+      _exit(0);
+    }
+  }
+  ~child() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    close(master);
+    close(slave);
+  }
+  // Reads the terminal's side until `what` has come (answering cursor reports), or 3 s pass.
+  bool wait_for(std::string_view what) {
+    for (int tries = 0; tries < 150; ++tries) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) {
+        char buf[512];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n > 0) {
+          size_t from = seen.size() >= 3 ? seen.size() - 3 : 0;
+          seen.append(buf, static_cast<size_t>(n));
+          if (seen.find("\x1b[6n", from) != std::string::npos) (void)!write(master, "\x1b[1;2R", 6);
+        }
+      }
+      if (seen.find(what) != std::string::npos) return true;
+    }
+    return false;
+  }
+  int wait_status(int options = 0) {
+    int st = 0;
+    waitpid(pid, &st, options);
+    return st;
+  }
+};
+
+void start_and_idle(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  (void)!write(slave, "READY", 5);
+  for (;;) {
+    t.readbyte(1000);
+    if (t.take_redraw()) (void)!write(slave, "REDRAW", 6);
+  }
+}
+
+TEST(tty, fatal_signals_restore_the_terminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    child c(start_and_idle);
+    ASSERT_TRUE(c.wait_for("READY"));
+    EXPECT_TRUE(raw_mode(c.slave));
+    kill(c.pid, sig);
+    ASSERT_TRUE(c.wait_for(tty_restore));
+    int st = c.wait_status();
+    EXPECT_TRUE(WIFSIGNALED(st));
+    EXPECT_EQ(WTERMSIG(st), sig) << "the signal still ends the program";
+    c.pid = -1;
+    EXPECT_FALSE(raw_mode(c.slave));
+  }
+}
+
+TEST(tty, a_stop_restores_and_a_continue_sets_up_again) {
+  child c(start_and_idle);
+  ASSERT_TRUE(c.wait_for("READY"));
+  c.seen.clear();
+  kill(c.pid, SIGTSTP);
+  int st = c.wait_status(WUNTRACED);
+  ASSERT_TRUE(WIFSTOPPED(st));
+  ASSERT_TRUE(c.wait_for(tty_restore));
+  EXPECT_FALSE(raw_mode(c.slave)) << "the shell gets its terminal back";
+  c.seen.clear();
+  kill(c.pid, SIGCONT);
+  ASSERT_TRUE(c.wait_for(tty_setup));
+  ASSERT_TRUE(c.wait_for("REDRAW"));
+  EXPECT_TRUE(raw_mode(c.slave));
+}
+
+TEST(tty, a_window_size_change_asks_for_a_redraw) {
+  child c(start_and_idle);
+  ASSERT_TRUE(c.wait_for("READY"));
+  kill(c.pid, SIGWINCH);
+  EXPECT_TRUE(c.wait_for("REDRAW")) << "the wait in poll() ends at the signal";
+}
+
+void start_and_exit(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  std::exit(0);  // no stop(): the exit handler puts the terminal back
+}
+
+TEST(tty, a_plain_exit_restores_the_terminal) {
+  child c(start_and_exit);
+  ASSERT_TRUE(c.wait_for(tty_restore));
+  int st = c.wait_status();
+  c.pid = -1;
+  EXPECT_TRUE(WIFEXITED(st));
+  EXPECT_FALSE(raw_mode(c.slave));
+}
+
+}  // namespace
+}  // namespace kob
