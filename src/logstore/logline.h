@@ -5,6 +5,7 @@
 
 #include "logstore/logrec.h"
 #include "platform/devices.h"
+#include "platform/machine.h"
 
 namespace kob {
 
@@ -39,5 +40,7 @@ std::string logshow(int n, std::string_view line);
 // Puts the date and time into fields 2 to 6: mode 0 only when the year is blank, 1 and 2 always;
 // never for a record without a call.
 void logstamp(int mode, logrec& r, const calendar& now);
+// The same with the machine's calendar clock.
+inline void logstamp(machine& m, int mode, logrec& r) { logstamp(mode, r, m.clk.now()); }
 
 }  // namespace kob

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "logstore/logline.h"
+#include "platform/testing/fakes.h"
 #include "support/text.h"
 
 namespace kob {
@@ -159,6 +160,17 @@ TEST(logstamp, modes_and_the_two_digit_year) {
     for (int f : {f_year, f_month, f_day, f_hour, f_minute}) got += r.get(f);
     EXPECT_EQ(got, c.want);
   }
+}
+
+TEST(logstamp, takes_the_time_from_the_machine_clock) {
+  testing::testmachine tm;  // the virtual clock starts at 2026-12-20 12:00:00
+  tm.clk.advance_ms(61'000);
+  logrec r;
+  r.set(f_call, "JA1ABC");
+  logstamp(tm.m, 1, r);
+  std::string got;
+  for (int f : {f_year, f_month, f_day, f_hour, f_minute}) got += r.get(f);
+  EXPECT_EQ(got, "2612201201");
 }
 
 }  // namespace
