@@ -1,4 +1,6 @@
 // The configuration at start-up: files with their loading lines, the layout, the pages made.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "entry/serial.h"
@@ -46,7 +48,9 @@ bool isswitch(std::string_view a) {
 int cfg_read(kobctx& k, std::string_view name, logrec& defaults) {
   k.m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
   dosfile f = dos_open(k.m.env, name, dosmode::read);
-  if (!f) {
+  // Only a plain file: a device or pipe named here could feed lines for ever.
+  struct stat st;
+  if (!f || ::fstat(::fileno(f.fp()), &st) != 0 || !S_ISREG(st.st_mode)) {
     k.m.con.write("    初期設定ファィル読込失敗。\n");
     return -1;
   }

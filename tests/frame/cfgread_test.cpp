@@ -316,6 +316,16 @@ TEST_F(cfgfixture, each_file_prints_its_loading_line) {
   EXPECT_EQ(cfg.ttp, 2);
 }
 
+TEST_F(cfgfixture, only_a_plain_file_is_read) {
+  dir.write("ADIR/X", "");
+  for (std::string name : {dir.path + "ADIR", std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    testing::cfgworld w;
+    EXPECT_EQ(cfg_read(w.t.k, name, w.defaults), -1);
+    EXPECT_EQ(w.screen(1, 1), testing::utf(u8"    初期設定ファィル読込失敗。"));
+  }
+}
+
 TEST_F(cfgfixture, every_key_of_the_table_is_found_by_its_own_name) {
   for (const cfgkey& k : cfg_keys()) {
     std::string key = k.key;
