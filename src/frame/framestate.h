@@ -8,29 +8,24 @@
 namespace kob {
 
 // What the CW terminal window does in the current layout.
-enum class termdisplay : int16_t { none, visible, hidden };
+enum class cwterm : int16_t { none, visible, hidden };
 
 struct framestate {
   int16_t clockrow = 0;    // 1-based: the title row in the entry layout, 1 in the full-screen one
   int16_t keylinerow = 25; // 1-based: CMP= in the entry layout, 25 in the full-screen one
   int16_t keyset = 0;      // label set 0..4 that fkeyline shows
   int16_t cwinput = 0;     // 1 while F1 to F10 go to the CW keyer
-  termdisplay terminal = termdisplay::none;
+  cwterm terminal = cwterm::none;
   int16_t resume = 0;      // 1: save the state of the run at the end
   uint8_t alarm_hour = 0x99;  // packed BCD; 99:99 never comes
   uint8_t alarm_minute = 0x99;
   int lastsecond = -1;
   int lastminute = -1;
   bool hooks = false;
-  // What the screen shows, for the mouse hook: 100 + field on the entry screen, 200 memo form,
-  // 900 choice prompt, -100 after it. The hook stores what it found in mouse_index.
-  int16_t mouse_target = 0;
-  int16_t mouse_index = 0;
   std::string pageletters;  // the first twelve letters of the page-letter text
   // The label lines on screen carry a two-character mark at columns 40 and 41.
   char shownmark[2] = {0, 0};
   std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it
-  int mousespeed = 2;
   std::string prtdev;  // the printer device from PRTDEV, when set
   // Work of other subsystems run by the idle service: each second (the auto-repeat CQ count),
   // each new minute (the CW log stamp), and on every pass (the serial receive poll).

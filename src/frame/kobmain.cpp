@@ -1,6 +1,74 @@
-// The logger's main sequence on the real terminal.
+// The logger on the real terminal: the devices, the exit path that puts the terminal back, the run.
 #include "frame/kobmain.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "frame/startup.h"
+#include "platform/keydecoder.h"
+#include "platform/realdevices.h"
+#include "platform/sjis.h"
+#include "platform/termdisplay.h"
+#include "platform/tty.h"
+
 namespace kob {
-int kobmain(int, char**) { return 0; }
+namespace {
+
+// Asks the terminal whether it speaks the kitty keyboard protocol; the answer comes within a
+// round trip or not at all.
+bool kitty_answers(tty& t, keydecoder& kbd) {
+  t.write("\x1b[?u");
+  for (int waited = 0; waited < 200 && !kbd.kitty_flags(); waited += 10) {
+    t.readbyte(0);
+    kbd.pump();
+    if (!kbd.kitty_flags()) ::usleep(10000);
+  }
+  return kbd.kitty_flags().has_value();
+}
+
+void print_to_shell(const std::string& sjis) {
+  std::string text = sjis_to_utf8(sjis);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int kobmain(int argc, char** argv) {
+  tty t;
+  if (t.start() < 0) {
+    std::fputs("KOB: 端末から起動してください。\n", stderr);
+    return 1;
+  }
+  sysenv env;
+  realclock clk;
+  bellbuzzer bz(t);
+  keydecoder kbd(t, bz);
+  termmouse mse(kbd, t);
+  termdisplay disp(t, clk, term_renderopts(env, t.ambiguous()));
+  machine m(devices{kbd, mse, clk, bz, disp, env});
+  disp.attach(m.scr, m.gr);
+  clk.on_wait = [&disp] { disp.refresh(); };
+
+  kobctx k(m);
+  k.leave = [&](int status) {
+    exitpath(k);
+    disp.flush();
+    t.stop();
+    print_to_shell(k.exitmsg);
+    std::exit(status);
+  };
+
+  termcaps caps;
+  caps.colours = colours_from_env(env);
+  caps.answers_queries = t.answered();
+  caps.keyboard_protocol = kitty_answers(t, kbd);
+  kob_startup(k, argc, argv, caps);
+  kob_exit(k, kob_run(k));
+}
+
 }  // namespace kob

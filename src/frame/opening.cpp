@@ -36,9 +36,9 @@ void opening_picture(kobctx& k) {
       g.box(x, y, x + w, y + h, colour);
     }
   }
-  stroke_text(k.m, 45, 60, 0, "K", 250, 250, 13, -1);
-  stroke_text(k.m, 195, 80, 0, "O", 250, 250, 14, -1);
-  stroke_text(k.m, 348, 100, 0, "B", 250, 250, 15, -1);
+  stroke_text(k.m, 45, 60, 0, "K", 250, 250, 13, 13);
+  stroke_text(k.m, 195, 80, 0, "O", 250, 250, 14, 14);
+  stroke_text(k.m, 348, 100, 0, "B", 250, 250, 15, 15);
   stroke_text(k.m, 60, 340, 6, "CONTEST LOG", 22, 24, 7, -1);
   stroke_text(k.m, 60, 370, 6, "FOR HAMLOG USER", 22, 24, 12, -1);
   k.m.disp.refresh();

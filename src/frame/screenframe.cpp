@@ -65,7 +65,7 @@ void layout_switch(kobctx& k, int full) {
     k.m.scr.put_single(col, k.frame.keylinerow - 1, ' ', k.m.scr.at(col, k.frame.keylinerow - 1).attr);
   k.frame.clockrow = static_cast<int16_t>(full ? 1 : k.cfg.ttp);
   k.frame.keylinerow = static_cast<int16_t>(full ? 25 : k.cfg.cmp);
-  if (k.cfg.rsx != -1) k.frame.terminal = full ? termdisplay::hidden : termdisplay::visible;
+  if (k.cfg.rsx != -1) k.frame.terminal = full ? cwterm::hidden : cwterm::visible;
 }
 
 }  // namespace kob

@@ -8,10 +8,15 @@
 #include "frame/cfgread.h"
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
+#include "frame/kobhelp.h"
+#include "frame/mousehook.h"
 #include "frame/opening.h"
 #include "frame/screenframe.h"
 #include "term/conout.h"
+#include "term/helpview.h"
 #include "term/keyin.h"
+#include "term/mouse.h"
+#include "term/windows.h"
 #include "term/vwin.h"
 
 namespace kob {
@@ -44,6 +49,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   if (!sw.nocheck) envcheck(k, caps);
   cfg_setup(k, argc, argv, k.pages);
   k.m.disp.refresh();  // the loading lines stay readable while the files load
+  win_maker(k.t, k.cfg.eps);
   layout_switch(k, 0);
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
@@ -55,7 +61,8 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   k.m.con.write("\x1b[>5h\x1b[>1h\x1b[>3l\x1b*");
   frame_titles(k);
   hooks_install(k);
-  k.frame.mousespeed = k.cfg.msp != 0 ? k.cfg.msp : 2;
+  mouse_speed(k.t, k.cfg.msp);
+  k.m.mse.enable(k.cfg.msp != 0);
   fkey_set(k, 0);
 }
 
@@ -69,7 +76,10 @@ int kob_run(kobctx& k) {
 
 void hooks_install(kobctx& k) {
   if (k.frame.hooks) return;
+  k.t.hooks.edit = [&k] { return mouse_hook(k); };
   k.t.hooks.idle = [&k] { idle_service(k); };
+  k.t.mouse.tracking = [&k] { mouse_tracking(k); };
+  k.t.win.showhelp = [&k](int page) { kob_help(k, {page, help_last}); };
   k.frame.hooks = true;
   k.m.con.write("\x1b[>5h\x1b[>1h\x1b[>3l");
 }
@@ -78,6 +88,7 @@ void hooks_remove(kobctx& k) {
   if (!k.frame.hooks) return;
   k.t.hooks.idle = nullptr;
   k.t.hooks.edit = nullptr;
+  k.t.mouse.tracking = nullptr;
   k.frame.hooks = false;
   clock_blank(k);
   k.m.con.write("\x1b[>5l\x1b[>1l\x1b[>3l");

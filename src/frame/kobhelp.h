@@ -1,0 +1,12 @@
+// The logger's help: the help viewer in the full-screen layout over the hidden graphics layer.
+#pragma once
+#include <vector>
+
+#include "frame/kobctx.h"
+
+namespace kob {
+
+// Shows the page list (help_next / help_last / help_menu codes end its screens); the viewer's result.
+int kob_help(kobctx& k, const std::vector<int>& pages);
+
+}  // namespace kob
