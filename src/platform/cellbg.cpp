@@ -1,11 +1,26 @@
 // Majority colours of the dots behind each text cell.
 #include "platform/cellbg.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kob {
 namespace {
 
 constexpr int cell_w = gr_width / screen_cols;   // 8
 constexpr int cell_h = gr_height / screen_rows;  // 16
+
+// The colour of an 8 x 8 half when all its dots share it (the usual case: bands and boxes), or -1.
+int uniform(const graphics& gr, int col, int y0) {
+  const uint8_t first = gr.shown_row(y0)[col * cell_w];
+  const uint64_t all = 0x0101010101010101ull * first;
+  for (int y = y0; y < y0 + cell_h / 2; ++y) {
+    uint64_t eight;
+    std::memcpy(&eight, gr.shown_row(y) + col * cell_w, sizeof eight);
+    if (eight != all) return -1;
+  }
+  return first;
+}
 
 // The most frequent colour; a tie goes to the lower palette index, so the result is stable.
 uint8_t majority(const std::array<uint16_t, 16>& n) {
@@ -22,11 +37,19 @@ void cellbg::update(const graphics& gr) {
   ++scans;
   for (int row = 0; row < screen_rows; ++row) {
     for (int col = 0; col < screen_cols; ++col) {
+      int y0 = row * cell_h;
+      int ut = uniform(gr, col, y0), ub = uniform(gr, col, y0 + cell_h / 2);
+      if (ut >= 0 && ub >= 0) {
+        // Equal halves: either colour is the whole; unequal: a tie, the lower index.
+        uint8_t t = static_cast<uint8_t>(ut), b = static_cast<uint8_t>(ub);
+        cells[textscreen::index(col, row)] = cellcolours{std::min(t, b), t, b};
+        continue;
+      }
       std::array<uint16_t, 16> top{}, bottom{};
       for (int y = 0; y < cell_h; ++y) {
         auto& half = y < cell_h / 2 ? top : bottom;
-        int py = row * cell_h + y;
-        for (int x = 0; x < cell_w; ++x) ++half[gr.shown_dot(col * cell_w + x, py) & 15];
+        const uint8_t* dots = gr.shown_row(row * cell_h + y) + col * cell_w;
+        for (int x = 0; x < cell_w; ++x) ++half[dots[x] & 15];
       }
       std::array<uint16_t, 16> whole{};
       for (int i = 0; i < 16; ++i) whole[i] = static_cast<uint16_t>(top[i] + bottom[i]);

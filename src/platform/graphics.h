@@ -49,6 +49,8 @@ class graphics {
   void pset(int x, int y, int colour);
   int point(int x, int y) const;            // drawing bank; -1 outside
   int shown_dot(int x, int y) const;        // display bank
+  // One dot row (0..399) of the display bank, gr_width dots: for readers of the whole layer.
+  const uint8_t* shown_row(int y) const { return banks_[show_].data() + y * gr_width; }
   void line(int x1, int y1, int x2, int y2, int colour);
   void box(int x1, int y1, int x2, int y2, int colour);
   void fillbox(int x1, int y1, int x2, int y2, int colour);

@@ -114,7 +114,9 @@ TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
   t.gr().fillbox(0, 0, 15, 7, 3);    // top halves of cells 0 and 1 of row 0
   t.gr().fillbox(16, 0, 23, 15, 8);  // all of cell 2
   t.gr().fillbox(24, 0, 31, 11, 3);  // cell 3: three quarters, a text cell
-  t.text(3, 0, "x");
+  t.gr().fillbox(32, 0, 39, 7, 4);   // cell 4: uniform halves 4 over 0, a text cell
+  t.gr().fillbox(40, 0, 43, 15, 5);  // cell 5: half its dots 5, half 0, a text cell
+  t.text(3, 0, "xyz");
   t.text(1, 0, " ", attr_white | attrbit::underline);
   t.frame();
   struct {
@@ -127,6 +129,9 @@ TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
       {1, u8" ", 0xFFFFFF, 0x000000, true},  // an underlined blank keeps its line
       {2, u8" ", 0xFFFFFF, 0x0000FF, false},
       {3, u8"x", 0xFFFFFF, 0xFF0000, false},
+      // A tie goes to the lower palette index, whichever way the dots lie.
+      {4, u8"y", 0xFFFFFF, 0x000000, false},
+      {5, u8"z", 0xFFFFFF, 0x000000, false},
   };
   for (const auto& w : want) {
     SCOPED_TRACE(w.col);
