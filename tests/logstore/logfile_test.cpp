@@ -177,6 +177,20 @@ TEST_F(logfile, append_after_a_stray_byte_keeps_the_record_boundary) {
   EXPECT_EQ(k.log.logcount, 3);
 }
 
+TEST_F(logfile, the_end_mark_follows_a_record_appended_after_a_pack) {
+  writefile(diskline("JA1ABC") + diskline("JA2ABC") + diskline("JA3ABC"));
+  logreread(k);
+  // The pack rewrites the file shorter and re-reads it; entries past the end mark are stale.
+  writefile(diskline("JA1ABC"));
+  logreread(k);
+  ASSERT_EQ(k.log.logcount, 1);
+  EXPECT_EQ(k.log.dupetable[1].recno(), 0);
+  EXPECT_EQ(k.log.dupetable[2].recno(), 3);
+  add("JA4ABC", "7", "CW");
+  EXPECT_EQ(k.log.dupetable[1].recno(), 2);
+  EXPECT_EQ(k.log.dupetable[2].recno(), 0);
+}
+
 TEST_F(logfile, update_of_record_one_leaves_the_others_byte_for_byte) {
   add("JA1ABC", "7", "CW", "1301M");
   add("JA2ABC", "14", "SSB", "1401M");
@@ -230,6 +244,13 @@ TEST_F(logfile, capacity_stops_after_the_record_is_written) {
   k.log.dupetable.assign(4001, dupeentry{});
   logreread(k);
   EXPECT_EQ(k.log.logcount, 101);
+}
+
+TEST_F(logfile, a_count_past_sixteen_bits_still_stops_at_the_capacity) {
+  // 65537 records would leave a 16-bit count of 1 and hide the rest of the file.
+  writefile("");
+  std::filesystem::resize_file(k.cfg.hlt, 65537u * 202);
+  EXPECT_EQ(show(stops([&] { logreread(k); })), show(msg_capacity));
 }
 
 TEST_F(logfile, load_shows_the_loading_line_with_the_count) {
