@@ -95,4 +95,3 @@ void BM_logreread_4000_records(benchmark::State& state) {
 BENCHMARK(BM_logreread_4000_records)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
