@@ -36,7 +36,7 @@ TEST(helpsource, pages_with_position_title_and_escapes) {
 TEST(helpsource, blocks_are_inserted_wherever_defined) {
   auto src = read_help_texts({
       {"a.txt", "@@ page 110 col 3 row 3 call\ncall sign\n@@ insert menu\n\n\n"},
-      {"b.txt", "@@ block menu\n@@ insert keys\n[0] end\n@@ block keys\n[1] keys\n"},
+      {"b.txt", "@@ block menu\n@@ insert keys\n[0] end\n@@ block keys\n[1] keys\n\n\n"},
   });
   ASSERT_TRUE(src.issues.empty()) << src.issues[0].message;
   ASSERT_EQ(src.pages.size(), 1u);

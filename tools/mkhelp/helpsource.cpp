@@ -191,7 +191,8 @@ bool expand(const std::vector<std::string>& lines, const blockmap& blocks, int d
   return true;
 }
 
-helpsource finish(std::vector<srcpage> pages, const blockmap& blocks, std::vector<issue> issues) {
+helpsource finish(std::vector<srcpage> pages, blockmap blocks, std::vector<issue> issues) {
+  for (auto& [name, lines] : blocks) trim_trailing_blank(lines);
   for (auto& p : pages) {
     std::vector<std::string> out;
     std::string why;
@@ -221,7 +222,7 @@ helpsource read_help_texts(const std::vector<std::pair<std::string, std::string>
     parse_help_text(text, name, filepages, blocks, issues);
     for (auto& p : filepages) pages.push_back(std::move(p));
   }
-  return finish(std::move(pages), blocks, std::move(issues));
+  return finish(std::move(pages), std::move(blocks), std::move(issues));
 }
 
 helpsource read_help_dir(const std::string& dir) {

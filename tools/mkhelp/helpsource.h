@@ -12,8 +12,8 @@ namespace kob::help {
 //   @@ page N col C row R TITLE
 //   body lines; "\e" stands for ESC and "\\" for a backslash
 //   @@ insert NAME           the lines of a block, in a page or another block
-// Blank lines before the first directive and between directives of a file are ignored only
-// outside pages and blocks; inside them a blank line is a blank body row.
+// Inside a page or block a blank line is a blank body row; blank rows at the end of a page or
+// block are dropped, so the blank line that separates two blocks in a file is not part of them.
 struct srcpage {
   int number = 0;
   int col = 0;            // column offset: the body starts after this many columns
