@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "entry/entrystate.h"
 #include "frame/cfgdata.h"
 #include "frame/framestate.h"
 #include "logstore/logrec.h"
@@ -27,6 +28,8 @@ struct kobctx {
   // The twelve entry pages Ａ to Ｌ and, at index 12, the defaults entry.
   static constexpr int defaults_page = 12;
   std::array<logrec, 13> pages{};
+  entrystate entry;         // current page, per-page editing state, undo stack, call history
+  entryhooks entrycalls;    // lookups and screens that other subsystems plug into the entry loop
 
   std::string progpath;  // the first command-line word
   std::string exitmsg;   // printed by the exit path after the screen is restored

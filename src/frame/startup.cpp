@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "entry/kobinput.h"
+#include "entry/logarea.h"
 #include "frame/cfgread.h"
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
@@ -12,6 +14,7 @@
 #include "frame/mousehook.h"
 #include "frame/opening.h"
 #include "frame/screenframe.h"
+#include "logstore/logfile.h"
 #include "term/conout.h"
 #include "term/helpview.h"
 #include "term/keyin.h"
@@ -51,6 +54,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   k.m.disp.refresh();  // the loading lines stay readable while the files load
   win_maker(k.t, k.cfg.eps);
   layout_switch(k, 0);
+  logload(k);
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
     if (!probe) fatal(k, "\x1b[35mメモリが足りません。\n\x1b[m");
@@ -61,16 +65,14 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   k.m.con.write("\x1b[>5h\x1b[>1h\x1b[>3l\x1b*");
   frame_titles(k);
   hooks_install(k);
+  tyokuzendsp(k);
   mouse_speed(k.t, k.cfg.msp);
   k.m.mse.enable(k.cfg.msp != 0);
   fkey_set(k, 0);
 }
 
 int kob_run(kobctx& k) {
-  for (;;) {
-    int c = getkey(k.t);
-    if (c == key::ctrl_c) break;
-  }
+  kobinput(k);
   return 0;
 }
 

@@ -73,8 +73,13 @@ TEST_F(startupfixture, the_clock_line_runs_a_second_later) {
   t.tm.keys.push(" ");
   start();
   std::string first = t.tm.row(0).substr(4, 19);
+  // STOP, then choice 2 of the exit question: end without saving.
+  bool stopped = false;
   t.tm.keys.on_empty = [&] {
-    if (t.tm.clk.monotonic_ms() > 62000) t.tm.keys.push("\x03");
+    if (!stopped && t.tm.clk.monotonic_ms() > 62000) {
+      stopped = true;
+      t.tm.keys.push("\x03" "2");
+    }
   };
   int status = kob_run(k);
   EXPECT_EQ(status, 0);

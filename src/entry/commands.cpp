@@ -1,0 +1,235 @@
+// The entry loop's commands: one table row per key, function key and mouse code.
+#include <string>
+
+#include "entry/fields.h"
+#include "entry/logarea.h"
+#include "entry/loop.h"
+#include "entry/pages.h"
+#include "frame/kobhelp.h"
+#include "frame/mousehook.h"
+#include "logstore/bandtab.h"
+#include "logstore/logline.h"
+#include "term/choice.h"
+#include "term/helpview.h"
+#include "term/keyin.h"
+#include "term/waits.h"
+
+namespace kob {
+namespace {
+
+enum class needshift { any, held, free };
+
+struct entrycmd {
+  int key;
+  needshift shift;
+  int field;    // only in this field; -1 in any
+  bool leaves;  // the field just left is processed first, as when moving
+  void (*act)(kobctx& k, entrypass& p);
+};
+
+logrec& page_of(kobctx& k) { return k.pages[k.entry.page]; }
+
+void show_cleared(kobctx& k) {
+  page_show(k);
+  lookup_clear(k);
+}
+
+void switch_page(kobctx& k, int page) {
+  k.entry.page = static_cast<int16_t>((page % entry_pages + entry_pages) % entry_pages);
+  show_cleared(k);
+}
+
+// Runs a screen that another subsystem plugs in; without it the key does nothing.
+template <class F>
+bool run(const F& hook, kobctx& k) {
+  if (!hook) return false;
+  hook(k);
+  return true;
+}
+template <class F>
+bool run_on_page(const F& hook, kobctx& k) {
+  if (!hook) return false;
+  hook(k, page_of(k));
+  return true;
+}
+
+constexpr const char* exit_title = "ＫＯＢ を終了します";
+constexpr const char* exit_choices =
+    "  \e[42m1\e[m  レジュームデータを保存してから終了します。\n"
+    "  \e[43m2\e[m        ﾉﾉ          保存せずに終了します。\n"
+    "  \e[46m3\e[m  終了を中止します。";
+constexpr int exit_width = 50;
+constexpr int exit_rows = 4;
+constexpr int exit_help = 17;
+
+void stop(kobctx& k, entrypass& p) {
+  // Dialogs go into drawing bank 0, as dialog_open puts them.
+  k.m.gr.select(0, -1);
+  int choice = choicebox(k.t, exit_title, exit_choices, exit_width, exit_rows, exit_help);
+  k.m.gr.select(1, -1);
+  if (choice == 1) k.frame.resume = 1;
+  if (choice == 1 || choice == 2) p.done = true;
+}
+
+void tab(kobctx& k, entrypass&) {
+  undo_push(k, k.entry.page);
+  page_new(k, k.entry.page);
+  show_cleared(k);
+}
+
+void undo_list(kobctx& k, entrypass&) { undo_select(k, k.entry.page); }
+
+void simple_correction(kobctx& k, entrypass&) { run(k.entrycalls.simple_correction, k); }
+
+void memo(kobctx& k, entrypass&) {
+  if (!k.entrycalls.memo_form) return;
+  int page = k.entrycalls.memo_form(k);
+  if (shiftstate(k.t, shiftbit::shift) && page >= 0 && page < entry_pages) switch_page(k, page);
+}
+
+void help(kobctx& k, entrypass& p) { kob_help(k, {(k.frame.cwinput ? 210 : 110) + p.field, help_last}); }
+
+void citypick(kobctx& k, entrypass&) {
+  if (run_on_page(k.entrycalls.citypick, k)) page_show(k);
+}
+
+void rolldown(kobctx& k, entrypass&) { switch_page(k, k.entry.page + 1); }
+void rollup(kobctx& k, entrypass&) { switch_page(k, k.entry.page - 1); }
+void cwmode(kobctx& k, entrypass&) { k.frame.cwinput = k.frame.cwinput ? 0 : 1; }
+
+// F1 to F10 and the clicks that stand for them: to the field; some step the field when the
+// cursor is already there.
+template <int field, void (*again)(kobctx&) = nullptr>
+void to_field(kobctx& k, entrypass& p) {
+  if constexpr (again != nullptr) {
+    if (p.field == field) {
+      again(k);
+      page_show(k);
+    }
+  }
+  goto_field(k, field);
+}
+void step_freq(kobctx& k) { freq_next(page_of(k)); }
+void step_mode(kobctx& k) { mode_next(page_of(k)); }
+void step_qsl(kobctx& k) { qsl_next(page_of(k)); }
+void pick_city(kobctx& k) { run_on_page(k.entrycalls.citypick, k); }
+// A field beginning with "H" becomes blank, any other "HAMLOG".
+void toggle_grid(kobctx& k) {
+  logrec& r = page_of(k);
+  r.set(f_grid, r.get(f_grid).substr(0, 1) == "H" ? "      " : "HAMLOG");
+}
+
+void defaults_screen(kobctx& k, entrypass&) {
+  if (run(k.entrycalls.defaults_screen, k)) page_show(k);
+}
+
+void stamp_now(kobctx& k, entrypass&) {
+  logstamp(1, page_of(k), k.m.clk.now());
+  page_show(k);
+  beep(k.m, 1);
+}
+
+void blank(logrec& r, const cfgdata& c, int f) { r.set(f, std::string(field_stored(c, f), ' ')); }
+
+void user_again(kobctx& k, entrypass&) {
+  if (!k.entrycalls.user_lookup) return;
+  for (int f : {f_name, f_code, f_qth}) blank(page_of(k), k.cfg, f);
+  k.entrycalls.user_lookup(k, page_of(k));
+  page_show(k);
+}
+
+void qth_again(kobctx& k, entrypass&) {
+  if (!k.entrycalls.qth_lookup) return;
+  blank(page_of(k), k.cfg, f_qth);
+  k.entrycalls.qth_lookup(k, page_of(k));
+  page_show(k);
+}
+
+void correction(kobctx& k, entrypass&) {
+  if (!run(k.entrycalls.correction, k)) return;
+  page_show(k);
+  tyokuzendsp(k);
+}
+
+void pack(kobctx& k, entrypass&) { run(k.entrycalls.pack, k); }
+void multlist(kobctx& k, entrypass&) { run(k.entrycalls.multlist, k); }
+void shell(kobctx& k, entrypass&) { run(k.entrycalls.shell, k); }
+void jarllog(kobctx& k, entrypass&) {
+  if (k.log.logcount >= 1) run(k.entrycalls.jarllog, k);
+}
+void hamlog_menu(kobctx& k, entrypass&) { run(k.entrycalls.hamlog_menu, k); }
+
+void page_click(kobctx& k, entrypass&) { switch_page(k, k.t.mouse.index); }
+
+void mode430(kobctx& k, entrypass&) {
+  mode430_next(page_of(k));
+  page_show(k);
+}
+
+constexpr int fkey(int n) { return 'a' + n - 1; }
+constexpr int fs_home = 'C', fs_help = 'H', fs_rolldown = 'S', fs_rollup = 'U', fs_shifthome = 'X';
+using ns = needshift;
+
+// The first row that matches the key, the SHIFT state and the field is the command.
+constexpr entrycmd commands[] = {
+    {key::ctrl_c, ns::any, -1, false, stop},
+    {key::tab, ns::any, -1, false, tab},
+    {key::down, ns::held, f_call, false, undo_list},
+    {key::up, ns::held, -1, false, simple_correction},
+    {fs_home, ns::any, -1, false, memo},
+    {fs_help, ns::free, -1, false, help},
+    {fs_help, ns::held, -1, false, citypick},
+    {fs_rolldown, ns::any, -1, false, rolldown},
+    {fs_rollup, ns::any, -1, false, rollup},
+    {fs_shifthome, ns::any, -1, false, cwmode},
+    {fkey(1), ns::any, -1, true, to_field<f_call>},
+    {fkey(2), ns::any, -1, true, to_field<f_hisrst>},
+    {fkey(3), ns::any, -1, true, to_field<f_myrst>},
+    {fkey(4), ns::any, -1, true, to_field<f_rcvdno>},
+    {fkey(5), ns::any, -1, true, to_field<f_freq, step_freq>},
+    {fkey(6), ns::any, -1, true, to_field<f_mode, step_mode>},
+    {fkey(7), ns::any, -1, true, to_field<f_name>},
+    {fkey(8), ns::any, -1, true, to_field<f_qth>},
+    {fkey(9), ns::any, -1, true, to_field<f_qsl, step_qsl>},
+    {fkey(10), ns::any, -1, true, to_field<f_csd>},
+    {fkey(11), ns::any, -1, false, defaults_screen},
+    {fkey(12), ns::any, -1, false, stamp_now},
+    {fkey(13), ns::any, -1, false, user_again},
+    {fkey(14), ns::any, -1, false, qth_again},
+    {fkey(15), ns::any, -1, false, correction},
+    {fkey(16), ns::any, -1, false, pack},
+    {fkey(17), ns::any, -1, false, multlist},
+    {fkey(18), ns::any, -1, false, shell},
+    {fkey(19), ns::any, -1, false, jarllog},
+    {fkey(20), ns::any, -1, false, hamlog_menu},
+    {mouse_code_page, ns::any, -1, true, page_click},
+    {-107, ns::any, -1, true, to_field<f_hisrst>},
+    {-109, ns::any, -1, true, to_field<f_myrst>},
+    {-111, ns::any, -1, true, to_field<f_freq, step_freq>},
+    {-112, ns::any, -1, true, to_field<f_mode, step_mode>},
+    {-113, ns::any, -1, true, to_field<f_code, pick_city>},
+    {-114, ns::any, -1, true, to_field<f_grid, toggle_grid>},
+    {-117, ns::any, -1, true, to_field<f_qsl, step_qsl>},
+    {code_mode430, ns::any, -1, false, mode430},
+};
+
+bool matches(const entrycmd& c, const entrypass& p) {
+  if (c.key != p.key) return false;
+  if (c.field >= 0 && c.field != p.field) return false;
+  bool shift = p.held(shiftbit::shift);
+  return c.shift == ns::any || (c.shift == ns::held) == shift;
+}
+
+}  // namespace
+
+bool entry_command(kobctx& k, entrypass& p) {
+  for (const entrycmd& c : commands) {
+    if (!matches(c, p)) continue;
+    if (c.leaves) field_left(k, p);
+    c.act(k, p);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace kob

@@ -1,0 +1,58 @@
+// RETURN in the CSD field: the contact is written to the log and the page starts afresh.
+#include <string>
+
+#include "entry/fields.h"
+#include "entry/logarea.h"
+#include "entry/loop.h"
+#include "entry/pages.h"
+#include "logstore/logfile.h"
+#include "logstore/logline.h"
+
+namespace kob {
+namespace {
+
+constexpr int cw_commit_memory = 9;
+
+void fresh_page(kobctx& k) {
+  page_new(k, k.entry.page);
+  page_show(k);
+  lookup_clear(k);
+}
+
+}  // namespace
+
+void commit(kobctx& k, bool shift, bool ctrl) {
+  const cfgdata& c = k.cfg;
+  int page = k.entry.page;
+  logrec& r = k.pages[page];
+  char csd = r.get(f_csd).empty() ? ' ' : r.get(f_csd)[0];
+  if (csd == 'D') {
+    undo_push(k, page);
+    fresh_page(k);
+    return;
+  }
+  if (field_blank(r.get(f_call)) || (csd != 'S' && csd != 'C')) return;
+  if (!shift && csd == 'C') {
+    csd_auto(k, r);
+    if (r.get(f_csd) != "C") {
+      page_show(k);
+      goto_field(k, f_rcvdno);
+      return;
+    }
+  }
+  if (ctrl && k.frame.cwinput && k.entrycalls.cw_send) k.entrycalls.cw_send(k, cw_commit_memory);
+  if (c.dfa == 1) {
+    logrec& d = k.pages[kobctx::defaults_page];
+    for (int f : {f_freq, f_mode})
+      if (!field_blank(r.get(f))) d.set(f, r.get(f));
+  }
+  if (c.tfg == 2) logstamp(2, r, k.m.clk.now());
+  ++k.log.logcount;
+  if (csd == 'S') r.set(f_sentno, std::string(field_stored(c, f_sentno), ' '));
+  // Written, flushed and synced before anything of the page is given up.
+  logappend(k, r);
+  logarea_add(k, k.log.logcount, logrec_toline(r, c.mln));
+  fresh_page(k);
+}
+
+}  // namespace kob

@@ -1,0 +1,84 @@
+// The entry loop's run-long state: current page, per-page editing state, undo stack, call history.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "logstore/logrec.h"
+
+namespace kob {
+
+struct kobctx;
+
+inline constexpr int entry_pages = 12;    // pages Ａ to Ｌ; slot 12 is the defaults entry
+inline constexpr int entry_slots = 13;
+inline constexpr int entry_fields = 20;   // fields 0..19 are on the form; 20 (remarks 2) is not
+inline constexpr int undo_depth = 8;
+inline constexpr int history_depth = 16;
+inline constexpr int history_call = 6;    // a history entry is compared on its six characters
+inline constexpr int pagememo_len = 60;
+
+using pagememo = std::array<char, pagememo_len + 1>;  // blank-padded text and a terminator
+using historycall = std::array<char, history_call + 1>;
+
+constexpr pagememo blank_memo() {
+  pagememo m{};
+  for (int i = 0; i < pagememo_len; ++i) m[i] = ' ';
+  return m;
+}
+constexpr historycall blank_historycall() {
+  historycall c{};
+  for (int i = 0; i < history_call; ++i) c[i] = ' ';
+  return c;
+}
+
+// What an entry slot keeps beside its logrec.
+struct pagestate {
+  int16_t field = 0;  // current field 0..19
+  int16_t fresh = 1;  // 1 after the slot was blanked
+  pagememo memo = blank_memo();
+};
+
+// A page cleared by TAB or CSD "D", whole.
+struct undoentry {
+  logrec rec{};
+  pagestate st{};
+};
+
+// Plain data throughout, so the resume file can save and restore it as it stands.
+struct entrystate {
+  int16_t page = 0;                                  // current page 0..11
+  std::array<pagestate, entry_slots> slot{};         // beside kobctx::pages, index 12 the defaults
+  std::array<undoentry, undo_depth> undo{};          // oldest first
+  std::array<historycall, history_depth> history = [] {
+    std::array<historycall, history_depth> h{};
+    h.fill(blank_historycall());
+    return h;
+  }();                                               // newest first
+  bool cursor_after = false;  // the next edit starts just after the field's text, not in column 1
+};
+
+// What other subsystems plug into the entry loop. Each is optional: while one is empty its
+// lookup does not run and its key does nothing.
+struct entryhooks {
+  // Lookups that fill fields of the page.
+  std::function<void(kobctx&, logrec&)> hamlog_lookup;  // the call field is left
+  std::function<void(kobctx&, logrec&)> user_lookup;    // the portable field is left; F13
+  std::function<void(kobctx&, logrec&)> qth_lookup;     // QTH from the code field
+  std::function<void(kobctx&, logrec&)> citypick;       // SHIFT+HELP; a second click on the code
+  // Screens of their own that return to the entry loop.
+  std::function<void(kobctx&)> defaults_screen;    // F11
+  std::function<void(kobctx&)> correction;         // F15
+  std::function<void(kobctx&)> pack;               // F16
+  std::function<void(kobctx&)> multlist;           // F17
+  std::function<void(kobctx&)> shell;              // F18
+  std::function<void(kobctx&)> jarllog;            // F19
+  std::function<void(kobctx&)> hamlog_menu;        // F20
+  std::function<void(kobctx&)> simple_correction;  // SHIFT+↑
+  std::function<int(kobctx&)> memo_form;           // HOME: returns the memo form's page
+  // The CW keyer in CW input mode: true when it took the key; and sending a memory.
+  std::function<bool(kobctx&, int key)> cw_key;
+  std::function<void(kobctx&, int memory)> cw_send;
+};
+
+}  // namespace kob

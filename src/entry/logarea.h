@@ -1,0 +1,14 @@
+// The log area above the entry form: the last contacts of the log, one display line each.
+#pragma once
+#include <string_view>
+
+#include "frame/kobctx.h"
+
+namespace kob {
+
+// Moves the whole area up one row and writes record n's display line on the bottom row.
+void logarea_add(kobctx& k, int n, std::string_view line);
+// Fills the area from the log file with its last records; sets logcount from the file's length.
+void tyokuzendsp(kobctx& k);
+
+}  // namespace kob
