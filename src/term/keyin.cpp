@@ -6,9 +6,10 @@
 namespace kob {
 namespace {
 
-// An empty poll blocks this long on the keyboard, so a waiting program uses no CPU while the
-// hooks still run about 200 times a second.
-constexpr int poll_ms = 5;
+// An empty poll blocks this long on the keyboard: a key wakes it at once, and the hooks still
+// run 25 times a second (the clock line is never more than one wait late), while a waiting
+// program stays all but asleep.
+constexpr int poll_ms = 40;
 
 }  // namespace
 
