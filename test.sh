@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
 # Every reader of outside files is fuzzed briefly with the sanitizers.
-tools/fuzz.sh 5
+tools/fuzz.sh 5 build-fuzz
+ctest --test-dir build --output-on-failure -j"$(nproc)"
