@@ -17,9 +17,9 @@ void band(graphics& g, int firstrow, int lastrow, int colour, int x1 = 3, int x2
   g.fillbox(x1, (firstrow - 1) * row_dots, x2, lastrow * row_dots - 1, colour);
 }
 
-// The titles stand in the text layer, in the colours nearest their palette roles, so that the
-// terminal shows them as sharp characters.
-constexpr uint8_t attr_title = attr_cyan;
+// The titles stand in the text layer so that the terminal shows them as sharp characters:
+// dark letters on the ruled-line bands, the name in yellow on the frame.
+constexpr uint8_t attr_title = attr_black;
 constexpr uint8_t attr_name = 0xC1;  // yellow
 
 constexpr const char* title1 =
@@ -39,11 +39,10 @@ void screen_frame(kobctx& k) {
   band(g, c.nop + 1, c.nop + 4, palrole::background2);
   band(g, c.hap, c.uzp - 1, palrole::background2);
   if (c.rsx != -1) band(g, c.rsp, c.cmp - 1, palrole::background2);
-  // The column-title rows carry the ruled-line colour, with a rule under each data row.
+  // The column-title rows are bands of the ruled-line colour: the terminal shows colours per
+  // half cell, so thin rules would not show.
   band(g, c.nop + 1, c.nop + 1, palrole::ruled);
   band(g, c.nop + 3, c.nop + 3, palrole::ruled);
-  for (int r : {c.nop + 2, c.nop + 4})
-    g.fillbox(3, r * row_dots - 2, 636, r * row_dots - 1, palrole::ruled);
 
   if (c.pas == 1)
     for (int i = 0; i < 16; ++i) g.set_palette(i, static_cast<uint16_t>(c.pal[i]));
@@ -52,7 +51,7 @@ void screen_frame(kobctx& k) {
 void frame_titles(kobctx& k) {
   const cfgdata& c = k.cfg;
   putstr_at(k.m, 1, c.nop, title1, attr_title);
-  putstr_at(k.m, 1, c.nop + 1, title2, attr_title);
+  putstr_at(k.m, 1, c.nop + 1, title2, attr_white);
   putstr_at(k.m, 1, c.nop + 2, title3, attr_title);
   putstr_at(k.m, 215 / col_dots, c.ttp - 1, "ＫＯＢ", attr_name);
   putstr_at(k.m, 57, c.ttp - 1, "V.", attr_name);
