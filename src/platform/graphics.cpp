@@ -91,19 +91,7 @@ void graphics::fillbox(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void graphics::circle(int cx, int cy, int r, int colour) {
-  // Midpoint circle.
-  int x = r, y = 0, err = 1 - r;
-  while (x >= y) {
-    const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-    for (auto& p : pts) pset(cx + p[0], cy + p[1], colour);
-    ++y;
-    if (err < 0) {
-      err += 2 * y + 1;
-    } else {
-      --x;
-      err += 2 * (y - x) + 1;
-    }
-  }
+  circle_walk(r, [&](int dx, int dy) { pset(cx + dx, cy + dy, colour); });
 }
 
 void graphics::paint(int x, int y, int colour, int border) {

@@ -55,6 +55,22 @@ class graphics {
   void box(int x1, int y1, int x2, int y2, int colour);
   void fillbox(int x1, int y1, int x2, int y2, int colour);
   void circle(int cx, int cy, int r, int colour);
+  // The midpoint walk of a circle of radius r: visit(dx, dy) for each dot, relative to the centre.
+  template <class F>
+  static void circle_walk(int r, F visit) {
+    int x = r, y = 0, err = 1 - r;
+    while (x >= y) {
+      const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+      for (auto& p : pts) visit(p[0], p[1]);
+      ++y;
+      if (err < 0) {
+        err += 2 * y + 1;
+      } else {
+        --x;
+        err += 2 * (y - x) + 1;
+      }
+    }
+  }
   // Fills the area around (x, y) bounded by the border colour.
   void paint(int x, int y, int colour, int border);
   grimage get(int x1, int y1, int x2, int y2) const;

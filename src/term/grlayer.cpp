@@ -92,19 +92,9 @@ void gr_circle(machine& m, int cx, int cy, int r, int colour, int start, int end
     return;
   }
   // The same midpoint walk as the full circle, keeping the dots inside the arc.
-  int x = r, y = 0, err = 1 - r;
-  while (x >= y) {
-    const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-    for (auto& p : pts)
-      if (on_arc(screen_angle(p[0], p[1]), start, end)) m.gr.pset(cx + p[0], cy + p[1], c);
-    ++y;
-    if (err < 0) {
-      err += 2 * y + 1;
-    } else {
-      --x;
-      err += 2 * (y - x) + 1;
-    }
-  }
+  graphics::circle_walk(r, [&](int dx, int dy) {
+    if (on_arc(screen_angle(dx, dy), start, end)) m.gr.pset(cx + dx, cy + dy, c);
+  });
 }
 
 grimage gr_get(machine& m, int x1, int y1, int x2, int y2) { return m.gr.get(x1, y1, x2, y2); }
