@@ -43,14 +43,23 @@ std::string record_line(const char* raw, ssize_t got) {
   return out;
 }
 
+void put_line(kobctx& k, int row, int n, std::string_view line) {
+  putstr_at(k.m, 1, k.cfg.logtop - 1 + row, logshow(n, line), attr_white);
+}
+
 }  // namespace
 
 void logarea_add(kobctx& k, int n, std::string_view line) {
   const cfgdata& c = k.cfg;
   if (c.exp < 1) return;
+  // A short log stands from the top row down; once the area is full it moves up by one row.
+  if (n >= 1 && n <= c.exp) {
+    put_line(k, n - 1, n, line);
+    return;
+  }
   int top = c.logtop - 1, bottom = top + c.exp - 1;
   scroll_up(k.m, 0, top, screen_cols - 1, bottom, 0);
-  putstr_at(k.m, 1, bottom, logshow(n, line), attr_white);
+  put_line(k, c.exp - 1, n, line);
 }
 
 void tyokuzendsp(kobctx& k) {
@@ -83,7 +92,7 @@ void tyokuzendsp(kobctx& k) {
       f.fd = -1;
       fatal(k, msg_read);
     }
-    logarea_add(k, static_cast<int>(n), line);
+    put_line(k, static_cast<int>(n - first), static_cast<int>(n), line);
   }
 }
 

@@ -6,7 +6,8 @@
 
 namespace kob {
 
-// Moves the whole area up one row and writes record n's display line on the bottom row.
+// Writes record n's display line on the next row of the area; once the area is full, the whole
+// area moves up one row and the line goes on the bottom row.
 void logarea_add(kobctx& k, int n, std::string_view line);
 // Fills the area from the log file with its last records; sets logcount from the file's length.
 void tyokuzendsp(kobctx& k);

@@ -1,6 +1,7 @@
 // Committing a contact: the record's bytes, the log area, the refusals, "S" and "D", the serial number.
 #include <gtest/gtest.h>
 
+#include "entry/logarea.h"
 #include "entryfixture.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
@@ -13,8 +14,10 @@ using namespace testing;
 constexpr const char* station = "HIN=10M\r\nHIR=599\r\nMYR=599\r\nFRQ=7\r\nMOD=CW\r\nQSL=J\r\nMLN=11\r\nMMD=4\r\nCNO=-1\r\nJCC=0\r\n";
 
 TEST_F(entryfixture, a_commit_writes_the_record_and_scrolls_the_log_area) {
-  configure(station, logline("JA2XYZ"));
-  ASSERT_EQ(k.log.logcount, 1);
+  std::string five;
+  for (int i = 0; i < 5; ++i) five += logline("JA2XYZ");
+  configure(station, five);  // the log area (five rows) is full
+  ASSERT_EQ(k.log.logcount, 5);
   int bottom = k.cfg.logtop - 1 + k.cfg.exp - 1;
   putstr_at(k.m, 1, bottom, "earlier line", attr_white);
   steps.push_back({"JA1ABC"});
@@ -31,18 +34,32 @@ TEST_F(entryfixture, a_commit_writes_the_record_and_scrolls_the_log_area) {
                      padcopy("13M", 26) + "\r\n";
   ASSERT_EQ(want.size(), 202u);
   std::string file = logfile();
-  ASSERT_EQ(file.size(), 404u);
-  EXPECT_EQ(file.substr(202), want);
-  EXPECT_EQ(k.log.logcount, 2);
-  EXPECT_EQ(k.log.dupetable[1].recno(), 2);
+  ASSERT_EQ(file.size(), 6 * 202u);
+  EXPECT_EQ(file.substr(5 * 202), want);
+  EXPECT_EQ(k.log.logcount, 6);
+  EXPECT_EQ(k.log.dupetable[5].recno(), 6);
   // The log area moved up one row; the new line stands at the bottom from column 2.
   EXPECT_EQ(tm.row(bottom - 1).substr(0, 13), " earlier line");
-  EXPECT_EQ(tm.row(bottom).substr(1), logshow(2, want.substr(0, 200) + "\n") + std::string(79 - logshow(2, want).size(), ' '));
+  std::string shownline = logshow(6, want.substr(0, 200) + "\n");
+  EXPECT_EQ(tm.row(bottom).substr(1), shownline + std::string(79 - shownline.size(), ' '));
   EXPECT_EQ(tm.attr(1, bottom), attr_white);
   // The fresh page: no call, the defaults again, and the next contact's number on the status row.
   EXPECT_EQ(text(0, f_call), "      ");
   EXPECT_EQ(rtrimmed(text(0, f_rcvdno)), "");
-  EXPECT_EQ(no, "3    ");
+  EXPECT_EQ(no, "7    ");
+}
+
+TEST_F(entryfixture, a_short_log_area_fills_from_the_top) {
+  configure(std::string(station) + "CCC=0\r\n", logline("JA2XYZ"));
+  tyokuzendsp(k);
+  steps.push_back({"JA1ABC"});
+  steps.push_back({keys::fn(10)});
+  steps.push_back({keys::ret});
+  run();
+  int top = k.cfg.logtop - 1;
+  EXPECT_EQ(tm.row(top).substr(0, 12), "    1 JA2XYZ");
+  EXPECT_EQ(tm.row(top + 1).substr(0, 12), "    2 JA1ABC");
+  EXPECT_EQ(tm.row(top + 2), std::string(80, ' '));
 }
 
 TEST(entry_commit, refusals_and_marks) {
