@@ -1,7 +1,10 @@
 // Committing a contact: the record's bytes, the log area, the refusals, "S" and "D", the serial number.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "entry/logarea.h"
+#include "platform/sjis.h"
 #include "entryfixture.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
@@ -199,6 +202,53 @@ TEST_F(entryfixture, a_log_that_cannot_be_opened_stops_the_program) {
     EXPECT_EQ(e.status, 1);
   }
   EXPECT_EQ(show(k.exitmsg), utf(u8"ＫＯＢログオープン失敗 (kobinput)"));
+}
+
+}  // namespace
+}  // namespace kob
+
+namespace kob {
+namespace {
+
+using namespace testing;
+
+// The demo station directory's KOB.CFG, as demo.sh gives it to the program: Shift-JIS, CR LF.
+std::string demo_cfg() {
+  std::ifstream in(std::string(KOB_SOURCE_DIR) + "/data/demo/KOB.CFG", std::ios::binary);
+  std::string utf8((std::istreambuf_iterator<char>(in)), {});
+  std::string out;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t end = utf8.find('\n', at);
+    std::string line = utf8.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? utf8.size() : end + 1;
+    if (line.rfind("HLT=", 0) == 0) continue;  // the test keeps its log in its own directory
+    std::string sj;
+    EXPECT_TRUE(utf8_to_sjis(line, sj)) << line;
+    out += sj + "\r\n";
+  }
+  return out;
+}
+
+TEST_F(entryfixture, the_demo_station_works_an_all_ja_contact) {
+  std::string cfg = demo_cfg();
+  ASSERT_FALSE(cfg.empty());
+  configure(cfg);
+  EXPECT_EQ(k.cfg.mmd, 4);
+  EXPECT_EQ(k.cfg.ccc, 2);
+  EXPECT_EQ(k.cfg.cwf, 1);
+  EXPECT_EQ(k.cfg.mln, 11);
+  steps.push_back({"JA1ABC"});
+  steps.push_back({keys::fn(4)});
+  steps.push_back({"13m" + keys::ret});
+  steps.push_back({keys::ret});
+  run();
+  std::string file = logfile();
+  ASSERT_EQ(file.size(), 202u);
+  EXPECT_EQ(file.substr(logline_col(f_hisrst), 6), "599599");
+  EXPECT_EQ(file.substr(logline_col(f_sentno), 3), "10M");
+  EXPECT_EQ(file.substr(logline_col(f_rcvdno), 3), "13M");
+  EXPECT_EQ(k.log.dupetable[0].key(), "13      ");  // the number without its power letter
 }
 
 }  // namespace
