@@ -6,6 +6,23 @@
 namespace kob {
 namespace {
 
+// A ruled-line character drawn one column wide in a two-column slot: the second column carries
+// its right arm on, so the rules of the log sheets and the help boxes stay unbroken.
+char32_t ruled_arm(char32_t u) {
+  static constexpr char32_t light_right[] = {U'\u2500', U'\u250C', U'\u2514', U'\u251C', U'\u252C',
+                                             U'\u2534', U'\u253C', U'\u2520', U'\u2530', U'\u2538',
+                                             U'\u2542', U'\u256D', U'\u2570'};
+  static constexpr char32_t heavy_right[] = {U'\u2501', U'\u250F', U'\u2517', U'\u2523', U'\u2533',
+                                             U'\u253B', U'\u254B', U'\u251D', U'\u252F', U'\u2537',
+                                             U'\u253F', U'\u2548', U'\u2547'};
+  for (char32_t c : light_right)
+    if (c == u) return U'\u2500';
+  for (char32_t c : heavy_right)
+    if (c == u) return U'\u2501';
+  return U' ';
+}
+
+
 constexpr char32_t upper_half = U'\u2580';
 constexpr char32_t full_block = U'\u2588';
 constexpr uint16_t wide_space = 0x8140;  // the full-width blank
@@ -87,13 +104,13 @@ void render_cells(const textscreen& scr, const graphics& gr, cellbg& bg, const r
       // The left half decides for the pair: its character, or (secret, a plain full-width
       // blank) two blanks.
       if (c.part == half::right && col > 0 && out[idx - 1].cols == 2) {
-        r = rcell{0, 0, 0, {}};
+        r = rcell{0, 0, 0, U' ', {}};
         continue;
       }
       if (paired && !secret && !(c.code == wide_space && plain)) {
         char32_t u = sjis_cell_char(c.code, true);
         int w = term_columns(u, o.ambiguous);
-        r = rcell{u, 2, static_cast<uint8_t>(w == 1 ? 1 : 0), {fg, {}, flags}};
+        r = rcell{u, 2, static_cast<uint8_t>(w == 1 ? 1 : 0), ruled_arm(u), {fg, {}, flags}};
         r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
         continue;
       }
@@ -102,7 +119,7 @@ void render_cells(const textscreen& scr, const graphics& gr, cellbg& bg, const r
         r = blank_cell(x, idx, fg);
         continue;
       }
-      r = rcell{u, 1, 0, {fg, {}, flags}};
+      r = rcell{u, 1, 0, U' ', {fg, {}, flags}};
       r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
       if (term_columns(u, o.ambiguous) != 1) {
         if (u == full_block) {

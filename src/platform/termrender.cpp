@@ -97,7 +97,7 @@ void termrender::send_cells(std::string& out) {
     if (col != tcol_ || row != trow_) move_to(out, col, row, trow_);
     set_pen(out, c.p, pen_, pen_known_);
     utf8_append(out, c.ch);
-    out.append(c.pad, ' ');
+    for (int i = 0; i < c.pad; ++i) utf8_append(out, c.padch);
     tcol_ = col + c.cols;
     trow_ = row;
   }

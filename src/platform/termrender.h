@@ -34,7 +34,8 @@ struct pen {
 struct rcell {
   char32_t ch = U' ';  // 0: the right half of the double-byte character to its left
   uint8_t cols = 1;    // grid columns the cell fills (2 for a double-byte character)
-  uint8_t pad = 0;     // blanks sent after ch when the terminal draws it narrower than cols
+  uint8_t pad = 0;     // columns sent after ch when the terminal draws it narrower than cols
+  char32_t padch = U' ';  // what fills them: a line continues a ruled line's right arm
   pen p;
   bool operator==(const rcell&) const = default;
 };

@@ -154,11 +154,13 @@ TEST(termrender, ruled_lines_keep_the_grid) {
   t.text(0, 2, "\x86\xB1\x86\xA3\x86\xD1\x86\xA3\x86\xB5OK");
   t.cells(0, 3, "\x9C\x95\x95\x9D");
   t.frame();
+  // Each character fills its two columns: the second carries a right arm on, else a blank.
   const char8_t* row2[] = {u8"┏", u8"━", u8"┯", u8"━", u8"┓"};
+  const char8_t* pad2[] = {u8"━", u8"━", u8"━", u8"━", u8" "};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(t.vt.cell(2, 2 * i).text, utf(row2[i]));
-    EXPECT_EQ(t.vt.cell(2, 2 * i + 1).text, " ") << "padded to the double-byte width";
+    EXPECT_EQ(t.vt.cell(2, 2 * i + 1).text, utf(pad2[i])) << "padded to the double-byte width";
   }
   EXPECT_EQ(t.vt.cell(2, 10).text, "O");
   const std::string frame_row = utf(u8"╭──╮");  // the rounded corners of draw_frame
