@@ -96,7 +96,7 @@ void logstamp(int mode, logrec& r, const calendar& now) {
   const int fields[5] = {f_year, f_month, f_day, f_hour, f_minute};
   for (int i = 0; i < 5; ++i) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02.2d", values[i]);
+    std::snprintf(buf, sizeof buf, "%.2d", values[i]);
     r.set(fields[i], buf);
   }
 }
