@@ -4,7 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kob >/dev/null
+# The build's own output goes to a log, so the terminal is clean when the logger starts.
+if ! cmake --build build -j"$(nproc)" --target kob >build/demo-build.log 2>&1; then
+  cat build/demo-build.log
+  exit 1
+fi
 mkdir -p build/demo
 # The station's files are kept as UTF-8 text in data/demo; the logger reads Shift-JIS with CR LF.
 for f in data/demo/*; do
