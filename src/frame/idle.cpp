@@ -14,13 +14,16 @@ void clock_draw(kobctx& k, const calendar& now) {
                 now.month % 100, now.day % 100, now.hour % 100, now.minute % 100,
                 now.second % 100);
   int row = k.frame.clockrow - 1;
+  if (!textscreen::inside(0, row)) return;
   for (int i = 0; i < clock_width; ++i)
     k.m.scr.put_single(clock_col + i, row, static_cast<uint8_t>(text[i]),
                        k.m.scr.at(clock_col + i, row).attr);
 }
 
 void clock_blank(kobctx& k) {
+  // Before the first layout there is no clock row yet.
   int row = k.frame.clockrow - 1;
+  if (!textscreen::inside(0, row)) return;
   for (int i = 0; i < clock_width; ++i)
     k.m.scr.put_single(clock_col + i, row, ' ', k.m.scr.at(clock_col + i, row).attr);
 }

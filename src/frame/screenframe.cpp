@@ -60,8 +60,10 @@ void frame_titles(kobctx& k) {
 
 void layout_switch(kobctx& k, int full) {
   clock_blank(k);
-  for (int col = 0; col < screen_cols; ++col)
-    k.m.scr.put_single(col, k.frame.keylinerow - 1, ' ', k.m.scr.at(col, k.frame.keylinerow - 1).attr);
+  int keyrow = k.frame.keylinerow - 1;
+  if (textscreen::inside(0, keyrow))
+    for (int col = 0; col < screen_cols; ++col)
+      k.m.scr.put_single(col, keyrow, ' ', k.m.scr.at(col, keyrow).attr);
   k.frame.clockrow = static_cast<int16_t>(full ? 1 : k.cfg.ttp);
   k.frame.keylinerow = static_cast<int16_t>(full ? 25 : k.cfg.cmp);
   if (k.cfg.rsx != -1) k.frame.terminal = full ? cwterm::hidden : cwterm::visible;

@@ -4,6 +4,7 @@
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
 #include "frame/morse.h"
+#include "frame/screenframe.h"
 #include "support/exits.h"
 #include "support/text.h"
 
@@ -69,6 +70,23 @@ TEST_F(framefixture, the_clock_line_shows_each_second) {
   EXPECT_EQ(t.tm.row(0).substr(4, 19), " 26/12/20 12:00:00 ");
   idle_until(1010);
   EXPECT_EQ(t.tm.row(0).substr(4, 19), " 26/12/20 12:00:01 ");
+}
+
+TEST(layout_switch, the_first_layout_has_no_clock_row_to_blank) {
+  // A fresh run knows no clock row yet: only the rows of the new layout are touched.
+  testing::testkob t;
+  for (int r = 0; r < screen_rows; ++r) t.tm.m.scr.put_single(10, r, 'x', attr_white);
+  t.k.cfg.ttp = 3;
+  t.k.cfg.cmp = 24;
+  layout_switch(t.k, 0);
+  EXPECT_EQ(t.k.frame.clockrow, 3);
+  EXPECT_EQ(t.k.frame.keylinerow, 24);
+  for (int r = 0; r < screen_rows; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(t.tm.m.scr.at(10, r).code, r == 24 ? ' ' : 'x');  // the old key line, row 25
+  }
+  clock_draw(t.k, calendar{2026, 12, 20, 12, 0, 0});
+  EXPECT_EQ(t.tm.row(2).substr(4, 19), " 26/12/20 12:00:00 ");
 }
 
 TEST_F(framefixture, the_alarm_beeps_once_a_second_for_its_whole_minute) {
