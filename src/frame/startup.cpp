@@ -16,6 +16,7 @@
 #include "frame/screenframe.h"
 #include "logstore/logfile.h"
 #include "term/conout.h"
+#include "term/fep.h"
 #include "term/helpview.h"
 #include "term/keyin.h"
 #include "term/mouse.h"
@@ -46,6 +47,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   k.progpath = argc > 0 ? argv[0] : "kob";
   k.frame.pageletters = std::string(page_letter_text, page_count * 2);
   k.m.con.write("\x1b[>3l\x1b[>5h\x1b[>1h\x1b*\x1b[23;1f");
+  fep_open(k.t);
   opening_picture(k);
   // The console's standard key codes already give HELP as FS alone on this machine.
   if (auto dev = k.m.env.get("PRTDEV")) k.frame.prtdev = *dev;
@@ -97,6 +99,7 @@ void hooks_remove(kobctx& k) {
 }
 
 void exitpath(kobctx& k) {
+  fep_close(k.t);
   if (k.cfg.rsx != -1) vwin_close(k.t);
   k.m.gr.select(0, 0);
   k.m.gr.clear_all();

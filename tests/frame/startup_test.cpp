@@ -7,6 +7,7 @@
 #include "frame/startup.h"
 #include "support/exits.h"
 #include "support/text.h"
+#include "term/fep.h"
 
 namespace kob {
 namespace {
@@ -152,6 +153,16 @@ TEST_F(startupfixture, the_exit_path_restores_the_console_and_prints_the_message
   EXPECT_EQ(t.tm.m.gr.shown_dot(320, 40), 0);
   EXPECT_FALSE(k.frame.hooks);
   EXPECT_EQ(k.t.hooks.idle, nullptr);
+}
+
+TEST_F(startupfixture, the_input_method_found_at_start_is_put_back_by_the_exit_path) {
+  t.tm.keys.push(" ");
+  start();
+  EXPECT_TRUE(k.t.fep.opened);
+  fep_on(k.t);  // a field of Japanese text was being edited when the run ended
+  exitpath(k);
+  EXPECT_FALSE(k.t.fep.on);
+  EXPECT_FALSE(k.t.fep.opened);
 }
 
 }  // namespace
