@@ -9,41 +9,44 @@ sleep 0.3
 keys Space
 wait_for "【ＱＳＯデータ入力】"
 
-# Each field throws away keys typed before it is ready, as the logger always did: type field by field.
-field() { sleep 0.4; keys "$@"; }
+# Each field throws away keys typed before it is ready, as the logger always did: type field by
+# field, each once the cursor stands in it (0-based columns of the first form row, row 8).
+call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
+at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }
 
 # 1: Return all the way: call (six letters move on by themselves), portable, number, CSD.
-field J A 1 A B C
-field Enter
-field 1 3 H
-field Enter
-field Enter
+at $call $row J A 1 A B C
+at $portable $row Enter
+at $rcvd $row 1 3 H
+at $((rcvd + 3)) $row Enter
+at $csd $row2 Enter
 wait_for "No.2"
 # 2: F4 jumps to the received number, F10 to the CSD field.
-field J H 2 X Y Z
-field F4
-field 2 5 M
-field F10
-field Enter
+at $call $row J H 2 X Y Z
+at $portable $row F4
+at $rcvd $row 2 5 M
+at $((rcvd + 3)) $row F10
+at $csd $row2 Enter
 wait_for "No.3"
 # 3: a five-letter call left with Return.
-field 7 K 3 Q Q
-field Enter
-field F4
-field 1 0 L
-field F10
-field Enter
+at $call $row 7 K 3 Q Q
+at $((call + 5)) $row Enter
+at $portable $row F4
+at $rcvd $row 1 0 L
+at $((rcvd + 3)) $row F10
+at $csd $row2 Enter
 wait_for "No.4"
 # A dupe: the worked-before area lists the earlier contact with JA1ABC on the same band.
-field J A 1 A B C
-field Enter
+at $call $row J A 1 A B C
+wait_cursor $portable $row
 sleep 0.5
 n=$(screen_text | grep -cF "JA1ABC")
 [ "$n" -ge 3 ] || fail "the dupe is not listed in the worked-before area ($n lines with JA1ABC)"
-field Tab
-field C-c
+keys Tab
+at $call $row C-c
 wait_for "ＫＯＢ を終了します"
-field 2
+sleep 0.3
+keys 2
 wait_for "[exit 0]"
 [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{alternate_on}')" = "0" ] || fail "alternate screen still on"
 

@@ -43,3 +43,14 @@ wait_for() {
 }
 
 keys() { tmux -L "$SOCK" send-keys -t "$SESSION" "$@"; }
+
+# Waits up to 10 seconds until the terminal cursor stands at 0-based column $1, row $2.
+wait_cursor() {
+  local i=0
+  while [ $i -lt 100 ]; do
+    [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{cursor_x},#{cursor_y}')" = "$1,$2" ] && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  fail "the cursor never reached column $1, row $2 (at $(tmux -L "$SOCK" display -p -t "$SESSION" '#{cursor_x},#{cursor_y}'))"
+}
