@@ -41,7 +41,8 @@ void print_to_shell(const std::string& sjis) {
 int kobmain(int argc, char** argv) {
   tty t;
   if (t.start() < 0) {
-    std::fputs("KOB: 端末から起動してください。\n", stderr);
+    // Literals are Shift-JIS; the shell reads UTF-8.
+    std::fputs(sjis_to_utf8("KOB: 端末から起動してください。\n").c_str(), stderr);
     return 1;
   }
   sysenv env;
