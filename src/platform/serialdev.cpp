@@ -121,7 +121,9 @@ class ttyserial : public serialdev {
     raw_.resize(static_cast<size_t>(n));
     ssize_t got = ::read(fd_, raw_.data(), raw_.size());
     if (got < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
-    if (got == 0) return -1;  // a hung-up line reads as end of file
+    // A raw line reads 0 both when it is empty and when it has hung up; only the hang-up is a failure.
+    // An empty read happens when another reader of the device took the bytes first.
+    if (got == 0) return hungup() ? -1 : 0;
     int out = 0;
     for (ssize_t i = 0; i < got; ++i) {
       uint8_t b = raw_[static_cast<size_t>(i)];
@@ -165,6 +167,11 @@ class ttyserial : public serialdev {
   modemctl& lines() override { return modem_; }
 
  private:
+  bool hungup() {
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+  }
+
   int fd_;
   int efd_;
   ttymodem modem_;

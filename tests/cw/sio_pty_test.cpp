@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <thread>  // std::chrono durations and clocks; <chrono> itself cannot be compiled to CP932
@@ -174,6 +175,55 @@ TEST(sio_pty, a_hung_up_line_neither_hangs_nor_loses_what_came_before) {
     return p.failed;
   }));
   EXPECT_EQ(takeall(p, 2), "TU");
+  sio_close(p);
+}
+
+
+// Another process reading the same device (a modem manager probing it, a second program) can take the
+// bytes between the wait and the read: the read then finds nothing, and the line must not count as dead.
+TEST(serial_line, an_empty_read_is_no_failure_and_a_hang_up_is) {
+  tnc t;
+  ASSERT_GE(t.master, 0);
+  std::unique_ptr<serialdev> dev = serial_open(t.slave);
+  ASSERT_NE(dev, nullptr);
+  ASSERT_EQ(dev->setline(9600, 0x4E), 0);
+  uint8_t buf[16];
+  bool brk = false;
+  EXPECT_EQ(dev->read(buf, sizeof buf, brk), 0);
+
+  t.send("K");
+  ASSERT_TRUE(waitfor([&] { return dev->wait(sioready::read, 100) > 0; }));
+  ASSERT_EQ(dev->read(buf, sizeof buf, brk), 1);
+  EXPECT_EQ(buf[0], 'K');
+  EXPECT_EQ(dev->read(buf, sizeof buf, brk), 0);
+  EXPECT_FALSE(brk);
+
+  // A hang-up by the system (a USB adapter pulled out) also reads as nothing, but for ever.
+  int other = open(t.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  int hung = ioctl(other, TIOCVHANGUP);
+  close(other);
+  if (hung != 0) GTEST_SKIP() << "no right to hang up a terminal here";
+  EXPECT_EQ(dev->read(buf, sizeof buf, brk), -1);
+}
+
+TEST(sio_pty, a_line_hung_up_by_the_system_fails_without_spinning) {
+  tnc t;
+  ASSERT_GE(t.master, 0);
+  sioport p;
+  ASSERT_EQ(sio_open(p, sioparam{9}, t.env), 0);
+  t.send("QRZ");
+  ASSERT_EQ(takeall(p, 3), "QRZ");
+  int other = open(t.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  int hung = ioctl(other, TIOCVHANGUP);
+  close(other);
+  if (hung != 0) GTEST_SKIP() << "no right to hang up a terminal here";
+  EXPECT_TRUE(waitfor([&] {
+    std::lock_guard<std::mutex> g(p.lock);
+    return p.failed;
+  }));
+  EXPECT_EQ(sio_putc(p, 'A'), 0);  // queued, never sent: the line is gone
   sio_close(p);
 }
 
