@@ -101,10 +101,11 @@ int sio_open(sioport& p, const sioparam& prm, const environment& env) {
 int sio_open(sioport& p, const sioparam& prm, std::unique_ptr<serialdev> dev) {
   std::optional<siorate> rate = sio_rate(p.family, prm.rate);
   if (!rate || !dev || prm.txsize < 2 || prm.rxsize < 2) return -1;
-  sio_close(p);
   // The two low bits of the mode byte are always the x16 clock factor.
   uint8_t mode = static_cast<uint8_t>((prm.mode & ~3) | 2);
+  // A refused open leaves a port that is already open as it was.
   if (dev->setline(rate->baud, mode) != 0) return -1;
+  sio_close(p);
 
   p.dev = std::move(dev);
   p.lines = p.modem ? p.modem : &p.dev->lines();

@@ -104,11 +104,24 @@ TEST(sio_open, refusals) {
 }
 
 TEST(sio_open, a_refused_reopen_leaves_the_open_port_running) {
-  fakeport f;
-  ASSERT_EQ(f.open({9}), 0);
-  EXPECT_EQ(sio_open(f.p, sioparam{11}, std::make_unique<testing::scriptserial>()), -1);
-  EXPECT_EQ(sio_putc(f.p, 'Q'), 0);
-  EXPECT_TRUE(waitfor([&] { return f.dev->sent() == "Q"; }));
+  struct row {
+    const char* name;
+    int rate;
+    int setline;
+  };
+  const row rows[] = {{"rate index 11", 11, 0}, {"the new device refuses the line", 9, -1}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fakeport f;
+    ASSERT_EQ(f.open({9}), 0);
+    f.feed("DE");
+    auto d = std::make_unique<testing::scriptserial>();
+    d->setline_result = r.setline;
+    EXPECT_EQ(sio_open(f.p, sioparam{r.rate}, std::move(d)), -1);
+    EXPECT_EQ(sio_putc(f.p, 'Q'), 0);
+    EXPECT_TRUE(waitfor([&] { return f.dev->sent() == "Q"; }));
+    EXPECT_EQ(f.take(5), "DE");
+  }
 }
 
 TEST(sio_transmit, bytes_go_out_in_order) {
