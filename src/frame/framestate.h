@@ -22,6 +22,7 @@ struct framestate {
   int lastsecond = -1;
   int lastminute = -1;
   bool hooks = false;
+  bool inidle = false;  // the idle service is running: work it calls must not start it again
   std::string pageletters;  // the first twelve letters of the page-letter text
   // The label lines on screen carry a two-character mark at columns 40 and 41.
   char shownmark[2] = {0, 0};

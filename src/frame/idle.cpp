@@ -29,6 +29,14 @@ void clock_blank(kobctx& k) {
 }
 
 void idle_service(kobctx& k) {
+  // A key poll inside the work run here (the serial poll, a CW message sent) comes back through
+  // the idle hook; running again there would nest without end.
+  if (k.frame.inidle) return;
+  struct running {
+    bool& flag;
+    explicit running(bool& f) : flag(f) { flag = true; }
+    ~running() { flag = false; }
+  } guard(k.frame.inidle);
   calendar now = k.m.clk.now();
   if (now.second != k.frame.lastsecond) {
     if (tobcd(now.hour) == k.frame.alarm_hour && tobcd(now.minute) == k.frame.alarm_minute)

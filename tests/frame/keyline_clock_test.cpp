@@ -1,12 +1,15 @@
 // The key line, the clock line with its alarm, and the Morse jingle, in virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
 #include "frame/morse.h"
 #include "frame/screenframe.h"
 #include "support/exits.h"
 #include "support/text.h"
+#include "term/keyin.h"
 
 namespace kob {
 namespace {
@@ -101,6 +104,24 @@ TEST_F(framefixture, the_alarm_beeps_once_a_second_for_its_whole_minute) {
     EXPECT_GE(ms, 5u * 60 * 1000);
     EXPECT_LT(ms, 6u * 60 * 1000);
   }
+}
+
+TEST_F(framefixture, work_that_polls_keys_does_not_run_the_idle_service_again) {
+  // The serial receive poll and the CW count may poll the keyboard, which runs the idle hook.
+  k.t.hooks.idle = [this] { idle_service(k); };
+  int depth = 0, deepest = 0, passes = 0;
+  auto work = [&] {
+    ++passes;
+    deepest = std::max(deepest, ++depth);
+    if (passes < 1000) pollkey(k.t);
+    --depth;
+  };
+  k.frame.on_idle.push_back(work);
+  k.frame.on_second.push_back(work);
+  idle_until(2000);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_FALSE(k.frame.inidle);
+  EXPECT_EQ(t.tm.row(0).substr(4, 19), " 26/12/20 12:00:01 ");
 }
 
 TEST_F(framefixture, the_alarm_stays_silent_without_key_waits) {
