@@ -63,7 +63,9 @@ keylinespec keyline_parse(const std::string& setting) {
 std::unique_ptr<keyline> keyline_open(const keylinespec& spec) {
   if (spec.path.empty()) return nullptr;
   if (spec.how == keylinespec::kind::parport) {
-    int fd = open(spec.path.c_str(), O_RDWR | O_CLOEXEC);
+    // Without O_NONBLOCK a serial port named here by mistake (no ":DTR") would hold the open until
+    // its carrier came, and the program would hang at start; ppdev itself ignores the flag.
+    int fd = open(spec.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     if (ioctl(fd, PPCLAIM) != 0) {
       close(fd);

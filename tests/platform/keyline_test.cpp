@@ -53,6 +53,7 @@ TEST(keyline, devices_that_cannot_key_are_refused) {
       std::string(dir) + "/missing:DTR",  // no such serial device
       plain + ":RTS",                     // not a terminal
       pty + ":DTR",                       // a terminal without modem lines
+      pty,                                // a terminal named without its line: not a parallel port
       ":DTR",
   };
   for (const std::string& s : settings) {
