@@ -58,7 +58,8 @@ int ask(listrun& run, int key) {
   if (run.select) run.bar(scroll_item_attr);
   scrollstate saved = t.scroll;
   t.scroll.newitem.reset();
-  int r = t.scroll.keyfn ? t.scroll.keyfn(t, key) : scroll_defaultkeys(t, key);
+  // The saved copy runs: the key function may replace or reset the one in t.scroll while it runs.
+  int r = saved.keyfn ? saved.keyfn(t, key) : scroll_defaultkeys(t, key);
   std::optional<int> moved = t.scroll.newitem;
   t.scroll = saved;
   t.scroll.newitem.reset();
@@ -87,14 +88,13 @@ bool step(listrun& run, int dir) {
 // A drag that ends off the middle row moves the list and goes on waiting.
 int readkey(listrun& run) {
   term& t = run.t;
-  if (run.pending >= 0) {
+  for (;;) {
     int k = run.pending;
     run.pending = -1;
-    return k;
-  }
-  for (;;) {
-    t.m.disp.refresh();
-    int k = t.m.kbd.poll(poll_ms);
+    if (k < 0) {
+      t.m.disp.refresh();
+      k = t.m.kbd.poll(poll_ms);
+    }
     if (k == key::fs) {
       int letter = t.m.kbd.poll(0);
       return fskey(letter < 0 ? 0 : letter);

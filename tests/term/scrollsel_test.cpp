@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/devices.h"
 #include "term/keyin.h"
 #include "term/windows.h"
 #include "termfixture.h"
@@ -146,8 +148,62 @@ TEST(scrollsel, key_sets_end_the_list) {
     f.type(rw.key);
     int r = scrollsel(f.t, item_text, 7, 1, 50);
     EXPECT_EQ(r, rw.result);
-    if (r < 0) EXPECT_EQ(scroll_key(r) & 0xFF, static_cast<uint8_t>(rw.key.back()));
+    if (r < 0) {
+      EXPECT_EQ(scroll_key(r) & 0xFF, static_cast<uint8_t>(rw.key.back()));
+    }
   }
+}
+
+TEST(scrollsel, shift_takes_the_waiting_arrows_at_once_and_keeps_the_key_after_them) {
+  struct row {
+    const char* name;
+    std::string burst;  // typed at once while SHIFT is held
+    int result;
+  };
+  const row rows[] = {
+      {"RETURN after the arrows", k(key::down) + k(key::down) + k(key::down) + k(key::ret), 13},
+      {"SHIFT+HOME/CLR after the arrows", k(key::down) + k(key::down) + fs('X'), 50},
+      {"an FS key of set C after the arrows", k(key::up) + fs('k'), static_cast<int16_t>(0x9C6B)},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    listfixture f;
+    scrollsel_reset(f.t);
+    scrollsel_keys(f.t, "", "", "k", "");
+    f.tm.keys.set_shift(shiftbit::shift);
+    int bursts = 0;
+    f.tm.keys.on_empty = [&] {
+      if (++f.empties > 200000) throw testing::keysranout();
+      if (f.tm.disp.refreshes == 0) return;  // the first redraw drops type-ahead
+      if (bursts++ == 0) {
+        f.tm.keys.push(rw.burst);
+      } else if (f.tm.keys.pending() == 0) {
+        f.tm.keys.push(k(key::ret));
+      }
+    };
+    EXPECT_EQ(scrollsel(f.t, item_text, 10, 1, 50), rw.result);
+  }
+}
+
+TEST(scrollsel, a_key_function_that_resets_the_list_while_it_runs_outlives_the_reset) {
+  // Closures alive at this moment, by the address of their probe.
+  static std::set<const void*> alive;
+  struct probe {
+    probe() { alive.insert(this); }
+    probe(const probe&) { alive.insert(this); }
+    ~probe() { alive.erase(this); }
+  };
+  listfixture f;
+  bool survived = false;
+  scrollsel_keyfn(f.t, [p = probe{}, &survived](term& t, int key) {
+    scrollsel_reset(t);  // as a nested list of another screen does before its own keys
+    survived = alive.count(&p) != 0;
+    return key == key::ret ? 1 : 0;
+  });
+  f.type(k(key::ret));
+  EXPECT_EQ(scrollsel(f.t, item_text, 6, 1, 50), 6);
+  EXPECT_TRUE(survived);
+  EXPECT_TRUE(static_cast<bool>(f.t.scroll.keyfn));  // restored after the call
 }
 
 TEST(scrollsel, a_negative_start_shows_the_item_of_the_last_call) {
