@@ -38,7 +38,7 @@ bool by_trailer(std::string_view tail, uint64_t size, helpspan& span) {
   return true;
 }
 
-// Reads the next line of text mode: LF ends it, CR is dropped, 0x1A ends the text.
+// Reads the next line of text mode: LF ends it, CR is dropped (the viewer cuts the text at 0x1A).
 bool next_line(std::string_view s, size_t& pos, std::string& line) {
   if (pos >= s.size()) return false;
   size_t end = s.find('\n', pos);
@@ -82,8 +82,9 @@ std::optional<helppage> help_page(std::string_view stream, int number) {
     helppage p;
     p.number = read_number(line, i);
     if (p.number != number) continue;
-    p.col = read_number(line, i);
-    p.row = read_number(line, i);
+    // A damaged header's negative field would reach the console as a broken escape sequence.
+    p.col = std::max(read_number(line, i), 0);
+    p.row = std::max(read_number(line, i), 0);
     while (next_line(stream, pos, line) && (line.empty() || line[0] != '#')) p.lines.push_back(line);
     return p;
   }

@@ -85,6 +85,7 @@ TEST(help_page, header_fields_and_body_lines) {
                                  .raw("#HELP 110 5 10 upper-case tag\n")
                                  .raw("field\n#\nnot part of 110\n")
                                  .raw("#help 12 1 2 lf only\nA\n# a comment line ends it\nB\n")
+                                 .raw("#Help 13 -3 -2 damaged\nC\n")
                                  .end();
   auto p1 = help_page(stream, 1);
   ASSERT_TRUE(p1);
@@ -99,6 +100,10 @@ TEST(help_page, header_fields_and_body_lines) {
   auto p12 = help_page(stream, 12);
   ASSERT_TRUE(p12);
   EXPECT_EQ(p12->lines, std::vector<std::string>{"A"});
+  auto p13 = help_page(stream, 13);  // negative fields would be broken escape sequences
+  ASSERT_TRUE(p13);
+  EXPECT_EQ(p13->col, 0);
+  EXPECT_EQ(p13->row, 0);
   EXPECT_FALSE(help_page(stream, 2));
   EXPECT_FALSE(help_page(stream, 11));  // "#Help 110" is not page 11
 }
