@@ -28,8 +28,10 @@ constexpr ratecode ratecodes[] = {
     {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800},
 };
 
+}  // namespace
+
 // The 8251 mode byte: bits 2-3 the length (5 to 8 bits), bit 4 parity on, bit 5 even, bits 6-7 stop bits.
-unsigned modeflags(uint8_t mode) {
+unsigned serial_modeflags(uint8_t mode) {
   static constexpr unsigned sizes[] = {CS5, CS6, CS7, CS8};
   unsigned f = sizes[(mode >> 2) & 3];
   if (mode & 0x10) f |= (mode & 0x20) ? PARENB : (PARENB | PARODD);
@@ -37,6 +39,8 @@ unsigned modeflags(uint8_t mode) {
   if ((mode >> 6) >= 2) f |= CSTOPB;
   return f;
 }
+
+namespace {
 
 unsigned ttybits(unsigned lines) {
   unsigned b = 0;
@@ -80,7 +84,7 @@ class ttyserial : public serialdev {
     t.c_oflag &= ~static_cast<unsigned>(OPOST);
     t.c_lflag &= ~static_cast<unsigned>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<unsigned>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CBAUD | CIBAUD);
-    t.c_cflag |= CREAD | CLOCAL | modeflags(mode);
+    t.c_cflag |= CREAD | CLOCAL | serial_modeflags(mode);
     unsigned code = BOTHER;
     for (const ratecode& r : ratecodes)
       if (r.baud == baud) code = r.code;

@@ -51,5 +51,7 @@ class serialdev {
 std::unique_ptr<serialdev> serial_open(const std::string& path);
 // The output rate a terminal device is set to, in baud; -1 when it cannot be read.
 int serial_getrate(int fd);
+// The termios c_cflag bits (CSIZE, PARENB, PARODD, CSTOPB) of an 8251 mode byte.
+unsigned serial_modeflags(uint8_t mode);
 
 }  // namespace kob

@@ -1,4 +1,5 @@
 // The serial driver on a real terminal device: a pseudo-terminal pair where the test plays the TNC.
+#include <asm/termbits.h>  // termios2, as the serial line sets it; glibc's <termios.h> must not come in
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -224,6 +225,45 @@ TEST(sio_pty, a_line_hung_up_by_the_system_fails_without_spinning) {
     return p.failed;
   }));
   EXPECT_EQ(sio_putc(p, 'A'), 0);  // queued, never sent: the line is gone
+  sio_close(p);
+}
+
+
+TEST(serial_line, the_mode_byte_as_termios_flags) {
+  struct row {
+    const char* name;
+    uint8_t mode;
+    unsigned cflag;
+  };
+  const row rows[] = {
+      {"8N1", 0x4E, CS8},
+      {"7E2", 0xFA, CS7 | PARENB | CSTOPB},
+      {"7O1", 0x5A, CS7 | PARENB | PARODD},
+      {"8E1.5 as two stop bits", 0xBE, CS8 | PARENB | CSTOPB},
+      {"5N1", 0x42, CS5},
+      {"6N1", 0x46, CS6},
+      {"no stop bits named: one", 0x0E, CS8},
+      {"even bit without parity on", 0x6E, CS8},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(serial_modeflags(r.mode), r.cflag);
+  }
+}
+
+TEST(sio_pty, the_line_settings_reach_the_device) {
+  // A pseudo-terminal always keeps 8 bits without parity; stop bits, odd parity and the raw modes stay.
+  tnc t;
+  ASSERT_GE(t.master, 0);
+  sioport p;
+  ASSERT_EQ(sio_open(p, sioparam{7, 512, 4096, 0xDA, 3}, t.env), 0);  // 7O2
+  struct termios2 got {};
+  ASSERT_EQ(ioctl(t.master, TCGETS2, &got), 0);
+  EXPECT_EQ(got.c_cflag & (CSTOPB | PARODD), unsigned{CSTOPB | PARODD});
+  EXPECT_EQ(got.c_cflag & CRTSCTS, 0u) << "flow control is the driver's own";
+  EXPECT_EQ(got.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(got.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), 0u);
+  EXPECT_EQ(got.c_oflag & OPOST, 0u);
   sio_close(p);
 }
 
