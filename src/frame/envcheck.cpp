@@ -94,6 +94,8 @@ int colours_from_env(const environment& env) {
 void envcheck(kobctx& k, const termcaps& caps) {
   k.m.con.write("拡張グラフィック環境の確認を行います。\n");
   for (const envstep& s : steps) {
+    // Three steps to a row: the indented names begin one, so no name is broken at the edge.
+    if (&s != steps && s.name[0] == ' ') k.m.con.write("\n");
     k.m.con.write(s.name);
     bool ok = s.pass(k, caps);
     if (!ok && s.error) fatal(k, s.error);
