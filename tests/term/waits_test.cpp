@@ -37,6 +37,29 @@ TEST(waits, timed_wait_returns_a_key_at_once) {
   EXPECT_LT(t.clk.monotonic_ms(), 1000u);
 }
 
+TEST(waits, timed_wait_takes_the_first_byte_of_a_key_and_drops_the_rest) {
+  struct row {
+    const char* name;
+    const char* typed;
+    int key;
+  };
+  const row rows[] = {
+      {"a function key: FS and its letter", "\x1c" "a", 28},
+      {"two keys typed at once", "yn", 'y'},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    testing::testmachine t;
+    t.keys.on_empty = [&] {
+      if (t.clk.monotonic_ms() == 1200) t.keys.push(r.typed);
+    };
+    EXPECT_EQ(timed_wait(t.m, 3), r.key);
+    EXPECT_LT(t.clk.monotonic_ms(), 2000u);  // at once, in the second of three periods
+    t.keys.on_empty = nullptr;
+    EXPECT_EQ(t.keys.poll(0), -1) << "the rest of the key must not reach the next prompt";
+  }
+}
+
 TEST(waits, timed_wait_returns_zero_after_two_second_changes) {
   testing::testmachine t;  // starts on a whole second
   t.clk.advance_ms(500);
