@@ -66,8 +66,10 @@ void show_page(console& con, const helppage& p) {
       con.write(pos);
     }
     con.write(line);
-    // A page running to the bottom row must not scroll the frame away.
-    if (con.row() < screen_rows - 1) con.write("\n");
+    // A page running to the console's last row must not scroll the frame away; that row is the
+    // key line's unless the layout hides it.
+    int bottom = con.keyline_hidden() ? screen_rows - 1 : screen_rows - 2;
+    if (con.row() < bottom) con.write("\n");
     else con.move(0, -1);
   }
 }

@@ -86,6 +86,28 @@ TEST(helpview, a_page_stands_at_its_column_offset_and_start_row) {
   EXPECT_TRUE(v.untouched());
 }
 
+TEST(helpview, a_page_running_past_the_frame_never_scrolls_the_screen) {
+  struct row {
+    const char* name;
+    const char* layout;  // written to the console before the viewer runs
+  };
+  const row rows[] = {{"key line shown", "\e[>1l"}, {"full-screen layout", "\e[>1h"}};
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    viewer v;
+    v.path = v.dir.write("LONG.HLP", helpbuilder()
+                                         .page(5, "00 20 too long", {"L1", "L2", "L3", "L4", "L5", "L6", "L7"})
+                                         .end());
+    v.tm.m.con.write(rw.layout);
+    v.keys = "x";
+    EXPECT_EQ(helpview(v.t, v.path, help_header, {5, help_last}), 'x');
+    ASSERT_EQ(v.screens.size(), 1u);
+    EXPECT_NE(v.screens[0][0].find(utf(u8" ＫＯＢ ＨＥＬＰ ")), std::string::npos);
+    EXPECT_EQ(v.screens[0][19].substr(0, 3), "L1 ");
+    EXPECT_TRUE(v.untouched());
+  }
+}
+
 TEST(helpview, page_lists_make_screens) {
   struct row {
     const char* name;
