@@ -6,12 +6,14 @@ namespace kob {
 void textscreen::break_pair_at(int col, int row) {
   if (!inside(col, row)) return;
   cell& c = cells_[index(col, row)];
+  // Only the matching other half goes: a neighbour that is not its partner (after a raw copy
+  // put a lone half back) keeps its character.
   if (c.part == half::left && col + 1 < screen_cols) {
     cell& r = cells_[index(col + 1, row)];
-    r = cell{' ', r.attr, half::single};
+    if (r.part == half::right && r.code == c.code) r = cell{' ', r.attr, half::single};
   } else if (c.part == half::right && col > 0) {
     cell& l = cells_[index(col - 1, row)];
-    l = cell{' ', l.attr, half::single};
+    if (l.part == half::left && l.code == c.code) l = cell{' ', l.attr, half::single};
   }
   c.part = half::single;
   if (c.code > 0xFF) c.code = ' ';

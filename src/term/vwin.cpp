@@ -137,18 +137,21 @@ void vwin_close(term& t) {
   toggle_cursor(t);
   if (w.saved) {
     // Cells go back as they were; a pair cut by the window's edge was already broken by the
-    // writes inside, so its outer half is blanked rather than left alone.
+    // writes inside, so the half that comes back alone is blanked. The cell outside the window
+    // is not touched: it may hold what was written there since.
     for (int r = 0; r < w.height; ++r)
       for (int c = 0; c < w.width; ++c)
         t.m.scr.set_raw(w.left + c, w.top + r, w.save[static_cast<size_t>(r) * w.width + c]);
     for (int r = 0; r < w.height; ++r) {
       for (int c : {w.left, w.left + w.width - 1}) {
         const cell& x = t.m.scr.at(c, w.top + r);
-        bool whole = (x.part == half::left && c + 1 < screen_cols &&
-                      t.m.scr.at(c + 1, w.top + r).part == half::right) ||
-                     (x.part == half::right && c > 0 &&
-                      t.m.scr.at(c - 1, w.top + r).part == half::left);
-        if (x.part != half::single && !whole) t.m.scr.break_pair_at(c, w.top + r);
+        int partner = x.part == half::left ? c + 1 : c - 1;
+        const half other = x.part == half::left ? half::right : half::left;
+        bool whole = x.part != half::single && partner >= 0 && partner < screen_cols &&
+                     t.m.scr.at(partner, w.top + r).part == other &&
+                     t.m.scr.at(partner, w.top + r).code == x.code;
+        if (x.part != half::single && !whole)
+          t.m.scr.set_raw(c, w.top + r, cell{' ', x.attr, half::single});
       }
     }
   } else {

@@ -166,6 +166,23 @@ TEST(vwin, close_puts_back_the_save_area_or_blanks_in_white) {
   }
 }
 
+TEST(vwin, close_blanks_a_lone_half_at_the_edge_and_keeps_what_was_written_beside_it) {
+  testing::testmachine tm;
+  term t{tm.m};
+  putstr_at(tm.m, 0, 2, "漢字かな", 0x81);
+  // Columns 3..6: the window's edges cut 字 (columns 2-3) and な (columns 6-7).
+  vwin_open(t, 3, 2, 4, 1, win_attr, true);
+  vwin_putc(t, 'w', 255);
+  putstr_at(tm.m, 2, 2, "P", attr_cyan);  // written beside the window while it is open
+  putstr_at(tm.m, 7, 2, "Q", attr_cyan);
+  vwin_close(t);
+  EXPECT_EQ(tm.row(2).substr(0, 10), utf(u8"漢P か Q"));
+  for (int c : {2, 3, 6, 7}) EXPECT_EQ(tm.m.scr.at(c, 2).part, half::single) << c;
+  EXPECT_EQ(tm.m.scr.at(4, 2).part, half::left);
+  EXPECT_EQ(tm.attr(3, 2), 0x81);
+  EXPECT_EQ(tm.attr(2, 2), attr_cyan);
+}
+
 TEST(vwin, is_held_inside_the_screen) {
   testing::testmachine tm;
   term t{tm.m};
