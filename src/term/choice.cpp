@@ -52,9 +52,11 @@ int choicebox(term& t, std::string_view title, std::string_view text, int width,
     choice = barselect(t, choice);
     int k = t.win.lastkey;
     if (k == key::fs) {
-      // HELP arrives as FS "H"; the letter is taken here so it reaches no one else.
+      // HELP arrives as FS "H", or as FS alone without the key table; the letter is taken here so
+      // it reaches no one else. HELP is asked first: a terminal knows it only while its key is read.
+      bool help = helpdown(t);
       int letter = t.m.kbd.poll(0);
-      if (letter == 'H' || helpdown(t)) {
+      if (letter == 'H' || help) {
         if (t.win.showhelp) t.win.showhelp(helppage);
       }
       continue;

@@ -94,12 +94,32 @@ TEST(choicebox, a_mouse_click_on_a_choice_line_picks_it) {
 }
 
 TEST(choicebox, help_shows_the_page_and_the_prompt_goes_on) {
-  termfixture f;
-  std::vector<int> shown;
-  f.t.win.showhelp = [&](int page) { shown.push_back(page); };
-  f.tm.keys.push(keys({key::fs, 'H', key::down, key::ret}));
-  EXPECT_EQ(choicebox(f.t, "CHOOSE", four_choices, 30, 5, 1501), 2);
-  EXPECT_EQ(shown, std::vector<int>{1501});
+  struct row {
+    const char* name;
+    std::string keys;
+    bool helpbyte;  // HELP is down only while its own byte is read, as a terminal reports it
+  };
+  const row rows[] = {
+      {"FS H with the key table", keys({key::fs, 'H', key::down, key::ret}), false},
+      {"FS alone without the key table", keys({key::fs}), true},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    termfixture f;
+    std::vector<int> shown;
+    f.t.win.showhelp = [&](int page) { shown.push_back(page); };
+    f.tm.keys.push(rw.keys);
+    if (rw.helpbyte) {
+      f.tm.keys.set_help(true);
+      f.tm.keys.on_empty = [&] {
+        if (++f.empties > 200000) throw testing::keysranout();
+        f.tm.keys.set_help(false);
+        if (f.empties == 1) f.tm.keys.push(keys({key::down, key::ret}));
+      };
+    }
+    EXPECT_EQ(choicebox(f.t, "CHOOSE", four_choices, 30, 5, 1501), 2);
+    EXPECT_EQ(shown, std::vector<int>{1501});
+  }
 }
 
 TEST(barselect, moves_a_reverse_bar_and_leaves_the_ending_key) {
