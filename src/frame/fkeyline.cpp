@@ -48,8 +48,6 @@ void fkeyline(kobctx& k) {
     uint8_t b = c < static_cast<int>(line.size()) ? static_cast<uint8_t>(line[c]) : ' ';
     k.m.scr.put_single(c, row, b, attr_white);
   }
-  k.frame.shownmark[0] = line.size() > fkey_markcol ? line[fkey_markcol] : ' ';
-  k.frame.shownmark[1] = line.size() > fkey_markcol + 1 ? line[fkey_markcol + 1] : ' ';
 }
 
 void fkey_set(kobctx& k, int set) {
@@ -62,9 +60,15 @@ void fkey_cwline(kobctx& k, std::string_view line) { k.frame.cwline = std::strin
 void fkey_follow_shift(kobctx& k) {
   bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
   std::string want = fkey_current(k, shift);
-  if (want.size() > fkey_markcol + 1 &&
-      (want[fkey_markcol] != k.frame.shownmark[0] || want[fkey_markcol + 1] != k.frame.shownmark[1]))
-    fkeyline(k);
+  // The mark is read from the screen: a line blanked by a layout switch or written over by a
+  // screen is drawn again as well.
+  int row = k.frame.keylinerow - 1;
+  if (want.size() <= fkey_markcol + 1 || !textscreen::inside(fkey_markcol + 1, row)) return;
+  for (int i = 0; i < 2; ++i)
+    if (k.m.scr.at(fkey_markcol + i, row).code != static_cast<uint8_t>(want[fkey_markcol + i])) {
+      fkeyline(k);
+      return;
+    }
 }
 
 }  // namespace kob

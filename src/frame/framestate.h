@@ -24,8 +24,6 @@ struct framestate {
   bool hooks = false;
   bool inidle = false;  // the idle service is running: work it calls must not start it again
   std::string pageletters;  // the first twelve letters of the page-letter text
-  // The label lines on screen carry a two-character mark at columns 40 and 41.
-  char shownmark[2] = {0, 0};
   std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it
   std::string prtdev;  // the printer device from PRTDEV, when set
   // Work of other subsystems run by the idle service: each second (the auto-repeat CQ count),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
@@ -66,6 +67,30 @@ TEST_F(framefixture, holding_shift_switches_the_key_line_without_a_key) {
   t.tm.keys.set_shift(0);
   idle_service(k);
   EXPECT_EQ(t.tm.row(24).substr(0, 7), "1Call j");
+}
+
+TEST_F(framefixture, a_key_line_blanked_or_written_over_is_drawn_again_while_keys_are_awaited) {
+  struct row {
+    const char* name;
+    std::function<void(kobctx&)> spoil;
+  } rows[] = {
+      {"the full-screen layout moves the line to row 25",
+       [](kobctx& k) { layout_switch(k, 1); }},
+      {"back to the entry layout on CMP=", [](kobctx& k) { layout_switch(k, 1), fkeyline(k), layout_switch(k, 0); }},
+      {"a message over the mark", [](kobctx& k) { k.m.scr.put_double(39, k.frame.keylinerow - 1, 0x8140, attr_white); }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    testing::testkob f;
+    f.k.cfg.ttp = 1;
+    f.k.cfg.cmp = 24;
+    layout_switch(f.k, 0);
+    fkey_set(f.k, 3);
+    r.spoil(f.k);
+    idle_service(f.k);
+    EXPECT_EQ(f.tm.row(f.k.frame.keylinerow - 1),
+              "1 set   2 set   3 set   4 set   5 set  446 set   7 set   8 set   9 set   0 set  ");
+  }
 }
 
 TEST_F(framefixture, the_clock_line_shows_each_second) {
