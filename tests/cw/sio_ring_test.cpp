@@ -27,10 +27,10 @@ struct fakeport {
     dev = d.get();
     return sio_open(p, prm, std::move(d));
   }
-  // Feeds bytes and waits until the mover has taken them all.
+  // Feeds bytes and waits until the mover has taken them all into the ring (or dropped them).
   void feed(const std::string& bytes) {
     dev->feed(bytes);
-    ASSERT_TRUE(waitfor([&] { return dev->unread() == 0; }));
+    ASSERT_TRUE(waitfor([&] { return dev->settled(); }));
   }
   std::string take(int n) {
     std::string got;

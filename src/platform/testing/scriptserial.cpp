@@ -37,10 +37,12 @@ int scriptserial::wait(unsigned want, int wait_ms) {
     return (device && failed_) || woken_ || ((want & sioready::read) && !in_.empty()) ||
            ((want & sioready::write) && accepting_);
   };
+  ++blocked_;
   if (wait_ms < 0)
     cv_.wait(g, ready);
   else
     cv_.wait_for(g, std::chrono::milliseconds(wait_ms), ready);
+  --blocked_;
   if (device && failed_) return -1;
   int got = 0;
   if (woken_) got |= sioready::woken;
@@ -118,6 +120,11 @@ std::string scriptserial::sent() const {
 size_t scriptserial::unread() const {
   std::lock_guard<std::mutex> g(m_);
   return in_.size();
+}
+
+bool scriptserial::settled() const {
+  std::lock_guard<std::mutex> g(m_);
+  return in_.empty() && blocked_ > 0;
 }
 
 uint64_t scriptserial::waits() const {

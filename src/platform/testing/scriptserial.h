@@ -52,6 +52,9 @@ class scriptserial : public serialdev {
   std::string sent() const;
   // Bytes fed that the driver has not read yet.
   size_t unread() const;
+  // Every byte fed has been read and the driver waits again, so it has done with them: a driver
+  // stores what it read before its next wait.
+  bool settled() const;
   // Waits the driver has made: a driver that spins makes thousands.
   uint64_t waits() const;
 
@@ -69,6 +72,7 @@ class scriptserial : public serialdev {
   bool failed_ = false;
   bool woken_ = false;
   uint64_t waits_ = 0;
+  int blocked_ = 0;  // waits blocked now
 };
 
 }  // namespace kob::testing
