@@ -225,8 +225,10 @@ void console::sequence(char final) {
       if (mode == 2) {
         clear_screen();
       } else {
-        int from = mode == 0 ? textscreen::index(std::min(col_, screen_cols - 1), row_) : 0;
-        int to = mode == 0 ? screen_cols * screen_rows - 1 : textscreen::index(col_, row_);
+        // Past a full row the cursor waits at column 80, still on that row.
+        int here = textscreen::index(std::min(col_, screen_cols - 1), row_);
+        int from = mode == 0 ? here : 0;
+        int to = mode == 0 ? screen_cols * screen_rows - 1 : here;
         for (int i = from; i <= to; ++i)
           scr_.put_single(i % screen_cols, i / screen_cols, ' ', attr_white);
       }
