@@ -71,11 +71,14 @@ struct entryhooks {
   std::function<void(kobctx&)> correction;         // F15
   std::function<void(kobctx&)> pack;               // F16
   std::function<void(kobctx&)> multlist;           // F17
-  std::function<void(kobctx&)> shell;              // F18
+  // F18; term::mouse.index is 193 or 194 after a click on the clock's date or time, -1 after the key.
+  std::function<void(kobctx&)> shell;
   std::function<void(kobctx&)> jarllog;            // F19
   std::function<void(kobctx&)> hamlog_menu;        // F20
   std::function<void(kobctx&)> simple_correction;  // SHIFT+↑
-  std::function<int(kobctx&)> memo_form;           // HOME: returns the memo form's page
+  // HOME: returns the memo form's page; term::mouse.index is 190 or 191 after a click on "ＰＧ",
+  // -1 after the key.
+  std::function<int(kobctx&)> memo_form;
   // The CW keyer in CW input mode: true when it took the key; and sending a memory.
   std::function<bool(kobctx&, int key)> cw_key;
   std::function<void(kobctx&, int memory)> cw_send;

@@ -91,6 +91,9 @@ entrypass edit_field(kobctx& k) {
   keyflush(k.m);
   tone_set(k);
   k.t.mouse.target = static_cast<int16_t>(mouse_target_entry + f);
+  // What a click found lasts for its own pass only: HOME or F18 typed later must not open the
+  // memo form on a clicked row or run the clock command of an earlier click.
+  k.t.mouse.index = -1;
 
   logrec& r = k.pages[page];
   std::string text(r.get(f));

@@ -1,0 +1,188 @@
+// The entry loop's commands: mouse codes on the entry screen and the screens behind the function keys.
+#include <gtest/gtest.h>
+
+#include "entry/logarea.h"
+#include "entryfixture.h"
+#include "logstore/bandtab.h"
+
+namespace kob {
+namespace {
+
+using namespace testing;
+
+const std::string key_home = "\x1c" "C";
+
+// A probe that notes the current field and a field's text while the loop waits.
+struct seen {
+  int field = -1;
+  std::string text;
+};
+step probe(entryworld& w, seen& s, int f) {
+  return step("", 0, [&w, &s, f] {
+    s.field = w.current_field();
+    s.text = w.text(0, f);
+  });
+}
+
+TEST(entry_commands, a_click_is_remembered_for_its_own_pass_only) {
+  struct row {
+    const char* name;
+    bool memo;  // the memo form (HOME), else the shell (F18)
+    int col;    // of the click: on "ＰＧ" of the status row, or on the clock of the title row
+    std::vector<int> want;  // the mouse index each call of the screen saw
+  } rows[] = {
+      {"a click on PG, then the HOME key", true, 72, {190, -1}},
+      {"a click on the second letter of PG, then the HOME key", true, 75, {191, -1}},
+      {"a click on the date, then the F18 key", false, 5, {193, -1}},
+      {"a click on the time, then the F18 key", false, 21, {194, -1}},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure("MSP=2\r\n");
+    std::vector<int> got;
+    w.k.entrycalls.memo_form = [&](kobctx& k) {
+      got.push_back(k.t.mouse.index);
+      return -1;
+    };
+    w.k.entrycalls.shell = [&](kobctx& k) { got.push_back(k.t.mouse.index); };
+    w.steps.push_back(entryworld::click(rw.memo ? w.k.cfg.nop : w.k.cfg.ttp, rw.col));
+    w.steps.push_back({rw.memo ? key_home : keys::fn(18)});
+    w.run();
+    EXPECT_EQ(got, rw.want);
+  }
+}
+
+TEST(entry_commands, clicks_on_the_entry_screen) {
+  struct row {
+    const char* name;
+    int start;  // the field the loop begins in: leaving the name runs nothing
+    std::function<std::vector<step>(entryworld&, seen&)> go;  // the clicks, then a probe
+    int field;                                                // where the loop waits at the probe
+    const char* text;                                         // the probed field's text; null: not looked at
+    int lookups;                                              // user-list lookups and city picks run
+  };
+  auto at = [](int formrow, int col) {
+    return [formrow, col](entryworld& w) { return entryworld::click(w.k.cfg.nop + formrow, col); };
+  };
+  auto rst = at(2, 28), grid = at(2, 75), code = at(2, 68), qth = at(4, 20), call = at(2, 3);
+  const row rows[] = {
+      {"a click on the RST sent moves there as F2", f_name,
+       [&](entryworld& w, seen& s) { return std::vector<step>{rst(w), probe(w, s, f_hisrst)}; }, f_hisrst,
+       nullptr, 0},
+      {"a click on a field without a code of its own moves there", f_name,
+       [&](entryworld& w, seen& s) { return std::vector<step>{qth(w), probe(w, s, f_qth)}; }, f_qth, nullptr, 0},
+      {"a second click on the grid locator writes HAMLOG", f_name,
+       [&](entryworld& w, seen& s) { return std::vector<step>{grid(w), grid(w), probe(w, s, f_grid)}; }, f_grid,
+       "HAMLOG", 0},
+      {"a third click on the grid locator blanks it again", f_name,
+       [&](entryworld& w, seen& s) {
+         return std::vector<step>{grid(w), grid(w), grid(w), probe(w, s, f_grid)};
+       },
+       f_grid, "      ", 0},
+      {"a second click on the code picks a city", f_name,
+       [&](entryworld& w, seen& s) { return std::vector<step>{code(w), code(w), probe(w, s, f_code)}; }, f_code,
+       nullptr, 1},
+      {"a click on the key line under F3 moves to the RST received", f_name,
+       [&](entryworld& w, seen& s) {
+         return std::vector<step>{entryworld::click(w.k.frame.keylinerow, 17), probe(w, s, f_myrst)};
+       },
+       f_myrst, nullptr, 0},
+      {"the right button is RETURN", f_name,
+       [&](entryworld& w, seen& s) {
+         step right("", 0, {}, {mousestate{false, true, 20, 20}, mousestate{false, false, 20, 20}});
+         return std::vector<step>{right, probe(w, s, f_call)};
+       },
+       f_csd, nullptr, 0},
+      {"from the portable field a click on the call skips the user list", f_portable,
+       [&](entryworld& w, seen& s) { return std::vector<step>{call(w), probe(w, s, f_call)}; }, f_call, nullptr,
+       0},
+      {"from the portable field a click on the QTH runs the user list", f_portable,
+       [&](entryworld& w, seen& s) { return std::vector<step>{qth(w), probe(w, s, f_call)}; }, f_qth, nullptr, 1},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure("MSP=2\r\n");
+    int lookups = 0;
+    w.k.entrycalls.citypick = [&](kobctx&, logrec&) { ++lookups; };
+    w.k.entrycalls.user_lookup = [&](kobctx&, logrec&) { ++lookups; };
+    w.k.entry.slot[kobctx::defaults_page].field = static_cast<int16_t>(rw.start);
+    w.k.pages[kobctx::defaults_page].set(f_call, "JA1ABC");
+    seen s;
+    for (step& st : rw.go(w, s)) w.steps.push_back(std::move(st));
+    w.run();
+    EXPECT_EQ(s.field, rw.field);
+    if (rw.text) EXPECT_EQ(s.text, rw.text);
+    EXPECT_EQ(lookups, rw.lookups);
+  }
+}
+
+TEST_F(entryfixture, the_title_row_columns_1_to_3_step_the_430_mode) {
+  configure("MSP=2\r\nFRQ=430\r\nMOD=FM\r\n");
+  logrec once = page(kobctx::defaults_page);
+  mode430_next(once);
+  steps.push_back(click(k.cfg.ttp, 2));
+  std::string mode;
+  steps.push_back({"", 0, [&] { mode = text(0, f_mode); }});
+  run();
+  EXPECT_EQ(mode, std::string(once.get(f_mode)));
+  EXPECT_EQ(shown(f_mode), show(std::string(once.get(f_mode))));
+}
+
+TEST(entry_commands, function_keys_open_their_screens) {
+  struct row {
+    const char* name;
+    std::string key;
+    unsigned shift;
+    int records;       // in the log file
+    const char* want;  // the screens run, by their letters below
+  } rows[] = {
+      {"F11 the defaults screen", keys::fn(11), 0, 0, "d"},
+      {"F15 the correction mode", keys::fn(15), 0, 1, "c"},
+      {"F16 the pack", keys::fn(16), 0, 0, "p"},
+      {"F17 the multiplier list", keys::fn(17), 0, 0, "m"},
+      {"F18 the shell", keys::fn(18), 0, 0, "s"},
+      {"F19 with an empty log does nothing", keys::fn(19), 0, 0, ""},
+      {"F19 with a contact writes the JARL log", keys::fn(19), 0, 1, "j"},
+      {"F20 the HAMLOG append", keys::fn(20), 0, 0, "h"},
+      {"SHIFT+up the simple correction", keys::up, shiftbit::shift, 0, "e"},
+      {"SHIFT+HELP picks a city", keys::help, shiftbit::shift, 0, "y"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure("", rw.records ? logline("JA2XYZ") : "");
+    std::string ran;
+    auto mark = [&ran](char c) { return [&ran, c](kobctx&) { ran += c; }; };
+    w.k.entrycalls.defaults_screen = mark('d');
+    w.k.entrycalls.correction = mark('c');
+    w.k.entrycalls.pack = mark('p');
+    w.k.entrycalls.multlist = mark('m');
+    w.k.entrycalls.shell = mark('s');
+    w.k.entrycalls.jarllog = mark('j');
+    w.k.entrycalls.hamlog_menu = mark('h');
+    w.k.entrycalls.simple_correction = mark('e');
+    w.k.entrycalls.citypick = [&ran](kobctx&, logrec&) { ran += 'y'; };
+    w.steps.push_back({rw.key, rw.shift});
+    w.run();
+    EXPECT_EQ(ran, rw.want);
+  }
+}
+
+TEST_F(entryfixture, after_the_correction_mode_the_log_area_is_read_again) {
+  configure("", logline("JA2XYZ"));
+  tyokuzendsp(k);
+  k.entrycalls.correction = [this](kobctx&) {
+    dir.write("KOB_LOG.TXT", logline("JA2XYZ", "7", "CW", "13M", "D") + logline("JA3XYZ"));
+  };
+  steps.push_back({keys::fn(15)});
+  run();
+  int top = k.cfg.logtop - 1;
+  EXPECT_EQ(tm.row(top).substr(0, 12), "    1 Delete");
+  EXPECT_EQ(tm.row(top + 1).substr(0, 12), "    2 JA3XYZ");
+  EXPECT_EQ(k.log.logcount, 2);
+}
+
+}  // namespace
+}  // namespace kob
