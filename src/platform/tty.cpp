@@ -5,7 +5,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <string>
 
 #include "platform/ttysignal.h"
@@ -14,6 +16,12 @@ namespace kob {
 namespace {
 
 constexpr int measure_ms = 500;  // how long the terminal may take to report the cursor
+
+long monotonic_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
 
 termios make_raw(termios t) {
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -109,11 +117,11 @@ int tty::measure_ambiguous() {
   std::string got;
   int width = 1;
   answered_ = false;
-  for (int waited = 0; waited < measure_ms && !gone_;) {
-    if (fill(20) == 0) {
-      waited += 20;
-      continue;
-    }
+  // A deadline, not a count of empty polls: keys that keep coming (a held key, a paste)
+  // must not keep a terminal that never answers in the measurement.
+  const long deadline = monotonic_ms() + measure_ms;
+  for (long left = measure_ms; left > 0 && !gone_; left = deadline - monotonic_ms()) {
+    if (fill(static_cast<int>(std::min(left, 20L))) == 0) continue;
     got.append(pending_.begin(), pending_.end());
     pending_.clear();
     size_t at = 0, len = 0;

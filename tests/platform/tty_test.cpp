@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <thread>
+
 
 #include "platform/tty.h"
 #include "support/ptyterm.h"
@@ -78,6 +81,31 @@ TEST(tty, ambiguous_width_comes_from_the_cursor_report_and_typed_keys_survive) {
     EXPECT_EQ(got, c.keys);
     t.stop();
   }
+}
+
+TEST(tty, keys_that_keep_coming_do_not_hold_the_measurement_open) {
+  ptyterm pt;
+  pt.cursor_answer = [] { return std::string(); };  // a terminal that never reports
+  std::atomic<bool> started{false}, typing_done{false};
+  std::thread keys([&] {
+    // A held key: one byte every 10 ms for up to 3 seconds, or until start() has returned.
+    for (int i = 0; i < 300 && !started; ++i) {
+      pt.type("k");
+      usleep(10000);
+    }
+    typing_done = true;
+  });
+  tty t(pt.slave, pt.slave);
+  ASSERT_EQ(t.start(), 0);
+  bool ended_while_typing = !typing_done;
+  started = true;
+  keys.join();
+  EXPECT_TRUE(ended_while_typing) << "start() waited for the typing to stop";
+  EXPECT_EQ(t.ambiguous(), 1);
+  EXPECT_FALSE(t.answered());
+  int first = t.readbyte(50);
+  EXPECT_EQ(first, 'k') << "the keys typed meanwhile stay for the decoder";
+  t.stop();
 }
 
 TEST(tty, cursor_report_parse) {
