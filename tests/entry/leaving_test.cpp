@@ -62,11 +62,15 @@ TEST(entry_leaving, the_lookups_run_where_the_keys_say) {
       r.set(f_qth, "FROM THE LIST");
     };
     w.k.pages[kobctx::defaults_page].set(f_grid, "PM95  ");
-    for (size_t i = 0; i < rw.keys.size(); ++i)
-      w.steps.push_back({rw.keys[i], i + 1 == rw.keys.size() ? rw.shift : 0u});
+    for (size_t i = 0; i < rw.keys.size(); ++i) {
+      std::function<void()> typed_grid;
+      if (i == 0) typed_grid = [&w] { w.page(0).set(f_grid, "QM05  "); };
+      w.steps.push_back({rw.keys[i], i + 1 == rw.keys.size() ? rw.shift : 0u, typed_grid});
+    }
     w.run();
     EXPECT_EQ(calls, rw.calls);
-    if (rw.shift) EXPECT_EQ(w.text(0, f_grid), "PM95  ");  // taken from the defaults entry
+    // SHIFT+RETURN takes the grid locator back from the defaults entry; other keys keep the typed one.
+    EXPECT_EQ(w.text(0, f_grid), rw.shift ? "PM95  " : "QM05  ");
   }
 }
 

@@ -92,6 +92,7 @@ TEST(entry_exit, stop_asks_and_each_choice_does_its_part) {
     EXPECT_EQ(asked, rw.asked);
     ASSERT_EQ(box.size(), 3u);
     EXPECT_EQ(rtrimmed(box[0]), utf(u8"  1  レジュームデータを保存してから終了します。"));
+    EXPECT_EQ(rtrimmed(box[1]), utf(u8"  2        ﾉﾉ          保存せずに終了します。"));
     EXPECT_EQ(rtrimmed(box[2]), utf(u8"  3  終了を中止します。"));
   }
 }
