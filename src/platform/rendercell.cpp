@@ -7,21 +7,30 @@ namespace kob {
 namespace {
 
 // A ruled-line character drawn one column wide in a two-column slot: the second column carries
-// its right arm on, so the rules of the log sheets and the help boxes stay unbroken.
-char32_t ruled_arm(char32_t u) {
-  static constexpr char32_t light_right[] = {U'\u2500', U'\u250C', U'\u2514', U'\u251C', U'\u252C',
-                                             U'\u2534', U'\u253C', U'\u2520', U'\u2530', U'\u2538',
-                                             U'\u2542', U'\u256D', U'\u2570'};
-  static constexpr char32_t heavy_right[] = {U'\u2501', U'\u250F', U'\u2517', U'\u2523', U'\u2533',
-                                             U'\u253B', U'\u254B', U'\u251D', U'\u252F', U'\u2537',
-                                             U'\u253F', U'\u2548', U'\u2547'};
-  for (char32_t c : light_right)
-    if (c == u) return U'\u2500';
-  for (char32_t c : heavy_right)
-    if (c == u) return U'\u2501';
-  return U' ';
-}
+// its right arm on, so the rules of the log sheets and the help boxes stay unbroken. The right
+// arm of each box-drawing character from U+2500, sixteen a row: '.' none, 'l' light, 'h' heavy,
+// 'd' double, 's' the dashed line itself.
+constexpr char right_arms[] =
+    "lh..ss..ss..lhlh"   // 2500
+    "....lhlh....lhll"   // 2510
+    "lhhh........llhh"   // 2520
+    "llhhllhhllhhllhh"   // 2530
+    "llllhlhhhlhhss.."   // 2540
+    "d.dld...dld...dl"   // 2550
+    "d...dlddlddldl.."   // 2560
+    "l.....l...h.h.l.";  // 2570
+static_assert(sizeof right_arms == 0x80 + 1);
 
+char32_t ruled_arm(char32_t u) {
+  if (u < U'\u2500' || u > U'\u257F') return U' ';
+  switch (right_arms[u - U'\u2500']) {
+    case 'l': return U'\u2500';
+    case 'h': return U'\u2501';
+    case 'd': return U'\u2550';
+    case 's': return u;
+    default: return U' ';
+  }
+}
 
 constexpr char32_t upper_half = U'\u2580';
 constexpr char32_t full_block = U'\u2588';

@@ -167,6 +167,31 @@ TEST(termrender, ruled_lines_keep_the_grid) {
   EXPECT_EQ(t.vt.row(3).substr(0, 12), frame_row);
 }
 
+TEST(termrender, every_ruled_line_with_a_right_arm_carries_it_into_the_second_column) {
+  const struct {
+    uint16_t code;  // NEC ruled line, U+2500 + (code - 0x86A2)
+    const char8_t* glyph;
+    const char8_t* pad;
+  } cases[] = {
+      {0x86AF, u8"┍", u8"━"}, {0x86B0, u8"┎", u8"─"}, {0x86B7, u8"┕", u8"━"},
+      {0x86C4, u8"┢", u8"━"}, {0x86CF, u8"┭", u8"─"}, {0x86D0, u8"┮", u8"━"},
+      {0x86ED, u8"╋", u8"━"}, {0x86E6, u8"╄", u8"━"}, {0x86E7, u8"╅", u8"─"},
+      {0x86A6, u8"┄", u8"┄"}, {0x86B2, u8"┐", u8" "}, {0x86A5, u8"┃", u8" "},
+      {0x86C6, u8"┤", u8" "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf(c.glyph));
+    rig t;
+    const char pair[3] = {static_cast<char>(c.code >> 8), static_cast<char>(c.code & 0xFF), 0};
+    t.text(0, 0, pair);
+    t.text(2, 0, "A");
+    t.frame();
+    EXPECT_EQ(t.vt.cell(0, 0).text, utf(c.glyph));
+    EXPECT_EQ(t.vt.cell(0, 1).text, utf(c.pad));
+    EXPECT_EQ(t.vt.cell(0, 2).text, "A");
+  }
+}
+
 TEST(termrender, colours_fall_back_to_the_256_set) {
   rig t(renderopts{false, 1});
   t.gr().set_palette(9, 0x4A2);
