@@ -18,6 +18,16 @@ cnventry* take_heap(size_t n) { return new (std::nothrow) cnventry[n]; }
 
 bool skipped(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// One table row a line: the bytes of a line past what one read takes (a long comment) are passed
+// over, so that they never come back as a row of their own.
+bool tableline(dosfile& f, std::string& line) {
+  if (!f.getline(line, linemax)) return false;
+  std::string rest = line;
+  while (rest.size() == linemax && rest.back() != '\n' && f.getline(rest, linemax)) {
+  }
+  return true;
+}
+
 }  // namespace
 
 void cnv_drop(cnvtable& t, console& con) {
@@ -36,7 +46,7 @@ void cnv_load(cnvtable& t, console& con, dosfile& f) {
     return;
   }
   std::string line;
-  while (t.count < cnv_limit && f.getline(line, linemax)) {
+  while (t.count < cnv_limit && tableline(f, line)) {
     if (skipped(static_cast<uint8_t>(line[0]))) continue;
     size_t end = line.find_first_of("\r\n");
     if (end != std::string::npos) line.resize(end);

@@ -87,6 +87,28 @@ TEST_F(cfgfixture, cnv_hash_without_a_table_prints_nothing) {
   EXPECT_EQ(screen(1, 1), "");
 }
 
+TEST_F(cfgfixture, the_rest_of_a_long_table_line_is_no_entry_of_its_own) {
+  // Comments past the 127 bytes that one read takes must not come back as table rows: here the
+  // rest of the "*" line would become the last entry and end the pass-through.
+  std::string comment(150, 'x');
+  read("CNV=STRT\n"
+       "002     1002  " + std::string(113, 'y') + "ABCDEFGH9999\n"
+       "003     1003\n"
+       "*       ****  " + comment + "\n");
+  EXPECT_EQ(cfg.cnvtab.count, 3);
+  struct row { const char* mult; const char* code; } rows[] = {
+      {"002", "1002  "},
+      {"003", "1003  "},
+      {"ABCDEFGH", "ABCDEF"},  // not a key: passed through by the last "*" line
+      {"13M", "13M   "},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.mult);
+    EXPECT_EQ(cnv_lookup(cfg.cnvtab, r.mult), r.code);
+  }
+  EXPECT_EQ(screen(1, 1), testing::utf(u8"変換テーブルを利用します。 (3)"));
+}
+
 TEST_F(cfgfixture, at_most_1200_entries_are_read) {
   std::string file = "CNV=STRT\n";
   for (int i = 0; i < 1300; ++i) {
