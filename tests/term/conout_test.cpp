@@ -237,6 +237,18 @@ TEST(draw_frame, is_held_inside_the_screen) {
   EXPECT_EQ(t.m.scr.at(79, 12).code, sym::vertical);
 }
 
+TEST(draw_frame, a_negative_corner_is_the_console_position_and_the_far_one_is_held_inside) {
+  testing::testmachine t;
+  t.m.con.write("\x1b[6;11f");  // column 10, row 5
+  draw_frame(t.m, -1, -1, 120, 40, attr_white);
+  EXPECT_EQ(t.m.scr.at(10, 5).code, sym::top_left);
+  EXPECT_EQ(t.m.scr.at(79, 5).code, sym::top_right);
+  EXPECT_EQ(t.m.scr.at(10, 24).code, sym::bottom_left);
+  EXPECT_EQ(t.m.scr.at(79, 24).code, sym::bottom_right);
+  EXPECT_EQ(t.m.scr.at(0, 0).code, ' ');
+  EXPECT_EQ(t.m.scr.at(9, 5).code, ' ');
+}
+
 TEST(draw_frame, help_viewer_frame_over_a_double_byte_character) {
   testing::testmachine t;
   putstr_at(t.m, 79, 5, "A", attr_white);
