@@ -155,9 +155,17 @@ void logappend(kobctx& k, logrec& r) {
   // starts on its 202-byte boundary instead of shifting every record after it.
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) failwith(k, f, msg_append_write);
-  if (st.st_size % logrec_bytes == 1 && ::ftruncate(f.fd, st.st_size - 1) != 0)
+  off_t end = st.st_size;
+  if (end % logrec_bytes == 1) {
+    if (::ftruncate(f.fd, end - 1) != 0) failwith(k, f, msg_append_write);
+    --end;
+  }
+  // A write cut short (a full disk) is taken back, so that the next start still finds whole
+  // records instead of stopping at the size test.
+  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) {
+    if (::ftruncate(f.fd, end) == 0) synced(f.fd);
     failwith(k, f, msg_append_write);
-  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) failwith(k, f, msg_append_write);
+  }
   if (!f.close()) fatal(k, msg_append_write);
   int n = k.log.logcount;
   dupeset(k, n, line);

@@ -1,5 +1,8 @@
 // The log file on disk byte for byte: append, read by number, rewrite, re-read and the size rule.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <string>
 
@@ -229,6 +232,37 @@ TEST_F(logfile, write_failure_of_append_is_reported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   k.cfg.hlt = "/dev/full";
   EXPECT_EQ(show(stops([&] { add("JA1ABC", "7", "CW"); })), utf(u8"ＫＯＢログ書込失敗 (kobinput)"));
+}
+
+TEST_F(logfile, a_write_that_runs_out_of_room_leaves_only_whole_records) {
+  // A full disk takes part of the line; the next start must still read the log.
+  struct fullcase {
+    const char* name;
+    std::string before;
+  };
+  const fullcase cases[] = {
+      {"two records", diskline("JA1ABC") + diskline("JA2ABC")},
+      {"two records and an end-of-file mark", diskline("JA1ABC") + diskline("JA2ABC") + "\x1A"},
+  };
+  for (const fullcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    writefile(c.before);
+    logreread(k);
+    ASSERT_EQ(k.log.logcount, 2);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 404 + 100;
+    auto oldsig = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string msg = stops([&] { add("JA3ABC", "7", "CW"); });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldsig);
+    EXPECT_EQ(show(msg), utf(u8"ＫＯＢログ書込失敗 (kobinput)"));
+    EXPECT_EQ(filebytes(), c.before.substr(0, 404));
+    EXPECT_EQ(show(stops([&] { logreread(k); })), "");
+    EXPECT_EQ(k.log.logcount, 2);
+  }
 }
 
 TEST_F(logfile, capacity_stops_after_the_record_is_written) {
