@@ -186,3 +186,53 @@ TEST_F(entryfixture, after_the_correction_mode_the_log_area_is_read_again) {
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+using namespace testing;
+
+TEST(entry_commands, cw_input_mode_gives_keys_to_the_keyer_first) {
+  struct row {
+    const char* name;
+    std::vector<std::string> keys;  // from the call field, holding JA1ABC
+    unsigned shift;                 // held for the last key
+    int taken;                      // the key the keyer takes; 0 none
+    int field;                      // where the loop waits afterwards
+    const char* offered;            // the keys offered, as letters or codes, STOP included
+    int sent;                       // the memory sent at a commit, 0 none
+  } rows[] = {
+      {"F5 belongs to the keyer and does not move", {keys::fn(5)}, 0, 0, f_call, "e\x03", 0},
+      {"a key the keyer takes ends the pass", {keys::ret}, 0, key::ret, f_call, "\r\x03", 0},
+      {"a key it leaves moves as ever", {keys::down}, 0, 0, f_year, "\n\x03", 0},
+      {"SHIFT+HOME switches the mode off, then F5 moves", {"\x1cX", keys::fn(5)}, 0, 0, f_freq, "X", 0},
+      {"CTRL+RETURN in the CSD field sends memory 9 with the commit", {keys::up, keys::ret}, shiftbit::ctrl, 0,
+       f_call, "\x0b\r\x03", 9},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure("CCC=0\r\n");
+    w.k.cfg.rsx = 11;  // a CW back end: CW input mode and SHIFT+HOME exist
+    w.k.frame.cwinput = 1;
+    w.k.pages[kobctx::defaults_page].set(f_call, "JA1ABC");
+    std::string offered;
+    int sent = 0;
+    w.k.entrycalls.cw_key = [&](kobctx&, int key) {
+      offered += static_cast<char>(key);
+      return key == rw.taken;
+    };
+    w.k.entrycalls.cw_send = [&](kobctx&, int memory) { sent = memory; };
+    for (size_t i = 0; i < rw.keys.size(); ++i)
+      w.steps.push_back({rw.keys[i], i + 1 == rw.keys.size() ? rw.shift : 0u});
+    int field = -1;
+    w.steps.push_back({"", 0, [&] { field = w.current_field(); }});
+    w.run();
+    EXPECT_EQ(field, rw.field);
+    EXPECT_EQ(offered, rw.offered);
+    EXPECT_EQ(sent, rw.sent);
+  }
+}
+
+}  // namespace
+}  // namespace kob
