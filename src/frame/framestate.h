@@ -22,6 +22,7 @@ struct framestate {
   int lastsecond = -1;
   int lastminute = -1;
   bool hooks = false;
+  bool exited = false;  // the exit path has run
   bool inidle = false;  // the idle service is running: work it calls must not start it again
   std::string pageletters;  // the first twelve letters of the page-letter text
   std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it

@@ -99,6 +99,9 @@ void hooks_remove(kobctx& k) {
 }
 
 void exitpath(kobctx& k) {
+  // Once only: a fatal error inside the exit path leaves without running it again.
+  if (k.frame.exited) return;
+  k.frame.exited = true;
   fep_close(k.t);
   if (k.cfg.rsx != -1) vwin_close(k.t);
   k.m.gr.select(0, 0);

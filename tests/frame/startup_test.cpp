@@ -165,5 +165,15 @@ TEST_F(startupfixture, the_input_method_found_at_start_is_put_back_by_the_exit_p
   EXPECT_FALSE(k.t.fep.opened);
 }
 
+TEST_F(startupfixture, the_exit_path_runs_once) {
+  t.tm.keys.push(" ");
+  start();
+  k.exitmsg = "first";
+  exitpath(k);
+  k.exitmsg = "second";
+  exitpath(k);
+  EXPECT_EQ(t.tm.row(0).substr(0, 5), "first");
+}
+
 }  // namespace
 }  // namespace kob
