@@ -111,3 +111,41 @@ TEST_F(entryfixture, the_status_row_shows_number_title_letters_and_pg) {
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+TEST(entry_pages, csd_auto_marks_by_call_number_ccc_and_mmd) {
+  struct row {
+    const char* call;
+    const char* rcvd;
+    int ccc, mmd;
+    const char* csd;
+  } rows[] = {
+      {"      ", "13M", 2, 4, "D"},   // no call
+      {"JA1ABC", "   ", 2, 4, "S"},   // a number counts and is missing
+      {"JA1ABC", "   ", 1, 4, "S"},
+      {"JA1ABC", "   ", 0, 4, "C"},   // CCC=0: no number needed
+      {"JA1ABC", "   ", 2, 7, "C"},   // the multiplier comes from the call
+      {"JA1ABC", "   ", 2, 8, "C"},
+      {"JA1ABC", "   ", 2, 9, "C"},
+      {"JA1ABC", "   ", 2, 6, "S"},
+      {"JA1ABC", "13M", 2, 4, "C"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(std::string(rw.call) + "|" + rw.rcvd + "|CCC=" + std::to_string(rw.ccc) +
+                 "|MMD=" + std::to_string(rw.mmd));
+    testing::testkob t;
+    t.k.cfg.ccc = static_cast<int16_t>(rw.ccc);
+    t.k.cfg.mmd = static_cast<int16_t>(rw.mmd);
+    logrec r;
+    r.set(f_call, rw.call);
+    r.set(f_rcvdno, rw.rcvd);
+    r.set(f_csd, "X");
+    csd_auto(t.k, r);
+    EXPECT_EQ(r.get(f_csd), rw.csd);
+  }
+}
+
+}  // namespace
+}  // namespace kob
