@@ -51,10 +51,13 @@ const char* const msg_size = "ログサイズ不正(logreread)";
 const char* const msg_reread = "ログ読込みエラー(logreread)";
 const char* const msg_nomemory = "メモリを取得出来ません。(メモリ不足)\n";
 
-// An open file that is closed however the operation ends.
+// An open file that is closed however the operation ends. Opened without waiting: a log name
+// that means a pipe by mistake must not hold the program until someone writes to it (for a
+// plain file the flag changes nothing).
 struct logfd {
   int fd = -1;
-  logfd(const std::string& path, int flags) : fd(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+  logfd(const std::string& path, int flags)
+      : fd(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666)) {}
   ~logfd() { close(); }
   logfd(const logfd&) = delete;
   logfd& operator=(const logfd&) = delete;

@@ -1,8 +1,10 @@
 // The log file on disk byte for byte: append, read by number, rewrite, re-read and the size rule.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
+#include <functional>
 
 #include <string>
 
@@ -304,6 +306,53 @@ TEST_F(logfile, load_shows_the_loading_line_with_the_count) {
   EXPECT_EQ(tm.m.scr.at(digit, 0).code, '3');
   EXPECT_EQ(tm.attr(digit, 0), 0xC1);
   EXPECT_EQ(tm.m.con.row(), 1);
+}
+
+TEST_F(logfile, a_pipe_named_as_the_log_never_hangs_the_program) {
+  // HLT= naming a pipe by mistake: nobody writes to it, so an open that waits for a writer
+  // would never return. Each operation runs in a child that must end within five seconds.
+  std::string pipe = dir + "/P.TXT";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  k.cfg.hlt = pipe;
+  struct opcase {
+    const char* name;
+    std::function<void()> run;
+    int code;  // the child's status: the count after a re-read, 100 for a stop
+  };
+  const opcase cases[] = {
+      {"re-read: an empty log", [&] { logreread(k); }, 0},
+      {"the worked-before reader stops", [&] { logread(k, logreader::logfind, 1); }, 100},
+      {"the list reader stops", [&] { logread(k, logreader::corr_listline, 1); }, 100},
+  };
+  for (const opcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 101;
+      try {
+        c.run();
+        code = k.log.logcount;
+      } catch (const testing::exited&) {
+        code = 100;
+      }
+      ::_exit(code);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 500 && done == 0; ++i) {
+      done = ::waitpid(child, &status, WNOHANG);
+      if (done == 0) ::usleep(10'000);
+    }
+    if (done == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "still waiting after five seconds";
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+  }
 }
 
 TEST_F(logfile, the_log_name_is_a_dos_name) {
