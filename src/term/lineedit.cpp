@@ -88,8 +88,7 @@ struct editrun {
     if (sj_istrailat(text, c) && s == 0) {
       --v;
       ++s;
-    } else if (view > 1 && s == view - 1 && c < width && sj_islead(static_cast<uint8_t>(text[c])) &&
-               !sj_istrailat(text, c)) {
+    } else if (view > 1 && s == view - 1 && sj_isleadat(text, c)) {
       ++v;
       --s;
     }
@@ -245,6 +244,8 @@ int editrun::loop(int s) {
 
 int run(term& t, editsettings& set, bool fixed, int mode, int width, int view, int cursor, uint8_t colour,
         std::string& text) {
+  // An abort value left by an earlier edit is not this edit's result.
+  if (!fixed) t.hooks.abort = 0;
   keytable_save save;
   keytable_install(t, true, save);
   width = std::max(width, 1);

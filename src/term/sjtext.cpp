@@ -8,9 +8,10 @@ namespace {
 
 bool lead(char c) { return sj_islead(static_cast<uint8_t>(c)); }
 
-// Length of the character that starts at byte i.
+// Length of the character that starts at byte i: a lead byte pairs only with a trail byte, as
+// the screen shows it; a lone lead byte is a character of its own.
 int charlen(std::string_view s, size_t i) {
-  return lead(s[i]) && i + 1 < s.size() ? 2 : 1;
+  return lead(s[i]) && i + 1 < s.size() && sj_istrail(static_cast<uint8_t>(s[i + 1])) ? 2 : 1;
 }
 
 bool fullspace(std::string_view s, size_t i) {
@@ -18,6 +19,11 @@ bool fullspace(std::string_view s, size_t i) {
 }
 
 }  // namespace
+
+bool sj_isleadat(std::string_view text, int pos) {
+  if (pos < 0 || pos >= static_cast<int>(text.size()) || sj_istrailat(text, pos)) return false;
+  return charlen(text, static_cast<size_t>(pos)) == 2;
+}
 
 bool sj_istrailat(std::string_view text, int pos) {
   if (pos <= 0 || pos >= static_cast<int>(text.size())) return false;

@@ -23,5 +23,7 @@ std::string rtrimmed(std::string_view text);
 
 // Byte pos is the second byte of a double-byte character.
 bool sj_istrailat(std::string_view text, int pos);
+// Byte pos is the first byte of a double-byte character.
+bool sj_isleadat(std::string_view text, int pos);
 
 }  // namespace kob

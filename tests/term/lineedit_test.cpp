@@ -242,6 +242,18 @@ TEST_F(editfix, the_view_never_shows_half_a_double_byte_character_under_the_curs
   EXPECT_EQ(waits[0].col, fx + 1) << "the cursor on the second half";
 }
 
+TEST_F(editfix, a_lone_lead_byte_at_the_view_edge_does_not_move_the_view) {
+  t.editor.line.exitkeys = R;
+  t.editor.line.window = 100;
+  std::string text = "ABC\x88 DEFGH";  // 0x88 before a blank is no double-byte character
+  keys({{"\r"}});
+  cursor_set(tm.m, fx, fy);
+  lineedit(t, 0, 10, 4, 4, attr_cyan, text);
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(waits[0].col, fx + 3) << "the cursor stays on the last column of the view";
+  EXPECT_EQ(testing::show(text), testing::show("ABC\x88 DEFGH"));
+}
+
 TEST_F(editfix, the_edit_hook_aborts_and_its_value_is_returned) {
   t.editor.line.exitkeys = R;
   int calls = 0;
@@ -252,6 +264,22 @@ TEST_F(editfix, the_edit_hook_aborts_and_its_value_is_returned) {
   EXPECT_EQ(lineedit(t, 0, 4, 4, 1, attr_cyan, text), -2);
   EXPECT_EQ(text, "A   ");
   EXPECT_FALSE(tm.keys.keytable()) << "the console's key table is back";
+}
+
+TEST_F(editfix, an_edit_that_reads_no_key_does_not_return_an_earlier_abort_value) {
+  t.editor.line.exitkeys = R;
+  t.hooks.edit = [] { return -2; };
+  std::string text = "JA1ABC";
+  cursor_set(tm.m, fx, fy);
+  ASSERT_EQ(lineedit(t, 0, 6, 6, 1, attr_cyan, text), -2);
+  t.hooks.edit = nullptr;
+  // The kept column lies past the narrower field: with 0x0001 the edit ends before its first key.
+  t.editor.line.exitkeys = exitkey::past | R;
+  t.editor.line.column = 8;
+  text = "599";
+  cursor_set(tm.m, fx, fy);
+  EXPECT_EQ(lineedit(t, 0, 3, 3, 0, attr_cyan, text), 32);
+  EXPECT_EQ(text, "599");
 }
 
 TEST_F(editfix, lineedit_fixed_waits_with_getkey_and_keeps_its_own_settings) {

@@ -72,6 +72,32 @@ TEST(sjtext, sj_mid_and_sj_span_from_inside_a_character) {
   }
 }
 
+// A lead byte pairs only with a byte that can follow it (0x40 to 0xFC but 0x7F), as the screen
+// pairs them: "\x88 " from a damaged record is a lone byte and a blank, not one character.
+TEST(sjtext, a_lead_byte_without_its_trail_byte_is_a_character_of_its_own) {
+  struct row {
+    const char* name;
+    std::string got, want;
+  } rows[] = {
+      {"sj_head keeps the lone byte", sj_head("\x88 A", 1), "\x88"},
+      {"sj_left keeps the lone byte", sj_left("\x88 A", 1), "\x88"},
+      {"sj_span starts at the blank after it", sj_span("\x88 AB", 1, 3), " AB"},
+      {"sj_mid from the blank keeps the blank", sj_mid("\x88\x7f" "AB", 1, 2), "\x7f" "A"},
+      {"padcopy cuts after the lone byte", padcopy("A\x88\x0d" "BC", 3), "A\x88\x0d"},
+      {"a real pair is still one character", sj_left("\x88\x9f" "A", 1), " "},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(testing::show(r.got), testing::show(r.want));
+  }
+  EXPECT_FALSE(sj_istrailat("\x88 A", 1));
+  EXPECT_FALSE(sj_isleadat("\x88 A", 0));
+  EXPECT_TRUE(sj_isleadat("A\x88\x9f", 1));
+  EXPECT_TRUE(sj_istrailat("A\x88\x9f", 2));
+  EXPECT_FALSE(sj_isleadat("A\x88\x9f", 2)) << "a trail byte that is also a lead byte value";
+  EXPECT_FALSE(sj_isleadat("A\x88", 1)) << "a lead byte at the end";
+}
+
 TEST(sjtext, trims_remove_blanks_tabs_and_full_width_spaces) {
   struct row {
     const char* name;
