@@ -340,6 +340,8 @@ void keydecoder::kittykey(int cp, int shifted, unsigned m, int event, const std:
   if ((mods & shiftbit::ctrl) != 0) {
     if (cp >= 'a' && cp <= 'z') {
       push(static_cast<uint8_t>(cp - 'a' + 1), mods);
+    } else if (cp >= 'A' && cp <= 'Z') {  // modifyOtherKeys names the shifted letter
+      push(static_cast<uint8_t>(cp - 'A' + 1), mods);
     } else if (cp == '@' || cp == ' ') {
       push(0, mods);
     } else if (cp >= '[' && cp <= '_') {
@@ -372,6 +374,8 @@ void keydecoder::kittykey(int cp, int shifted, unsigned m, int event, const std:
   }
   uint32_t typed = static_cast<uint32_t>(cp);
   if (shift) typed = shifted > 0 ? static_cast<uint32_t>(shifted) : cp < 0x80 ? static_cast<uint8_t>(us_shifted(static_cast<char>(cp))) : typed;
+  // Without the key's text CAPS lock is known only from the report: it turns a letter's case.
+  if (caps_ && ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z'))) typed ^= 0x20;
   codepoint(typed, mods);
 }
 

@@ -16,14 +16,16 @@ struct termsize {
 };
 
 // Kitty keyboard protocol flags pushed at start: disambiguated escape codes, press and release
-// events, and every key as an escape code (which brings the modifier keys' own events).
-inline constexpr int kitty_flags = 1 | 2 | 8;
+// events, the shifted key, every key as an escape code (which brings the modifier keys' own
+// events) and the text of the key, so a JIS keyboard's SHIFT row and CAPS lock type what the
+// key shows.
+inline constexpr int kitty_flags = 1 | 2 | 4 | 8 | 16;
 
 // What start() writes after entering raw mode and what every way out writes back. Both are
 // fixed strings so that a signal handler can write them as they stand.
 inline constexpr std::string_view tty_setup =
     "\x1b[?1049h"     // alternate screen
-    "\x1b[>11u"       // push the kitty keyboard flags (kitty_flags)
+    "\x1b[>31u"       // push the kitty keyboard flags (kitty_flags)
     "\x1b[>4;2m"      // xterm modifyOtherKeys level 2
     "\x1b[?25l";      // the renderer shows the cursor when the program wants it
 inline constexpr std::string_view tty_mouse_on = "\x1b[?1002h\x1b[?1006h";

@@ -118,6 +118,7 @@ TEST_F(decoderfix, every_key_with_the_program_key_table) {
       {"Shift+Return (extended keys)", "\x1b[13;2u", "\x0d", S},
       {"Ctrl+Return (extended keys)", "\x1b[13;5u", "\x0d", C},
       {"Shift+Return (modifyOtherKeys)", "\x1b[27;2;13~", "\x0d", S},
+      {"Ctrl+Shift+a (modifyOtherKeys names the capital)", "\x1b[27;6;65~", "\x01", S | C},
       {"Ctrl+Return (modifyOtherKeys)", "\x1b[27;5;13~", "\x0d", C},
       {"Return", "\x0d", "\x0d", 0},
       {"Tab", "\t", "\t", 0},
@@ -146,6 +147,8 @@ TEST_F(decoderfix, every_key_with_the_program_key_table) {
       {"kitty Shift+2 with its shifted key", "\x1b[50:34;2u", "\"", S},
       {"kitty Shift+2 by the US layout", "\x1b[50;2u", "@", S},
       {"kitty text field", "\x1b[97;2;65u", "A", S},
+      {"kitty Shift+; on a JIS keyboard by its text", "\x1b[59:43;2;43u", "+", S},
+      {"kitty Shift+: on a JIS keyboard by its shifted key", "\x1b[58:42;2u", "*", S},
       {"kitty Ctrl+c is STOP", "\x1b[99;5u", "\x03", C},
       {"kitty Ctrl+u", "\x1b[117;5u", "\x15", C},
       {"kitty Return", "\x1b[13u", "\x0d", 0},
@@ -304,6 +307,26 @@ TEST_F(decoderfix, kitty_press_and_release_keep_the_modifiers_known_between_keys
     tty.in.push_back(gap);
     drain();
     EXPECT_EQ(dec.shiftstate(), s.shift);
+  }
+}
+
+TEST_F(decoderfix, kitty_caps_lock_turns_the_case_of_letters_reported_without_text) {
+  struct row {
+    const char* name;
+    std::string in;
+    std::string out;
+  } rows[] = {
+      {"Caps Lock a", "\x1b[97;65u", "A"},
+      {"Caps Lock Shift+a", "\x1b[97:65;66u", "a"},
+      {"Caps Lock 1 stays a digit", "\x1b[49;65u", "1"},
+      {"Caps Lock a with its text", "\x1b[97;65;65u", "A"},
+      {"Caps Lock off again", "\x1b[97u", "a"},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    tty.push(r.in);
+    tty.in.push_back(gap);
+    EXPECT_EQ(hex(drain()), hex(r.out));
   }
 }
 

@@ -35,7 +35,8 @@ TEST(tty, start_sets_up_the_terminal_and_stop_puts_it_back) {
   EXPECT_TRUE(pt.with([](auto& vt) { return vt.altscreen; }));
   EXPECT_FALSE(pt.with([](auto& vt) { return vt.cursor_visible; }));
   std::string setup = pt.raw();
-  EXPECT_NE(setup.find("\x1b[>11u"), std::string::npos) << "kitty keyboard flags pushed";
+  EXPECT_NE(setup.find("\x1b[>31u"), std::string::npos)
+      << "kitty keyboard flags pushed, the shifted key and the key's text among them";
   EXPECT_NE(setup.find("\x1b[>4;2m"), std::string::npos) << "modifyOtherKeys";
 
   t.write("hello");
