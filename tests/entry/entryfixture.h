@@ -15,6 +15,7 @@
 #include "frame/startup.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
+#include "support/contact.h"
 #include "support/exits.h"
 #include "support/tempdir.h"
 #include "support/text.h"
@@ -114,13 +115,7 @@ struct entryfixture : ::testing::Test, entryworld {};
 // One record of the log file in its 202 bytes, with the fields that matter here.
 inline std::string logline(std::string_view call, std::string_view freq = "7", std::string_view mode = "CW",
                            std::string_view rcvd = "13M", std::string_view csd = "C") {
-  logrec r;
-  for (int f = 0; f < f_remarks2; ++f) r.set(f, "");
-  r.set(f_call, call);
-  r.set(f_freq, freq);
-  r.set(f_mode, mode);
-  r.set(f_rcvdno, rcvd);
-  r.set(f_csd, csd);
+  logrec r = testing::contact(call, freq, mode, rcvd, csd);
   r.set(f_year, "26");
   r.set(f_month, "12");
   r.set(f_day, "19");

@@ -11,6 +11,7 @@
 
 #include "frame/kobctx.h"
 #include "logstore/logfile.h"
+#include "support/contact.h"
 #include "support/exits.h"
 
 namespace kob::testing {
@@ -45,13 +46,7 @@ struct logfixture : ::testing::Test {
   // A committed contact: the count is raised first, as the entry loop does.
   logrec qso(std::string_view call, std::string_view freq, std::string_view mode,
              std::string_view rcvd = "1301M", std::string_view csd = "C") {
-    logrec r;
-    for (int f = 0; f < f_remarks2; ++f) r.set(f, "");
-    r.set(f_call, call);
-    r.set(f_freq, freq);
-    r.set(f_mode, mode);
-    r.set(f_rcvdno, rcvd);
-    r.set(f_csd, csd);
+    logrec r = testing::contact(call, freq, mode, rcvd, csd);
     r.set(f_year, "26");
     r.set(f_hisrst, "59");
     r.set(f_myrst, "59");
