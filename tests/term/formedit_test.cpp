@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/fakes.h"
+#include "support/keyscript.h"
 #include "support/text.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
@@ -15,16 +16,12 @@
 namespace kob {
 namespace {
 
-struct step {
-  std::string keys;
-  unsigned shift = 0;
-};
+using testing::step;
 
 struct formfix : ::testing::Test {
   testing::testmachine tm;
   term t{tm.m};
-  std::vector<step> script;
-  size_t next = 0;
+  testing::keyscript script;
   std::string page = "PAGE";
   std::string common = "COMMON";
   std::string third = "3";
@@ -32,17 +29,7 @@ struct formfix : ::testing::Test {
   const std::string colours = std::string("\x45\x85\x25\x65", 4);
 
   void SetUp() override {
-    tm.keys.on_empty = [this] {
-      if (next < script.size()) {
-        tm.keys.set_shift(script[next].shift);
-        tm.keys.push(script[next].keys);
-        ++next;
-        return;
-      }
-      tm.keys.set_shift(0);
-      ADD_FAILURE() << "the form still waits after the script";
-      tm.keys.push("\x1b");
-    };
+    script.attach(tm, "the form", [this] { tm.keys.push("\x1b"); });
     items = {
         {"ページメモ:", &page, 6, 17, 3, 8, 1, 0},
         {" 共通メモ :", &common, 6, 17, 4, 8, 1, 0},
@@ -50,10 +37,7 @@ struct formfix : ::testing::Test {
         {"", nullptr, 0, 0, 0, 0, 0, 0},
     };
   }
-  void keys(std::vector<step> s) {
-    script = std::move(s);
-    next = 0;
-  }
+  void keys(std::vector<step> s) { script.set(std::move(s)); }
   int run(bool fixed = false) {
     cursor_set(tm.m, 1, 20);
     return fixed ? formedit_fixed(t, items, 0, exitkey::home, colours)
@@ -95,7 +79,7 @@ TEST_F(formfix, endings_and_moves) {
     EXPECT_EQ(common, r.common);
     EXPECT_EQ(third, r.third);
     EXPECT_EQ(t.editor.formstart, r.item);
-    EXPECT_EQ(next, r.keys.size());
+    EXPECT_EQ(script.next, r.keys.size());
   }
 }
 
@@ -121,7 +105,7 @@ TEST_F(formfix, the_editing_colour_comes_from_the_mode) {
   uint8_t seen = 0;
   keys({{"\x0a"}, {"\x0a"}, {"\x1b"}});
   tm.keys.on_empty = [&, inner = tm.keys.on_empty] {
-    if (next == 2) seen = tm.attr(17, 5);
+    if (script.next == 2) seen = tm.attr(17, 5);
     inner();
   };
   run();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/fakes.h"
+#include "support/keyscript.h"
 #include "support/text.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
@@ -18,38 +19,24 @@ namespace {
 constexpr unsigned S = shiftbit::shift, G = shiftbit::grph;
 constexpr int fx = 10, fy = 5;  // where the field stands
 
-// Keys typed together while the given shift keys are held.
-struct step {
-  std::string keys;
-  unsigned shift = 0;
-};
+using testing::step;
 
 struct editfix : ::testing::Test {
   testing::testmachine tm;
   term t{tm.m};
-  std::vector<step> script;
-  size_t next = 0;
+  testing::keyscript script;
   std::vector<cursorstate> waits;  // the hardware cursor at every wait for a key
 
   void SetUp() override {
-    tm.keys.on_empty = [this] {
-      waits.push_back(tm.m.scr.cursor);
-      if (next < script.size()) {
-        tm.keys.set_shift(script[next].shift);
-        tm.keys.push(script[next].keys);
-        ++next;
-        return;
-      }
-      tm.keys.set_shift(0);
-      ADD_FAILURE() << "the editor still waits after the script";
-      t.editor.line.exitkeys = t.editor.fixed.exitkeys = exitkey::all;
-      tm.keys.push("\x1b");
-    };
+    script.attach(
+        tm, "the editor",
+        [this] {
+          t.editor.line.exitkeys = t.editor.fixed.exitkeys = exitkey::all;
+          tm.keys.push("\x1b");
+        },
+        [this] { waits.push_back(tm.m.scr.cursor); });
   }
-  void keys(std::vector<step> s) {
-    script = std::move(s);
-    next = 0;
-  }
+  void keys(std::vector<step> s) { script.set(std::move(s)); }
   // The field as the screen shows it (UTF-8, trailing blanks dropped).
 };
 
@@ -162,7 +149,7 @@ TEST_F(editfix, key_table_rows_and_edge_cases) {
     EXPECT_EQ(t.editor.line.column, c.col);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(tm.bz.beeps(), c.beeps);
-    EXPECT_EQ(next, c.keys.size()) << "every step was typed";
+    EXPECT_EQ(script.next, c.keys.size()) << "every step was typed";
   }
 }
 
@@ -174,7 +161,7 @@ TEST_F(editfix, the_screen_shows_the_field_in_the_editing_colour_then_in_the_aft
   uint8_t during_attr = 0;
   keys({{"Z"}, {"\r"}});
   tm.keys.on_empty = [&, inner = tm.keys.on_empty] {
-    if (next == 1) {
+    if (script.next == 1) {
       during = rtrimmed(tm.row(fy));
       during_attr = tm.attr(fx, fy);
     }
@@ -233,7 +220,7 @@ TEST_F(editfix, the_view_never_shows_half_a_double_byte_character_under_the_curs
   std::string during;
   keys({{"\r"}});
   tm.keys.on_empty = [&, inner = tm.keys.on_empty] {
-    if (next == 0) during = rtrimmed(tm.row(fy));
+    if (script.next == 0) during = rtrimmed(tm.row(fy));
     inner();
   };
   cursor_set(tm.m, fx, fy);
