@@ -9,10 +9,11 @@
 namespace kob {
 
 void clock_draw(kobctx& k, const calendar& now) {
-  char text[clock_width + 1];
-  std::snprintf(text, sizeof text, " %02d/%02d/%02d %02d:%02d:%02d ", now.year % 100,
-                now.month % 100, now.day % 100, now.hour % 100, now.minute % 100,
-                now.second % 100);
+  char text[32];  // room for any int the clock could give, though each part is two digits
+  std::snprintf(text, sizeof text, " %02u/%02u/%02u %02u:%02u:%02u ",
+                static_cast<unsigned>(now.year) % 100, static_cast<unsigned>(now.month) % 100,
+                static_cast<unsigned>(now.day) % 100, static_cast<unsigned>(now.hour) % 100,
+                static_cast<unsigned>(now.minute) % 100, static_cast<unsigned>(now.second) % 100);
   int row = k.frame.clockrow - 1;
   if (!textscreen::inside(0, row)) return;
   for (int i = 0; i < clock_width; ++i)

@@ -13,7 +13,9 @@ sleep 1.2
 second=$(screen_text | head -1)
 [ "$first" != "$second" ] || fail "the clock did not move: $first"
 keys C-c
-if screen_text | grep -qF "ＫＯＢ を終了します"; then keys 2; fi
+wait_for "ＫＯＢ を終了します"
+sleep 0.3
+keys 2
 wait_for "[exit 0]"
 # The terminal is back: the normal screen (no frame left), cursor shown.
 screen_text | grep -qF "1Call j" && fail "the logger's screen is still shown"

@@ -113,7 +113,9 @@ TEST(entry_commands, clicks_on_the_entry_screen) {
     for (step& st : rw.go(w, s)) w.steps.push_back(std::move(st));
     w.run();
     EXPECT_EQ(s.field, rw.field);
-    if (rw.text) EXPECT_EQ(s.text, rw.text);
+    if (rw.text) {
+      EXPECT_EQ(s.text, rw.text);
+    }
     EXPECT_EQ(lookups, rw.lookups);
   }
 }

@@ -108,7 +108,9 @@ TEST(entry_leaving, jcc_takes_the_code_from_the_multiplier) {
     w.run();
     EXPECT_EQ(w.text(0, f_code), rw.code);
     EXPECT_EQ(lookups, rw.lookups);
-    if (lookups) EXPECT_EQ(qth_seen, rw.qth);
+    if (lookups) {
+      EXPECT_EQ(qth_seen, rw.qth);
+    }
   }
 }
 

@@ -33,9 +33,10 @@ TEST(entry_logarea, tyokuzendsp_shows_the_last_records_oldest_at_the_top) {
     } else {
       EXPECT_EQ(top.substr(0, 12), "    " + std::to_string(rw.first) + " JA" + std::to_string(rw.first) + "ABC");
     }
-    if (rw.records > 0)
+    if (rw.records > 0) {
       EXPECT_EQ(w.tm.row(c.logtop - 1 + std::min(rw.records, 5) - 1).substr(5, 7),
                 " " + ("JA" + std::to_string(rw.records) + "ABC"));
+    }
   }
 }
 

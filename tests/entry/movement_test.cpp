@@ -55,7 +55,9 @@ TEST(entry_movement, keys_lead_to_their_fields) {
                        }});
     w.run();
     EXPECT_EQ(field, rw.field);
-    if (rw.cursorcol >= 0) EXPECT_EQ(col, rw.cursorcol);
+    if (rw.cursorcol >= 0) {
+      EXPECT_EQ(col, rw.cursorcol);
+    }
   }
 }
 

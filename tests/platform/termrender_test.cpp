@@ -138,7 +138,9 @@ TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
     auto c = t.vt.cell(0, w.col);
     EXPECT_EQ(c.text, utf(w.text));
     EXPECT_EQ(c.bg, w.bg);
-    if (w.text[0] != ' ') EXPECT_EQ(c.fg, w.fg);
+    if (w.text[0] != ' ') {
+      EXPECT_EQ(c.fg, w.fg);
+    }
     EXPECT_EQ(c.underline, w.underline);
   }
   // Hidden, the layer gives way to black everywhere.
@@ -353,7 +355,9 @@ TEST(termrender, diff_frames_match_a_full_frame) {
         ASSERT_EQ(a.width, b.width);
         // The right half of a wide character keeps stale colours in libvterm: not shown.
         if (col > 0 && b.text.empty() && vt.cell(row, col - 1).width == 2) continue;
-        if (a.text != " ") ASSERT_EQ(a.fg, b.fg);
+        if (a.text != " ") {
+          ASSERT_EQ(a.fg, b.fg);
+        }
         ASSERT_EQ(a.bg, b.bg);
         ASSERT_EQ(a.reverse, b.reverse);
         ASSERT_EQ(a.underline, b.underline);

@@ -122,7 +122,9 @@ TEST(tty, cursor_report_parse) {
     SCOPED_TRACE(c.text + 1);
     size_t len = 0;
     EXPECT_EQ(cursor_report_col(c.text, len), c.col);
-    if (c.col > 0) EXPECT_EQ(len, c.len);
+    if (c.col > 0) {
+      EXPECT_EQ(len, c.len);
+    }
   }
 }
 

@@ -41,8 +41,8 @@ struct viewer : termfixture {
     tm.keys.on_empty = [this] {
       if (++empties > 200000) throw testing::keysranout();
       std::string now = tm.rows(0, 23);
-      if (keys.empty() || now == last || tm.row(23).find(utf(u8"ヘルプ")) == std::string::npos &&
-                                             tm.row(23).find(utf(u8"コ マ ン ド")) == std::string::npos)
+      if (keys.empty() || now == last || (tm.row(23).find(utf(u8"ヘルプ")) == std::string::npos &&
+                                             tm.row(23).find(utf(u8"コ マ ン ド")) == std::string::npos))
         return;
       last = now;
       std::vector<std::string> rows;
