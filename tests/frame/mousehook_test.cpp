@@ -72,7 +72,9 @@ TEST(mouse_hook, clicks_on_the_entry_screen) {
     f.k.t.mouse.index = -55;
     f.tm.keys.set_shift(rw.shift);
     EXPECT_EQ(f.click(rw.row, rw.col), rw.code);
-    if (rw.index >= 0) EXPECT_EQ(f.k.t.mouse.index, rw.index);
+    if (rw.index >= 0) {
+      EXPECT_EQ(f.k.t.mouse.index, rw.index);
+    }
   }
 }
 
@@ -117,7 +119,9 @@ TEST(mouse_hook, clicks_in_the_memo_form) {
     dialog_open(f.k, 4, 11, 71, 3, "MEMO");
     f.k.t.mouse.target = mouse_target_memo;
     EXPECT_EQ(f.click(rw.row, rw.col), rw.code);
-    if (rw.index >= 0) EXPECT_EQ(f.k.t.mouse.index, rw.index);
+    if (rw.index >= 0) {
+      EXPECT_EQ(f.k.t.mouse.index, rw.index);
+    }
   }
 }
 
