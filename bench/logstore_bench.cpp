@@ -63,27 +63,18 @@ struct fulllog {
   }
 };
 
-void BM_logfind_newmult_full_table(benchmark::State& state) {
+// The call's earlier contacts are read from disk; a call never worked only scans the table.
+void logfind_newmult(benchmark::State& state, const char* call) {
   fulllog log;
-  logrec page = fulllog::contact("JA1ZZZ", "14", "1099M");
+  logrec page = fulllog::contact(call, "14", "1099M");
   std::string line = logrec_toline(page, log.k.cfg.mln);
   for (auto _ : state) {
     logfind(log.k, line);
     newmult_check(log.k, page, multform::rcvd);
   }
 }
-BENCHMARK(BM_logfind_newmult_full_table)->Unit(benchmark::kMicrosecond);
-
-void BM_logfind_no_match_full_table(benchmark::State& state) {
-  fulllog log;
-  logrec page = fulllog::contact("7K1XYZ", "14", "1099M");
-  std::string line = logrec_toline(page, log.k.cfg.mln);
-  for (auto _ : state) {
-    logfind(log.k, line);
-    newmult_check(log.k, page, multform::rcvd);
-  }
-}
-BENCHMARK(BM_logfind_no_match_full_table)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(logfind_newmult, full_table, "JA1ZZZ")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(logfind_newmult, no_match_full_table, "7K1XYZ")->Unit(benchmark::kMicrosecond);
 
 void BM_logreread_4000_records(benchmark::State& state) {
   fulllog log;

@@ -21,7 +21,7 @@ bool palette_colours(kobctx&, const termcaps& c) { return c.colours >= 256; }
 bool keyboard_protocol(kobctx&, const termcaps& c) { return c.keyboard_protocol; }
 
 // The graphics routines answer: every drawing role leaves its dots where asked.
-bool graphics_answers(kobctx& k, const termcaps&) {
+bool graphics_answers(kobctx&, const termcaps&) {
   graphics g;
   g.fillbox(0, 0, 15, 15, 3);
   g.line(20, 0, 30, 0, 4);
@@ -30,7 +30,6 @@ bool graphics_answers(kobctx& k, const termcaps&) {
   g.paint(100, 100, 7, 6);
   grimage img = g.get(0, 0, 15, 15);
   g.put(200, 200, img);
-  (void)k;
   return g.point(8, 8) == 3 && g.point(25, 0) == 4 && g.point(40, 5) == 5 &&
          g.point(110, 100) == 6 && g.point(100, 100) == 7 && g.point(207, 207) == 3;
 }

@@ -3,8 +3,6 @@
 
 #include <iconv.h>
 
-#include <array>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
