@@ -57,7 +57,6 @@ struct station {
   station() {
     char name[] = "/tmp/kobentrybenchXXXXXX";
     dir = std::string(mkdtemp(name)) + "/";
-    k.leave = [](int) { std::abort(); };
     tm.env.vars["KOB_DIR"] = dir;
     std::ofstream(dir + "KOB.CFG", std::ios::binary)
         << "HLT=" << dir << "KOB_LOG.TXT\r\nHIN=10M\r\nMLN=11\r\nMMD=4\r\nCNO=-1\r\nMOD=CW\r\nFRQ=7\r\n"

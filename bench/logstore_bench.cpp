@@ -27,7 +27,6 @@ struct fulllog {
   fulllog() {
     char name[] = "/tmp/kobbenchXXXXXX";
     dir = mkdtemp(name);
-    k.leave = [](int) { std::abort(); };
     k.cfg.hlt = dir + "/L.TXT";
     k.cfg.hcp = 12;
     k.cfg.hch = 4;

@@ -25,7 +25,6 @@ void startup(benchmark::State& state) {
     kob::testing::testmachine t;
     t.env.vars["KOB_DIR"] = dir.string();
     kob::kobctx k(t.m);
-    k.leave = [](int) { std::abort(); };
     kob::termcaps caps{16777216, true, true};
     kob_startup(k, 2, argv, caps);
     benchmark::DoNotOptimize(k.cfg.nop);

@@ -14,13 +14,10 @@
 
 namespace {
 
-struct stopped {};
-
 struct fuzzrun {
   kob::testing::testmachine tm;
   kob::kobctx k{tm.m};
   fuzzrun(const std::string& path) {
-    k.leave = [](int) { throw stopped{}; };
     k.cfg.hlt = path;
     k.cfg.lsz = 100;
     k.cfg.hcp = 12;
@@ -72,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       kob::logrec_fromline(first, page, run.k.cfg.mln);
       kob::newmult_check(run.k, page, kob::multform::rcvd);
     }
-  } catch (const stopped&) {
+  } catch (const kob::leaving&) {
   }
   std::remove(path.c_str());
   return 0;

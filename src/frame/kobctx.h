@@ -11,6 +11,7 @@
 #include "logstore/logstore.h"
 #include "platform/machine.h"
 #include "term/term.h"
+#include "term/wayout.h"
 
 namespace kob {
 
@@ -32,14 +33,10 @@ struct kobctx {
   entryhooks entrycalls;    // lookups and screens that other subsystems plug into the entry loop
 
   std::string progpath;  // the first command-line word
-  std::string exitmsg;   // printed by the exit path after the screen is restored
-  // The single way out: runs the exit path and ends the run with the status. Never returns.
-  std::function<void(int status)> leave;
+  wayout way;  // the exit message, printed after the screen is restored, and the status
 };
 
-// Sets the exit message and leaves with status 1.
-[[noreturn]] void fatal(kobctx& k, std::string_view message);
-// Leaves through the exit path with the status.
-[[noreturn]] void kob_exit(kobctx& k, int status);
+// Sets the exit message and ends the run with status 1.
+[[noreturn]] inline void fatal(kobctx& k, std::string_view message) { fatal(k.way, message); }
 
 }  // namespace kob

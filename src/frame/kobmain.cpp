@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "frame/startup.h"
@@ -56,20 +55,25 @@ int kobmain(int argc, char** argv) {
   clk.on_wait = [&disp] { disp.refresh(); };
 
   kobctx k(m);
-  k.leave = [&](int status) {
-    exitpath(k);
-    disp.flush();
-    t.stop();
-    print_to_shell(k.exitmsg);
-    std::exit(status);
-  };
-
   termcaps caps;
   caps.colours = colours_from_env(env);
   caps.answers_queries = t.answered();
   caps.keyboard_protocol = kitty_answers(t, kbd);
-  kob_startup(k, argc, argv, caps);
-  kob_exit(k, kob_run(k));
+  try {
+    kob_startup(k, argc, argv, caps);
+    k.way.status = kob_run(k);
+  } catch (const leaving&) {
+    // fatal has set the message and the status; everything on the way has been destroyed.
+  }
+  try {
+    exitpath(k);
+  } catch (const leaving&) {
+    // A fatal error inside the exit path ends it there; the terminal is still restored below.
+  }
+  disp.flush();
+  t.stop();
+  print_to_shell(k.way.message);
+  return k.way.status;
 }
 
 }  // namespace kob

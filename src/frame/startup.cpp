@@ -109,7 +109,7 @@ void exitpath(kobctx& k) {
   k.m.gr.set_view(0, 0, gr_width - 1, gr_height - 1);
   hooks_remove(k);
   k.m.con.write("\x1b[>5l\x1b[>1l\x1b[>3l\x1b*");
-  k.m.con.write(k.exitmsg);
+  k.m.con.write(k.way.message);
   k.m.con.write("\n");
 }
 

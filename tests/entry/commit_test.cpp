@@ -201,7 +201,7 @@ TEST_F(entryfixture, a_log_that_cannot_be_opened_stops_the_program) {
   } catch (const exited& e) {
     EXPECT_EQ(e.status, 1);
   }
-  EXPECT_EQ(show(k.exitmsg), utf(u8"ＫＯＢログオープン失敗 (kobinput)"));
+  EXPECT_EQ(show(k.way.message), utf(u8"ＫＯＢログオープン失敗 (kobinput)"));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(entry_logarea, a_record_that_cannot_be_read_stops_the_program) {
   } catch (const exited& e) {
     EXPECT_EQ(e.status, 1);
   }
-  EXPECT_EQ(show(w.k.exitmsg), utf(u8"ログ読込みエラー"));
+  EXPECT_EQ(show(w.k.way.message), utf(u8"ログ読込みエラー"));
 }
 
 TEST(entry_logarea, a_missing_log_is_an_empty_log) {

@@ -122,7 +122,7 @@ TEST_F(setupfixture, an_impossible_layout_ends_the_run_with_its_message) {
     f.dir.write("KOB.CFG", c.file);
     int status = f.setup();
     EXPECT_EQ(status, c.message ? 1 : -1);
-    EXPECT_EQ(f.t.k.exitmsg, c.message ? c.message : "") << testing::show(f.t.k.exitmsg);
+    EXPECT_EQ(f.t.k.way.message, c.message ? c.message : "") << testing::show(f.t.k.way.message);
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(setupfixture, small_windows_where_the_user_list_line_is_near) {
     SCOPED_TRACE(c.file);
     setupworld f;
     f.dir.write("KOB.CFG", c.file);
-    ASSERT_EQ(f.setup(), -1) << testing::show(f.t.k.exitmsg);
+    ASSERT_EQ(f.setup(), -1) << testing::show(f.t.k.way.message);
     EXPECT_EQ(f.cfg.codeh, c.codeh);
     EXPECT_EQ(f.cfg.listh, c.listh);
     EXPECT_EQ(f.cfg.memorow, c.memorow);

@@ -49,11 +49,11 @@ TEST(envcheck, steps_show_three_to_a_row_and_a_failed_step_ends_the_run) {
     EXPECT_EQ(trimmed(t.tm.row(2)), testing::utf(r.row2));
     if (!r.error) {
       EXPECT_EQ(status, -1);
-      EXPECT_EQ(t.k.exitmsg, "");
+      EXPECT_EQ(t.k.way.message, "");
       continue;
     }
     EXPECT_EQ(status, 1);
-    std::string msg = testing::show(t.k.exitmsg);  // ESC shows as \e
+    std::string msg = testing::show(t.k.way.message);  // ESC shows as \e
     EXPECT_EQ(msg.substr(0, msg.find('\n', msg.find('\n') + 1)),
               "\\e[35mERR\n\\e[m" + testing::utf(r.error));
   }

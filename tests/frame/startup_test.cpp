@@ -97,7 +97,7 @@ TEST_F(startupfixture, a_layout_error_ends_before_anything_is_drawn) {
   } catch (const testing::exited& e) {
     EXPECT_EQ(e.status, 1);
   }
-  EXPECT_EQ(k.exitmsg, "NOP=,EXP= が異常です");
+  EXPECT_EQ(k.way.message, "NOP=,EXP= が異常です");
   exitpath(k);
   EXPECT_EQ(t.tm.row(0), testing::utf(u8"NOP=,EXP= が異常です") + std::string(80 - 20, ' '));
 }
@@ -110,8 +110,8 @@ TEST_F(startupfixture, the_environment_check_fails_on_an_eight_colour_terminal) 
   } catch (const testing::exited& e) {
     EXPECT_EQ(e.status, 1);
   }
-  EXPECT_NE(k.exitmsg.find("ERR"), std::string::npos);
-  EXPECT_NE(testing::show(k.exitmsg).find(testing::utf(u8"８色デジタルモード")), std::string::npos);
+  EXPECT_NE(k.way.message.find("ERR"), std::string::npos);
+  EXPECT_NE(testing::show(k.way.message).find(testing::utf(u8"８色デジタルモード")), std::string::npos);
 }
 
 TEST_F(startupfixture, ngc_skips_the_check_only_in_capitals_and_first) {
@@ -145,7 +145,7 @@ TEST_F(startupfixture, ngc_skips_the_check_only_in_capitals_and_first) {
 TEST_F(startupfixture, the_exit_path_restores_the_console_and_prints_the_message) {
   t.tm.keys.push(" ");
   start();
-  k.exitmsg = "bye";
+  k.way.message = "bye";
   exitpath(k);
   EXPECT_FALSE(t.tm.m.con.cursor_hidden());
   EXPECT_FALSE(t.tm.m.con.keyline_hidden());
@@ -168,9 +168,9 @@ TEST_F(startupfixture, the_input_method_found_at_start_is_put_back_by_the_exit_p
 TEST_F(startupfixture, the_exit_path_runs_once) {
   t.tm.keys.push(" ");
   start();
-  k.exitmsg = "first";
+  k.way.message = "first";
   exitpath(k);
-  k.exitmsg = "second";
+  k.way.message = "second";
   exitpath(k);
   EXPECT_EQ(t.tm.row(0).substr(0, 5), "first");
 }

@@ -66,7 +66,7 @@ struct logfixture : ::testing::Test {
       f();
     } catch (const exited& e) {
       EXPECT_EQ(e.status, 1);
-      return k.exitmsg;
+      return k.way.message;
     }
     return {};
   }

@@ -1,4 +1,4 @@
-// Test helper: a logger context whose exit path throws, so a test can see how a run ended.
+// Test helper: a fresh logger context, and the way out a test catches to see how a run ended.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,17 +8,13 @@
 
 namespace kob::testing {
 
-struct exited {
-  int status;
-};
+// What fatal() throws on its way to main; a test catches it where main would.
+using exited = leaving;
 
-// A fresh test machine and logger context; fatal() and kob_exit() throw exited.
+// A fresh test machine and logger context.
 struct testkob {
   testmachine tm;
   kobctx k{tm.m};
-  testkob() {
-    k.leave = [](int status) { throw exited{status}; };
-  }
 };
 
 }  // namespace kob::testing
