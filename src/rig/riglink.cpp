@@ -1,0 +1,200 @@
+// The rig thread: opens the radio, reads it a few times a second, retries quietly when it is gone.
+#include "rig/riglink.h"
+
+#include <hamlib/rig.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace kob {
+namespace {
+
+constexpr int rigctld_port = 4532;
+
+bool parse_int(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+void setconf(RIG* rig, const char* name, const std::string& value) {
+  token_t tok = rig_token_lookup(rig, name);
+  if (tok != RIG_CONF_END) rig_set_conf(rig, tok, value.c_str());
+}
+
+// One open radio; closed and freed with the object.
+struct righandle {
+  RIG* rig = nullptr;
+  ~righandle() { reset(); }
+  void reset() {
+    if (!rig) return;
+    rig_close(rig);
+    rig_cleanup(rig);
+    rig = nullptr;
+  }
+};
+
+bool rig_connect(const rigspec& spec, int timeout_ms, righandle& h) {
+  h.rig = rig_init(spec.model ? spec.model : RIG_MODEL_NETRIGCTL);
+  if (!h.rig) return false;
+  setconf(h.rig, "rig_pathname", spec.address);
+  setconf(h.rig, "timeout", std::to_string(timeout_ms));
+  setconf(h.rig, "retry", "0");
+  if (spec.rate) setconf(h.rig, "serial_speed", std::to_string(spec.rate));
+  if (rig_open(h.rig) != RIG_OK) {
+    rig_cleanup(h.rig);
+    h.rig = nullptr;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<rigspec> rigspec_parse(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  rigspec spec;
+  if (size_t comma = s.find(','); comma != std::string_view::npos) {
+    if (!parse_int(s.substr(0, comma), spec.model) || spec.model <= 0) return std::nullopt;
+    std::string_view rest = s.substr(comma + 1);
+    size_t second = rest.find(',');
+    spec.address = std::string(rest.substr(0, second));
+    if (second != std::string_view::npos && !parse_int(rest.substr(second + 1), spec.rate))
+      return std::nullopt;
+    if (spec.address.empty()) return std::nullopt;
+    return spec;
+  }
+  spec.address = std::string(s);
+  if (s.find(':') == std::string_view::npos) spec.address += ":" + std::to_string(rigctld_port);
+  return spec;
+}
+
+riglink::riglink(rigspec spec, timing t) : spec_(std::move(spec)), timing_(t) {
+  // The library reports on stderr, which is the operator's screen: it stays silent.
+  rig_set_debug(RIG_DEBUG_NONE);
+  wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  // Signals stay with the screen thread, which restores the terminal; this thread never takes one.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  thread_ = std::thread([this] { run(); });
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+riglink::~riglink() {
+  {
+    std::lock_guard lock(mu_);
+    quit_ = true;
+  }
+  cv_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  if (wake_ >= 0) close(wake_);
+}
+
+rigstatus riglink::status() const {
+  std::lock_guard lock(mu_);
+  return status_;
+}
+
+void riglink::drain() {
+  uint64_t n;
+  if (wake_ >= 0) (void)!read(wake_, &n, sizeof n);
+}
+
+void riglink::morse(std::string_view text) {
+  {
+    std::lock_guard lock(mu_);
+    requests_.push_back({request::text, std::string(text)});
+  }
+  cv_.notify_all();
+}
+
+void riglink::morse_stop() {
+  {
+    std::lock_guard lock(mu_);
+    // Text not yet handed to the radio goes with what the radio holds.
+    std::erase_if(requests_, [](const request& r) { return r.what == request::text; });
+    requests_.push_back({request::stop, {}});
+  }
+  cv_.notify_all();
+}
+
+void riglink::speed(int wpm) {
+  {
+    std::lock_guard lock(mu_);
+    requests_.push_back({request::wpm, {}, wpm});
+  }
+  cv_.notify_all();
+}
+
+void riglink::publish(const rigstatus& next) {
+  bool changed;
+  {
+    std::lock_guard lock(mu_);
+    changed = next.up != status_.up || next.hz != status_.hz || next.mode != status_.mode;
+    if (changed) {
+      uint32_t n = status_.changes + 1;
+      status_ = next;
+      status_.changes = n;
+    }
+  }
+  if (changed && wake_ >= 0) {
+    uint64_t one = 1;
+    (void)!write(wake_, &one, sizeof one);
+  }
+}
+
+void riglink::run() {
+  righandle h;
+  int wpm = 0;
+  for (;;) {
+    if (!h.rig) {
+      if (!rig_connect(spec_, timing_.timeout_ms, h)) publish({});
+      else if (wpm > 0) {
+        value_t v;
+        v.i = wpm;
+        rig_set_level(h.rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, v);
+      }
+    }
+    if (h.rig) {
+      freq_t f = 0;
+      rmode_t mode = RIG_MODE_NONE;
+      pbwidth_t width = 0;
+      if (rig_get_freq(h.rig, RIG_VFO_CURR, &f) != RIG_OK ||
+          rig_get_mode(h.rig, RIG_VFO_CURR, &mode, &width) != RIG_OK) {
+        h.reset();
+        publish({});
+      } else {
+        rigstatus next;
+        next.up = true;
+        next.hz = static_cast<int64_t>(f + 0.5);
+        next.mode = rig_strrmode(mode);
+        publish(next);
+      }
+    }
+    std::unique_lock lock(mu_);
+    auto wait = std::chrono::milliseconds(h.rig ? timing_.poll_ms : timing_.retry_ms);
+    cv_.wait_for(lock, wait, [this] { return quit_ || !requests_.empty(); });
+    if (quit_) return;
+    while (!requests_.empty()) {
+      request r = std::move(requests_.front());
+      requests_.pop_front();
+      if (r.what == request::wpm) wpm = r.value;
+      if (!h.rig) continue;
+      lock.unlock();
+      if (r.what == request::text) rig_send_morse(h.rig, RIG_VFO_CURR, r.body.c_str());
+      else if (r.what == request::stop) rig_stop_morse(h.rig, RIG_VFO_CURR);
+      else {
+        value_t v;
+        v.i = r.value;
+        rig_set_level(h.rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, v);
+      }
+      lock.lock();
+    }
+  }
+}
+
+}  // namespace kob

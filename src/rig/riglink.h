@@ -1,0 +1,73 @@
+// The link to the radio through the rig library: a thread of its own that reads frequency and mode
+// and sends CW, so no call to the radio ever holds a key.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace kob {
+
+// Where the radio is, from the KOB_RIG setting: a rigctld address ("host:port", "host") or a rig
+// model of the library with its serial device and rate ("3073,/dev/ttyUSB0,19200").
+struct rigspec {
+  int model = 0;          // 0: a rigctld daemon at address
+  std::string address;    // host:port, or the serial device of a direct link
+  int rate = 0;           // serial rate of a direct link; 0 leaves the model's own
+};
+std::optional<rigspec> rigspec_parse(std::string_view setting);
+
+struct rigstatus {
+  bool up = false;
+  int64_t hz = 0;
+  std::string mode;       // the library's name of the mode ("CW", "USB")
+  uint32_t changes = 0;   // grows with every change of up, hz or mode
+};
+
+class riglink {
+ public:
+  struct timing {
+    int poll_ms = 300;    // between two readings of frequency and mode
+    int retry_ms = 3000;  // between two tries to reach a radio that did not answer
+    int timeout_ms = 800; // the longest the library waits for one answer
+  };
+  riglink(rigspec spec, timing t);
+  explicit riglink(rigspec spec) : riglink(std::move(spec), timing{}) {}
+  riglink(const riglink&) = delete;
+  riglink& operator=(const riglink&) = delete;
+  ~riglink();
+
+  rigstatus status() const;
+  // Readable after each change of the status, for the key wait's poll; drain() empties it.
+  int wakefd() const { return wake_; }
+  void drain();
+
+  void morse(std::string_view text);  // sent by the radio's keyer, in order
+  void morse_stop();                  // what the radio's keyer still holds is dropped
+  void speed(int wpm);
+
+ private:
+  struct request {
+    enum kind { text, stop, wpm } what;
+    std::string body;
+    int value = 0;
+  };
+  void run();
+  void publish(const rigstatus& next);
+
+  rigspec spec_;
+  timing timing_;
+  int wake_ = -1;
+  mutable std::mutex mu_;
+  std::condition_variable cv_;
+  bool quit_ = false;
+  rigstatus status_;
+  std::deque<request> requests_;
+  std::thread thread_;
+};
+
+}  // namespace kob

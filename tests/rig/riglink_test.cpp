@@ -1,0 +1,202 @@
+// The rig link against a real rigctld serving the library's dummy radio on the loopback.
+#include "rig/riglink.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace kob {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool have(const char* prog) {
+  std::string cmd = std::string("command -v ") + prog + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+int free_port() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// A rigctld with the dummy radio (model 1), ended with the object.
+struct daemon {
+  int port = free_port();
+  pid_t pid = -1;
+  // The daemon's trace of the commands it took, where the text of a CW send shows.
+  std::string log = "/tmp/kob_rigctld_" + std::to_string(getpid()) + "_" + std::to_string(port);
+  void start() {
+    pid = fork();
+    if (pid == 0) {
+      std::string p = std::to_string(port);
+      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(out, 1);
+      dup2(out, 2);
+      execlp("rigctld", "rigctld", "-m", "1", "-T", "127.0.0.1", "-t", p.c_str(), "-vvvvv",
+             nullptr);
+      _exit(127);
+    }
+  }
+  void stop() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+  }
+  ~daemon() {
+    stop();
+    unlink(log.c_str());
+  }
+  std::string trace() {
+    std::string text;
+    if (FILE* f = fopen(log.c_str(), "r")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+      fclose(f);
+    }
+    return text;
+  }
+  // One rigctl command against the daemon, as another program on the station would send it.
+  bool rigctl(const std::string& args) {
+    std::string cmd = "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + args +
+                      " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+  }
+  bool ready() {
+    for (int i = 0; i < 100; ++i) {
+      if (rigctl("f")) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+};
+
+bool wait_until(const std::function<bool()>& ok, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (ok()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return ok();
+}
+
+class riglinktest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have("rigctld") || !have("rigctl")) GTEST_SKIP() << "rigctld is not installed";
+    d.start();
+    ASSERT_TRUE(d.ready());
+  }
+  std::string where() { return "127.0.0.1:" + std::to_string(d.port); }
+  riglink::timing fast{100, 200, 500};
+  daemon d;
+};
+
+TEST(rigspec, Settings) {
+  struct row {
+    std::string_view text;
+    bool ok;
+    int model;
+    std::string_view address;
+    int rate;
+  } rows[] = {
+      {"127.0.0.1:4533", true, 0, "127.0.0.1:4533", 0},
+      {"shack", true, 0, "shack:4532", 0},
+      {"3073,/dev/ttyUSB0,19200", true, 3073, "/dev/ttyUSB0", 19200},
+      {"1,/dev/null", true, 1, "/dev/null", 0},
+      {"", false, 0, "", 0},
+      {"x,/dev/ttyUSB0", false, 0, "", 0},
+      {"3073,", false, 0, "", 0},
+      {"3073,/dev/ttyUSB0,fast", false, 0, "", 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    auto spec = rigspec_parse(r.text);
+    ASSERT_EQ(spec.has_value(), r.ok);
+    if (!r.ok) continue;
+    EXPECT_EQ(spec->model, r.model);
+    EXPECT_EQ(spec->address, r.address);
+    EXPECT_EQ(spec->rate, r.rate);
+  }
+}
+
+TEST_F(riglinktest, FollowsTheRadio) {
+  ASSERT_TRUE(d.rigctl("F 7012000 M CW 500"));
+  riglink link(*rigspec_parse(where()), fast);
+  ASSERT_TRUE(wait_until([&] { return link.status().up && link.status().hz == 7'012'000; }, 3s));
+  EXPECT_EQ(link.status().mode, "CW");
+  pollfd p{link.wakefd(), POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 1) << "a change wakes the key wait";
+  link.drain();
+  EXPECT_EQ(poll(&p, 1, 0), 0);
+
+  ASSERT_TRUE(d.rigctl("F 14250000 M USB 2400"));
+  ASSERT_TRUE(wait_until([&] { return link.status().hz == 14'250'000; }, 3s));
+  EXPECT_EQ(link.status().mode, "USB");
+}
+
+TEST_F(riglinktest, CwGoesThroughTheRadiosKeyer) {
+  riglink link(*rigspec_parse(where()), fast);
+  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+  link.speed(28);
+  link.morse("CQ TEST DE JA1ZZZ TEST");
+  ASSERT_TRUE(wait_until(
+      [&] { return d.trace().find("b 'currVFO' ' CQ TEST DE JA1ZZZ TEST'") != std::string::npos; },
+      3s))
+      << d.trace().substr(0, 2000);
+  EXPECT_NE(d.trace().find("KEYSPD"), std::string::npos);
+  link.morse_stop();
+  EXPECT_TRUE(wait_until([&] { return d.trace().find("stop_morse") != std::string::npos; }, 3s));
+}
+
+TEST_F(riglinktest, DaemonGoneAndBack) {
+  riglink link(*rigspec_parse(where()), fast);
+  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+  uint32_t before = link.status().changes;
+  d.stop();
+  ASSERT_TRUE(wait_until([&] { return !link.status().up; }, 3s));
+  EXPECT_EQ(link.status().changes, before + 1) << "the loss is one change, not one per retry";
+  std::this_thread::sleep_for(600ms);
+  EXPECT_EQ(link.status().changes, before + 1);
+  d.start();
+  ASSERT_TRUE(d.ready());
+  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 5s));
+}
+
+TEST_F(riglinktest, NoDaemonNeverHoldsTheCaller) {
+  d.stop();
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    riglink link(*rigspec_parse(where()), fast);
+    link.morse("CQ TEST");
+    link.morse_stop();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(link.status().up);
+  }
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - t0);
+  EXPECT_LT(took.count(), 3000) << "closing waits for at most one try";
+}
+
+}  // namespace
+}  // namespace kob
