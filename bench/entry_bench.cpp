@@ -12,7 +12,7 @@
 #include "entry/logarea.h"
 #include "entry/loop.h"
 #include "entry/pages.h"
-#include "frame/cfgread.h"
+#include "frame/cfgsetup.h"
 #include "frame/screenframe.h"
 #include "frame/startup.h"
 #include "logstore/logfile.h"

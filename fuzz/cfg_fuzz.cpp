@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/cfgread.h"
-#include "frame/cnvtable.h"
+#include "cfg/cfgread.h"
+#include "cfg/cnvtable.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
 #include "platform/textscreen.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 
 namespace kob {
 

@@ -1,7 +1,7 @@
 // The entry form's field table and the KBJ= changes to where RETURN leads.
 #include "entry/fields.h"
 
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 
 namespace kob {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "frame/cfgdata.h"
+#include "cfg/cfgdata.h"
 
 namespace kob {
 

@@ -5,7 +5,7 @@
 
 #include "entry/fields.h"
 #include "entry/pages.h"
-#include "frame/cnvtable.h"
+#include "cfg/cnvtable.h"
 #include "logstore/multkey.h"
 #include "term/sjtext.h"
 

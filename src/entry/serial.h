@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 
 namespace kob {
 

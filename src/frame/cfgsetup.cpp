@@ -1,10 +1,9 @@
 // The configuration at start-up: files with their loading lines, the layout, the pages made.
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "entry/serial.h"
-#include "frame/cfgread.h"
+#include "cfg/cfgread.h"
+#include "frame/cfgsetup.h"
 #include "frame/kobctx.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
@@ -45,43 +44,6 @@ bool isswitch(std::string_view a) {
 
 }  // namespace
 
-int cfg_read(kobctx& k, std::string_view name, logrec& defaults) {
-  k.m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
-  dosfile f = dos_open(k.m.env, name, dosmode::read);
-  // Only a plain file: a device or pipe named here could feed lines for ever.
-  struct stat st;
-  if (!f || ::fstat(::fileno(f.fp()), &st) != 0 || !S_ISREG(st.st_mode)) {
-    k.m.con.write("    初期設定ファィル読込失敗。\n");
-    return -1;
-  }
-  cfg_readfile(k.cfg, k.m.con, f, defaults);
-  return 0;
-}
-
-const char* cfg_layout(cfgdata& c) {
-  c.logtop = c.ttp + 1;
-  c.exp = c.nop - (c.ttp + 1);
-  if (c.exp < 1) return "NOP=,EXP= が異常です";
-  c.formtop = c.nop + 1;
-  c.hcp = c.nop + 5;
-  c.hch = c.hap - c.hcp;
-  if (c.hch < 1) return "HAP=,HCP= が異常です";
-  c.hah = c.uzp - c.hap;
-  if (c.hah < 1) return "UZP=,HAP= が異常です";
-  c.codetop = c.nop + 4;
-  c.codeh = c.uzp >= c.codetop + 8 ? 8 : c.uzp - c.codetop + 1;
-  c.listtop = c.hcp;
-  c.listh = c.uzp >= c.hcp + 8 ? 8 : c.uzp - c.hcp + 1;
-  c.memorow = c.uzp - c.hcp > 5 ? c.hcp + 1 : c.uzp - 4;
-  if (c.rsx >= 0) {
-    c.rsp = c.uzp + 1;
-    if (c.uzp >= c.cmp) return "UZP=,CMP= が異常です";
-    c.rsh = c.cmp - c.rsp;
-    if (c.rsh < 1) return "CMP=,RSP= が異常です";
-  }
-  return nullptr;
-}
-
 void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) {
   cfgdata& c = k.cfg;
   std::string_view prog = k.progpath;
@@ -91,12 +53,12 @@ void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) 
   logrec& defaults = pages[kobctx::defaults_page];
   blankentry(defaults, c.mln);
 
-  cfg_read(k, dir + cfgname(prog), defaults);
-  cfg_read(k, dir + "KOBEMAIL.CFG", defaults);
+  cfg_read(k.cfg, k.m, dir + cfgname(prog), defaults);
+  cfg_read(k.cfg, k.m, dir + "KOBEMAIL.CFG", defaults);
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (isswitch(a)) continue;
-    cfg_read(k, dos_fromhost(k.m.env, a), defaults);
+    cfg_read(k.cfg, k.m, dos_fromhost(k.m.env, a), defaults);
   }
 
   if (const char* message = cfg_layout(c)) fatal(k, message);

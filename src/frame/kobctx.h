@@ -5,9 +5,9 @@
 #include <string>
 
 #include "entry/entrystate.h"
-#include "frame/cfgdata.h"
+#include "cfg/cfgdata.h"
 #include "frame/framestate.h"
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 #include "logstore/logstore.h"
 #include "platform/machine.h"
 #include "term/term.h"

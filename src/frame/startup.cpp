@@ -7,7 +7,7 @@
 
 #include "entry/kobinput.h"
 #include "entry/logarea.h"
-#include "frame/cfgread.h"
+#include "frame/cfgsetup.h"
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
 #include "frame/kobhelp.h"

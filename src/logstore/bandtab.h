@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 
 namespace kob {
 

@@ -5,7 +5,7 @@
 
 #include "frame/kobctx.h"
 #include "logstore/bandtab.h"
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "logstore/multkey.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 
 namespace kob {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 #include "platform/devices.h"
 #include "platform/machine.h"
 

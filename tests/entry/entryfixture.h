@@ -10,7 +10,7 @@
 
 #include "entry/fields.h"
 #include "entry/kobinput.h"
-#include "frame/cfgread.h"
+#include "frame/cfgsetup.h"
 #include "frame/screenframe.h"
 #include "frame/startup.h"
 #include "logstore/logfile.h"

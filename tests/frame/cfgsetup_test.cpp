@@ -3,16 +3,22 @@
 
 #include <vector>
 
-#include "frame/cfgfixture.h"
+#include "cfg/cfgfixture.h"
+#include "frame/cfgsetup.h"
+#include "frame/kobctx.h"
+#include "support/exits.h"
 #include "term/sjtext.h"
 
 namespace kob {
 namespace {
 
-using testing::cfgworld;
 using testing::exited;
 
-struct setupworld : cfgworld {
+struct setupworld {
+  testing::testkob t;
+  testing::tempdir dir;
+  cfgdata& cfg = t.k.cfg;
+  logrec& defaults = t.k.pages[kobctx::defaults_page];
   std::vector<std::string> words{"/opt/kob/bin/kob"};
 
   // Runs cfg_setup with the program directory KOB_DIR=dir and the extra arguments; the exit
@@ -30,6 +36,7 @@ struct setupworld : cfgworld {
     }
     return -1;
   }
+  std::string screen(int first, int last) const { return testing::screenrows(t.tm, first, last); }
 };
 
 struct setupfixture : ::testing::Test, setupworld {};

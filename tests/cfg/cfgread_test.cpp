@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "frame/cfgkeys.h"
-#include "frame/cfgfixture.h"
+#include "cfg/cfgkeys.h"
+#include "cfg/cfgfixture.h"
 #include "term/sjtext.h"
 
 namespace kob {
@@ -58,9 +58,10 @@ TEST_F(cfgfixture, numbers_take_their_range_or_the_fallback) {
   for (const numcase& c : cases) {
     SCOPED_TRACE(c.file);
     logrec d;
-    testing::testkob k;
-    cfg_read(k.k, dir.write("N.CFG", c.file), d);
-    EXPECT_EQ(c.get(k.k.cfg), c.want);
+    testing::testmachine tm;
+    cfgdata cfg;
+    cfg_read(cfg, tm.m, dir.write("N.CFG", c.file), d);
+    EXPECT_EQ(c.get(cfg), c.want);
   }
 }
 
@@ -88,10 +89,11 @@ TEST_F(cfgfixture, colour_numbers_become_attribute_bytes) {
   };
   for (const colourcase& c : cases) {
     SCOPED_TRACE(c.file);
-    testing::testkob k;
+    testing::testmachine tm;
+    cfgdata cfg;
     logrec d;
-    cfg_read(k.k, dir.write("C.CFG", c.file), d);
-    EXPECT_EQ(c.get(k.k.cfg), c.want);
+    cfg_read(cfg, tm.m, dir.write("C.CFG", c.file), d);
+    EXPECT_EQ(c.get(cfg), c.want);
   }
 }
 
@@ -168,10 +170,11 @@ TEST_F(cfgfixture, words_lines_and_their_limits) {
   };
   for (const textcase& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::testkob k;
+    testing::testmachine tm;
+    cfgdata cfg;
     logrec d;
-    cfg_read(k.k, dir.write("W.CFG", c.file), d);
-    EXPECT_EQ(c.get(k.k.cfg), c.want) << testing::show(c.get(k.k.cfg));
+    cfg_read(cfg, tm.m, dir.write("W.CFG", c.file), d);
+    EXPECT_EQ(c.get(cfg), c.want) << testing::show(c.get(cfg));
   }
 }
 
@@ -254,10 +257,11 @@ TEST_F(cfgfixture, header_notes_rules) {
   };
   for (const notecase& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::testkob k;
+    testing::testmachine tm;
+    cfgdata cfg;
     logrec d;
-    cfg_read(k.k, dir.write("H.CFG", c.file), d);
-    EXPECT_EQ(k.k.cfg.notes, c.notes);
+    cfg_read(cfg, tm.m, dir.write("H.CFG", c.file), d);
+    EXPECT_EQ(cfg.notes, c.notes);
   }
 }
 
@@ -306,13 +310,13 @@ TEST_F(cfgfixture, other_cnv_values_are_ignored_and_reading_goes_on) {
 
 TEST_F(cfgfixture, each_file_prints_its_loading_line) {
   std::string a = dir.write("A.CFG", "TTP=2\n");
-  EXPECT_EQ(cfg_read(t.k, a, defaults), 0);
-  EXPECT_EQ(cfg_read(t.k, dir.path + "MISSING.CFG", defaults), -1);
+  EXPECT_EQ(cfg_read(cfg, tm.m, a, defaults), 0);
+  EXPECT_EQ(cfg_read(cfg, tm.m, dir.path + "MISSING.CFG", defaults), -1);
   EXPECT_EQ(screen(0, 2), testing::utf(u8"初期設定ファイル=") + a + testing::utf(u8" 読込中。|初期設定ファイル=") +
                               dir.path + testing::utf(u8"MISSING.CFG 読込中。|    初期設定ファィル読込失敗。"));
   int col = static_cast<int>(std::string_view("初期設定ファイル=").size());
-  EXPECT_EQ(t.tm.attr(col, 0), attr_cyan);
-  EXPECT_EQ(t.tm.attr(col - 1, 0), attr_white);
+  EXPECT_EQ(tm.attr(col, 0), attr_cyan);
+  EXPECT_EQ(tm.attr(col - 1, 0), attr_white);
   EXPECT_EQ(cfg.ttp, 2);
 }
 
@@ -321,7 +325,7 @@ TEST_F(cfgfixture, only_a_plain_file_is_read) {
   for (std::string name : {dir.path + "ADIR", std::string("/dev/zero")}) {
     SCOPED_TRACE(name);
     testing::cfgworld w;
-    EXPECT_EQ(cfg_read(w.t.k, name, w.defaults), -1);
+    EXPECT_EQ(cfg_read(w.cfg, w.tm.m, name, w.defaults), -1);
     EXPECT_EQ(w.screen(1, 1), testing::utf(u8"    初期設定ファィル読込失敗。"));
   }
 }

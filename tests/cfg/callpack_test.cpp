@@ -1,5 +1,5 @@
 // The packed call key: values, word order, lower case and unknown characters, round trips.
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The contest-number conversion table.
-#include "frame/cnvtable.h"
+#include "cfg/cnvtable.h"
 
 #include <cstring>
 #include <new>
 
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
 #include "term/sjtext.h"

@@ -1,8 +1,8 @@
 // The conversion table: table lines, the packed code, the "*" pass-through, limits and messages.
 #include <gtest/gtest.h>
 
-#include "frame/cfgfixture.h"
-#include "frame/cnvtable.h"
+#include "cfg/cfgfixture.h"
+#include "cfg/cnvtable.h"
 
 namespace kob {
 namespace {
@@ -67,7 +67,7 @@ TEST_F(cfgfixture, loading_a_table_prints_its_count_and_drops_an_earlier_one) {
   EXPECT_EQ(screen(1, 1), testing::utf(u8"変換テーブルを利用します。 (3)"));
   EXPECT_EQ(screen(3, 4), testing::utf(u8"変換テーブルを解除します。|変換テーブルを利用します。 (1)"));
   int col = static_cast<int>(std::string_view("変換テーブルを利用します。 (").size());
-  EXPECT_EQ(t.tm.attr(col, 1), 0xC1) << "the count in yellow";
+  EXPECT_EQ(tm.attr(col, 1), 0xC1) << "the count in yellow";
 }
 
 TEST_F(cfgfixture, cnv_hash_in_a_later_file_drops_the_table_but_conversion_stays_on) {

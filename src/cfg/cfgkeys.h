@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/cfgdata.h"
+#include "cfg/cfgdata.h"
 
 namespace kob {
 

@@ -1,5 +1,5 @@
 // The packed call-sign key.
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 
 namespace kob {
 namespace {

@@ -1,7 +1,7 @@
 // The configuration key table and the initial settings it gives a fresh record.
-#include "frame/cfgkeys.h"
+#include "cfg/cfgkeys.h"
 
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 #include "platform/textscreen.h"
 
 namespace kob {

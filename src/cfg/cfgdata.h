@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/cnvtable.h"
+#include "cfg/cnvtable.h"
 
 namespace kob {
 

@@ -1,11 +1,14 @@
 // Reading one configuration file: 127-byte lines, key lines by the key table, header notes, CNV=.
-#include "frame/cfgread.h"
+#include "cfg/cfgread.h"
+
+#include <sys/stat.h>
 
 #include <climits>
 
-#include "frame/cfgkeys.h"
+#include "cfg/cfgkeys.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
+#include "platform/machine.h"
 #include "term/sjtext.h"
 
 namespace kob {
@@ -141,6 +144,19 @@ void cfg_readfile(cfgdata& cfg, console& con, dosfile& f, logrec& defaults) {
     if (line[0] == '[') header = false;
     if (header && cfg.notes.size() < cfg_notes) cfg.notes.push_back(note(line));
   }
+}
+
+int cfg_read(cfgdata& cfg, machine& m, std::string_view name, logrec& defaults) {
+  m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
+  dosfile f = dos_open(m.env, name, dosmode::read);
+  // Only a plain file: a device or pipe named here could feed lines for ever.
+  struct stat st;
+  if (!f || ::fstat(::fileno(f.fp()), &st) != 0 || !S_ISREG(st.st_mode)) {
+    m.con.write("    初期設定ファィル読込失敗。\n");
+    return -1;
+  }
+  cfg_readfile(cfg, m.con, f, defaults);
+  return 0;
 }
 
 }  // namespace kob

@@ -1,0 +1,16 @@
+// The configuration at start-up: the files in their order, the layout, the pages made from the defaults.
+#pragma once
+#include <array>
+
+#include "cfg/logrec.h"
+
+namespace kob {
+
+struct kobctx;
+
+// The start-up sequence: index names beside the program, the defaults entry blanked, KOB.CFG,
+// KOBEMAIL.CFG and the files named on the command line, the layout (fatal when impossible),
+// then the twelve pages made from the defaults with their serial marks.
+void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages);
+
+}  // namespace kob
