@@ -47,13 +47,15 @@ constexpr cprow cps[] = {
     {57425, ins, 0},      {57426, del, 0},
 };
 
-// Without the program's table the special keys give the console's standard codes: the arrows
-// the codes 1C to 1F (so → is FS, as HELP is), HOME/CLR 1A, DEL 7F, INS 12 (CTRL+R), ROLL UP 16
-// and ROLL DOWN 17; HELP gives FS alone for the whole run.
+// Without the program's table the special keys give the console's standard codes: HOME/CLR 1A,
+// DEL 7F, INS 12 (CTRL+R), ROLL UP 16 and ROLL DOWN 17; HELP gives FS alone for the whole run.
+// The arrows give the same codes with the table and without it (↑ 0B, ↓ 0A, → 0C, ← 0E), so a
+// choice bar or list outside the editors reads them as the editors do, and → is never taken
+// for the FS of HELP.
 constexpr outrow outs[] = {
     {rollup, "\x1c" "U", "\x16"}, {rolldown, "\x1c" "S", "\x17"}, {ins, "\x1c" "I", "\x12"},
-    {del, "\x1c" "D", "\x7f"},    {up, "\x0b", "\x1e"},           {left, "\x0e", "\x1d"},
-    {right, "\x0c", "\x1c"},      {down, "\x0a", "\x1f"},         {home, "\x1c" "C", "\x1a"},
+    {del, "\x1c" "D", "\x7f"},    {up, "\x0b", "\x0b"},           {left, "\x0e", "\x0e"},
+    {right, "\x0c", "\x0c"},      {down, "\x0a", "\x0a"},         {home, "\x1c" "C", "\x1a"},
     {help, "\x1c" "H", "\x1c"},   {tab, "\x09", "\x09"},          {ret, "\x0d", "\x0d"},
     {esc, "\x1b", "\x1b"},        {bs, "\x08", "\x08"},           {stop, "\x03", "\x03"},
 };

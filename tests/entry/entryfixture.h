@@ -38,9 +38,17 @@ struct step {
   unsigned shift;
   std::function<void()> check;
   std::vector<mousestate> mouse;  // a click instead of keys
+  bool terminal = false;          // keys are the bytes a terminal sends, for the real decoder
   step(std::string k, unsigned s = 0, std::function<void()> c = {}, std::vector<mousestate> m = {})
       : keys(std::move(k)), shift(s), check(std::move(c)), mouse(std::move(m)) {}
 };
+
+// A step typed on a terminal: bytes such as "\e[B" go through the key decoder.
+inline step typed(std::string bytes, std::function<void()> check = {}) {
+  step s(std::move(bytes), 0, std::move(check));
+  s.terminal = true;
+  return s;
+}
 
 struct entryworld {
   testkob t;
@@ -82,7 +90,8 @@ struct entryworld {
     if (s.check) s.check();
     tm.keys.set_shift(s.shift);
     for (const mousestate& m : s.mouse) tm.mse.push(m);
-    tm.keys.push(s.keys);
+    if (s.terminal) tm.keys.type(s.keys);
+    else tm.keys.push(s.keys);
   }
 
   // A left click on the cell (row from 1, column from 0), released at once.

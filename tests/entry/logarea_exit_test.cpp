@@ -98,5 +98,39 @@ TEST(entry_exit, stop_asks_and_each_choice_does_its_part) {
   }
 }
 
+// The question as a terminal answers it: arrows and RETURN through the key decoder.
+TEST(entry_exit, the_bar_of_the_stop_question_moves_with_terminal_arrows) {
+  struct row {
+    const char* name;
+    std::string bytes;
+    int asked;  // 2: the loop went on and the fixture's STOP asked again
+  } rows[] = {
+      {"xterm down down return goes on editing", "\e[B\e[B\r", 2},
+      {"SS3 arrows", "\eOB\eOB\r", 2},
+      {"kitty arrows and return", "\e[1;1:1B\e[1;1:3B\e[1;1:1B\e[13u", 2},
+      {"down up down down return", "\e[B\e[A\e[B\e[B\r", 2},
+      {"down return ends without saving", "\e[B\r", 1},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure();
+    int asked = 0;
+    std::string message;
+    auto look = [&] {
+      int top = w.k.t.win.choicerow - 2;
+      if (w.cells(15, top, 50).find(utf(u8"ＫＯＢ を終了します")) != std::string::npos) ++asked;
+    };
+    w.steps.push_back({keys::stop});
+    w.steps.push_back(typed(rw.bytes, look));
+    w.steps.push_back({keys::stop});
+    w.steps.push_back({"2", 0, look});
+    w.steps.push_back({"", 0, [&] { ADD_FAILURE() << "the loop went on"; }});
+    w.run();
+    EXPECT_EQ(w.k.frame.resume, 0);
+    EXPECT_EQ(asked, rw.asked);
+  }
+}
+
 }  // namespace
 }  // namespace kob

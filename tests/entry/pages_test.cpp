@@ -26,11 +26,16 @@ TEST(entry_pages, the_undo_list_gives_back_a_page_or_a_call) {
     std::string keys;  // in the list
     const char* call;  // on the page afterwards
     const char* portable;
+    bool terminal = false;  // keys are a terminal's bytes, through the decoder
   } rows[] = {
       {"RETURN takes the newest undo entry, whole", keys::ret, "JA1ABC", "3  "},
       {"down twice then RETURN takes the second call of the history", keys::down + keys::down + keys::ret,
        "JA2XYZ", "   "},
       {"ESC changes nothing", keys::esc, "      ", "   "},
+      {"xterm down down return", "\e[B\e[B\r", "JA2XYZ", "   ", true},
+      {"kitty down and return", "\e[1;1:1B\e[1;1:3B\e[13u", "JA1ABC", "   ", true},
+      {"xterm down up return", "\e[B\e[A\r", "JA1ABC", "3  ", true},
+      {"a lone escape", "\e", "      ", "   ", true},
   };
   for (const row& rw : rows) {
     SCOPED_TRACE(rw.name);
@@ -43,10 +48,11 @@ TEST(entry_pages, the_undo_list_gives_back_a_page_or_a_call) {
     w.steps.push_back({"JA1ABC"});
     w.steps.push_back({"3" + keys::tab});
     w.steps.push_back({keys::down, shiftbit::shift});
-    w.steps.push_back({rw.keys, 0, [&] {
-                         int top = w.k.cfg.listtop;  // the first item row under the title
-                         for (int r = top; r < top + 8; ++r) list.push_back(w.cells(1, r, 18));
-                       }});
+    auto look = [&] {
+      int top = w.k.cfg.listtop;  // the first item row under the title
+      for (int r = top; r < top + 8; ++r) list.push_back(w.cells(1, r, 18));
+    };
+    w.steps.push_back(rw.terminal ? typed(rw.keys, look) : step{rw.keys, 0, look});
     w.run();
     EXPECT_EQ(w.text(0, f_call), rw.call);
     EXPECT_EQ(w.text(0, f_portable), rw.portable);

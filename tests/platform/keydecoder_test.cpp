@@ -192,10 +192,12 @@ TEST_F(decoderfix, every_key_with_the_console_standard_codes) {
       {"Shift+F1", "\x1b[1;2P", "\x1bS", S},
       {"F12 is SHIFT+F2", "\x1b[24~", "\x1bT", 0},
       {"End: HELP gives FS alone", "\x1b[4~", "\x1c", 0},
-      {"right gives FS too", "\x1b[C", "\x1c", 0},
-      {"left", "\x1b[D", "\x1d", 0},
-      {"up", "\x1b[A", "\x1e", 0},
-      {"down", "\x1b[B", "\x1f", 0},
+      {"right as in the editors, not FS", "\x1b[C", "\x0c", 0},
+      {"left as in the editors", "\x1b[D", "\x0e", 0},
+      {"up as in the editors", "\x1b[A", "\x0b", 0},
+      {"down as in the editors", "\x1b[B", "\x0a", 0},
+      {"down in application cursor mode", "\x1bOB", "\x0a", 0},
+      {"kitty down press", "\x1b[1;1:1B", "\x0a", 0},
       {"Home", "\x1b[1~", "\x1a", 0},
       {"Shift+Home", "\x1b[1;2H", "\x1a", S},
       {"Insert", "\x1b[2~", "\x12", 0},
@@ -348,8 +350,8 @@ TEST_F(decoderfix, without_release_reports_help_is_down_only_while_its_key_is_pr
   EXPECT_TRUE(dec.helpdown());
   EXPECT_EQ(dec.poll(0), -1);
   EXPECT_FALSE(dec.helpdown());
-  tty.push("\x1b[C");
-  EXPECT_EQ(dec.poll(0), 28) << "→ gives FS as well";
+  tty.push("\x1c");
+  EXPECT_EQ(dec.poll(0), 28) << "CTRL+\\ gives FS as well";
   EXPECT_FALSE(dec.helpdown());
 }
 

@@ -15,6 +15,7 @@ namespace kob::testing {
 struct step {
   std::string keys;
   unsigned shift = 0;
+  bool terminal = false;  // keys are the bytes a terminal sends, read through the key decoder
 };
 
 // Each empty key poll types the next step. Once the steps are spent the test fails, and `spent`
@@ -30,7 +31,8 @@ struct keyscript {
       if (each_wait) each_wait();
       if (next < steps.size()) {
         tm.keys.set_shift(steps[next].shift);
-        tm.keys.push(steps[next].keys);
+        if (steps[next].terminal) tm.keys.type(steps[next].keys);
+        else tm.keys.push(steps[next].keys);
         ++next;
         return;
       }

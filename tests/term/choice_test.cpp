@@ -50,6 +50,34 @@ TEST(choicebox, keys_choose_move_and_cancel) {
   }
 }
 
+// The bytes terminals send, through the real key decoder: outside the editors the key table is
+// not installed, and the arrows must still move the bar.
+TEST(choicebox, terminal_sequences_through_the_decoder) {
+  struct row {
+    const char* terminal;
+    std::string bytes;
+    int result;
+  };
+  const std::string kdown = "\e[1;1:1B\e[1;1:3B", kup = "\e[1;1:1A\e[1;1:3A";
+  const row rows[] = {
+      {"xterm down down return", "\e[B\e[B\r", 3},
+      {"xterm up after down", "\e[B\e[B\e[A\r", 2},
+      {"xterm application cursor keys", "\eOB\eOB\eOB\r", 4},
+      {"the Linux console", "\e[B\e[B\r", 3},
+      {"kitty press and release", kdown + kdown + kup + kdown + "\e[13u", 3},
+      {"kitty escape", "\e[27u", -1},
+      {"right and left do not move the bar nor eat the next key", "\e[C\e[D2", 2},
+      {"a digit typed", "4", 4},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.terminal);
+    termfixture f;
+    f.tm.keys.type(rw.bytes);
+    EXPECT_EQ(choicebox(f.t, "CHOOSE", four_choices, 30, 5, 15), rw.result);
+    EXPECT_FALSE(f.tm.keys.keytable()) << "a choice prompt runs without the key table";
+  }
+}
+
 TEST(choicebox, the_lines_land_on_their_content_rows_under_a_centred_title) {
   termfixture f;
   f.t.win.choicerow = 13;  // title on the row above: screen row 11 from 0

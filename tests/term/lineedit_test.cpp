@@ -153,6 +153,40 @@ TEST_F(editfix, key_table_rows_and_edge_cases) {
   }
 }
 
+TEST_F(editfix, terminal_sequences_through_the_decoder) {
+  struct row {
+    const char* terminal;
+    std::string bytes;
+    std::string want;
+    int code;
+  };
+  const row rows[] = {
+      {"xterm left, then overwrite", "AB\e[DX\r", "AX  ", 13},
+      {"xterm down ends", "A\e[B", "A   ", 10},
+      {"SS3 up ends", "\eOA", "    ", 11},
+      {"xterm F1", "\eOP", "    ", 'a'},
+      {"the Linux console F1", "\e[[A", "    ", 'a'},
+      {"xterm Shift+F1 is F11", "\e[1;2P", "    ", 'k'},
+      {"End is HELP", "\e[4~", "    ", 'H'},
+      {"xterm Home", "\e[H", "    ", 'C'},
+      {"the Linux console Home", "\e[1~", "    ", 'C'},
+      {"kitty text and return", "\e[106;1:1u\e[97;2;65u\e[13u", "jA  ", 13},
+      {"kitty right at the end ends", "ABCD\e[1;1:1C", "ABCD", 12},
+      {"a UTF-8 kana", "\xef\xbd\xb1\r", "\xb1   ", 13},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.terminal);
+    t.editor = editors{};
+    t.editor.line.exitkeys = static_cast<uint16_t>(exitkey::all & ~exitkey::past);
+    keys({{rw.bytes, 0, true}});
+    std::string text;
+    cursor_set(tm.m, fx, fy);
+    int code = lineedit(t, 0, 4, 4, 1, attr_cyan, text);
+    EXPECT_EQ(testing::show(text), testing::show(rw.want));
+    EXPECT_EQ(code, rw.code);
+  }
+}
+
 TEST_F(editfix, the_screen_shows_the_field_in_the_editing_colour_then_in_the_after_edit_colour) {
   t.editor.line.exitkeys = R;
   t.editor.line.aftercolour = attr_white;

@@ -29,10 +29,22 @@ struct listfixture : termfixture {
   std::vector<std::string> shown;
   // The list drops type-ahead when it redraws, so keys are typed one at a time while it waits
   // for a key (it refreshes the display then); an FS key comes with its letter.
-  std::string script;
+  std::vector<std::string> script;
+  bool terminal = false;  // the keys are a terminal's sequences, for the real decoder
   int refreshes = -1;
   void type(std::string keys) {
+    std::vector<std::string> each;
+    for (size_t i = 0; i < keys.size();) {
+      size_t n = keys[i] == key::fs ? 2 : 1;
+      each.push_back(keys.substr(i, n));
+      i += n;
+    }
+    start(std::move(each), false);
+  }
+  void type_terminal(std::vector<std::string> sequences) { start(std::move(sequences), true); }
+  void start(std::vector<std::string> keys, bool on_terminal) {
     script = std::move(keys);
+    terminal = on_terminal;
     refreshes = tm.disp.refreshes;
     tm.keys.on_empty = [this] {
       if (++empties > 200000) throw testing::keysranout();
@@ -40,9 +52,9 @@ struct listfixture : termfixture {
       refreshes = tm.disp.refreshes;
       if (shown.empty())
         for (int r = 1; r <= 7; ++r) shown.push_back(span(r, 0, 19));
-      size_t n = script[0] == key::fs ? 2 : 1;
-      tm.keys.push(script.substr(0, n));
-      script.erase(0, n);
+      if (terminal) tm.keys.type(script.front());
+      else tm.keys.push(script.front());
+      script.erase(script.begin());
     };
   }
 };
@@ -103,6 +115,30 @@ TEST(scrollsel, keys_move_the_current_item) {
     listfixture f;
     f.type(rw.keys + k(key::ret));
     EXPECT_EQ(scrollsel(f.t, item_text, rw.start, 1, 50), rw.result);
+  }
+}
+
+TEST(scrollsel, terminal_sequences_through_the_decoder) {
+  struct row {
+    const char* terminal;
+    std::vector<std::string> keys;
+    int result;  // from item 10
+  };
+  const row rows[] = {
+      {"xterm arrows", {"\e[B", "\e[B", "\e[A", "\r"}, 11},
+      {"SS3 arrows", {"\eOB", "\eOB", "\r"}, 12},
+      {"xterm page down is roll up", {"\e[6~", "\r"}, 17},
+      {"xterm home", {"\e[H", "\r"}, 1},
+      {"the Linux console home", {"\e[1~", "\r"}, 1},
+      {"the Linux console page up is roll down", {"\e[5~", "\r"}, 3},
+      {"kitty down, press and release", {"\e[1;1:1B\e[1;1:3B", "\e[13u"}, 11},
+      {"kitty shift+home", {"\e[1;2:1H", "\e[13u"}, 50},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.terminal);
+    listfixture f;
+    f.type_terminal(rw.keys);
+    EXPECT_EQ(scrollsel(f.t, item_text, 10, 1, 50), rw.result);
   }
 }
 

@@ -53,7 +53,16 @@ int scriptkeys::poll(int) {
   for (auto& [ms, bits] : shift_changes_)
     if (ms <= clk_.monotonic_ms()) shift_ = bits;
   std::erase_if(shift_changes_, [&](auto& c) { return c.first <= clk_.monotonic_ms(); });
-  if (!queue_.empty()) {
+  for (;;) {
+    if (int d = dec_.poll(0); d >= 0) return d;
+    if (queue_.empty()) break;
+    if ((queue_.front() & typed) != 0) {
+      while (!queue_.empty() && (queue_.front() & typed) != 0) {
+        tty_.in.push_back(static_cast<uint8_t>(queue_.front()));
+        queue_.pop_front();
+      }
+      continue;
+    }
     int b = queue_.front();
     queue_.pop_front();
     return b;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/keydecoder.h"
 #include "platform/machine.h"
+#include "platform/ttyio.h"
 
 namespace kob::testing {
 
@@ -42,32 +44,63 @@ class virtualclock : public clock {
   std::vector<timed*> timed_;
 };
 
-// Keys as a script; an empty poll advances the virtual clock by 10 ms.
+// Keys as a script; an empty poll advances the virtual clock by 10 ms. Keys come either as the
+// console's key bytes (push) or as the bytes a terminal sends (type), which the real key decoder
+// turns into key bytes when the program reads them, with the key table in force at that moment.
 class scriptkeys : public keyboard {
  public:
   explicit scriptkeys(virtualclock& clk) : clk_(clk) {}
   int poll(int wait_ms) override;
-  unsigned shiftstate() override { return shift_; }
-  bool helpdown() override { return help_; }
-  void keytable(bool installed) override { table_ = installed; }
+  unsigned shiftstate() override { return shift_ | dec_.shiftstate(); }
+  bool helpdown() override { return help_ || dec_.helpdown(); }
+  void keytable(bool installed) override {
+    table_ = installed;
+    dec_.keytable(installed);
+  }
   bool keytable() const override { return table_; }
 
   void push(std::string_view bytes) {
     for (char c : bytes) queue_.push_back(static_cast<uint8_t>(c));
   }
   void push_byte(uint8_t b) { queue_.push_back(b); }
+  void type(std::string_view terminal_bytes) {
+    for (char c : terminal_bytes) queue_.push_back(typed | static_cast<uint8_t>(c));
+  }
+  const keydecoder& decoder() const { return dec_; }
   // Holds the shift bits from the given virtual time on (bits 0 releases).
   void shift_at(uint64_t ms, unsigned bits) { shift_changes_.emplace_back(ms, bits); }
   void set_shift(unsigned bits) { shift_ = bits; }
   void set_help(bool down) { help_ = down; }
   // Called on each empty poll; lets a test act at a point in virtual time.
   std::function<void()> on_empty;
-  size_t pending() const { return queue_.size(); }
+  size_t pending() const { return queue_.size() + tty_.in.size(); }
   uint64_t empty_polls() const { return empty_polls_; }
 
  private:
+  // The terminal's side of the decoder: what was typed so far, never waiting.
+  class typedbytes : public ttyio {
+   public:
+    int readbyte(int) override {
+      if (in.empty()) return -1;
+      int b = in.front();
+      in.pop_front();
+      return b;
+    }
+    void write(std::string_view) override {}
+    std::deque<uint8_t> in;
+  };
+  class quietbuzzer : public buzzer {
+   public:
+    void on() override {}
+    void off() override {}
+  };
+  static constexpr int typed = 0x100;  // marks a queued byte as terminal input
+
   virtualclock& clk_;
-  std::deque<uint8_t> queue_;
+  std::deque<int> queue_;
+  typedbytes tty_;
+  quietbuzzer bell_;
+  keydecoder dec_{tty_, bell_};
   std::vector<std::pair<uint64_t, unsigned>> shift_changes_;
   unsigned shift_ = 0;
   bool help_ = false;
