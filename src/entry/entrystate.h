@@ -55,6 +55,7 @@ struct entrystate {
     h.fill(blank_historycall());
     return h;
   }();                                               // newest first
+  pagememo common = blank_memo();  // the common memo shared by all pages
   bool cursor_after = false;  // the next edit starts just after the field's text, not in column 1
 };
 

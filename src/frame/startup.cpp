@@ -13,6 +13,7 @@
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
 #include "frame/opening.h"
+#include "frame/resume.h"
 #include "frame/screenframe.h"
 #include "logstore/logfile.h"
 #include "term/conout.h"
@@ -61,6 +62,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
     if (!probe) fatal(k, "\x1b[35mメモリが足りません。\n\x1b[m");
   }
+  resume_start(k, sw.ctrl);
   if (sw.grph) version_screen(k);
   opening_screen(k, k.cfg.notes);
   screen_frame(k);
@@ -73,8 +75,25 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   fkey_set(k, 0);
 }
 
+void resume_start(kobctx& k, bool ctrl) {
+  resumeparts parts{k.pages, k.entry, k.frame, k.cfg};
+  switch (resume_read(k.m.con, k.m.env, resume_name(k.m.env, k.progpath), ctrl, parts)) {
+    case resumeread::badheader: k.exitmsg = msg_resume_header; kob_exit(k, 0);
+    case resumeread::baddata: k.exitmsg = msg_resume_data; kob_exit(k, 0);
+    default: break;
+  }
+}
+
 int kob_run(kobctx& k) {
   kobinput(k);
+  if (k.frame.resume != 1) return 0;
+  resumeparts parts{k.pages, k.entry, k.frame, k.cfg};
+  switch (resume_write(k.m.env, resume_name(k.m.env, k.progpath), parts)) {
+    case resumewrite::cannotcreate: fatal(k, msg_resume_create);
+    case resumewrite::writefailed: fatal(k, msg_resume_write);
+    case resumewrite::saved: break;
+  }
+  k.exitmsg = msg_resume_saved;
   return 0;
 }
 

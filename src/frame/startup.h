@@ -16,7 +16,10 @@ startswitches parse_switches(int argc, char** argv);
 
 // Steps from storing the program path to the mouse speed; fatal errors leave through k.leave.
 void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps);
-// The entry loop and the end of the run; returns the exit status for the exit path.
+// The saved run of the resume file, read back; a damaged file ends the run with status 0.
+void resume_start(kobctx& k, bool ctrl);
+// The entry loop and the end of the run, with the resume file when the operator asked for it;
+// returns the exit status for the exit path.
 int kob_run(kobctx& k);
 
 void hooks_install(kobctx& k);
