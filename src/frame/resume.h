@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "entry/entrystate.h"
-#include "frame/cfgdata.h"
+#include "cfg/cfgdata.h"
 #include "frame/framestate.h"
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 #include "platform/console.h"
 #include "platform/devices.h"
 

@@ -78,8 +78,8 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
 void resume_start(kobctx& k, bool ctrl) {
   resumeparts parts{k.pages, k.entry, k.frame, k.cfg};
   switch (resume_read(k.m.con, k.m.env, resume_name(k.m.env, k.progpath), ctrl, parts)) {
-    case resumeread::badheader: k.exitmsg = msg_resume_header; kob_exit(k, 0);
-    case resumeread::baddata: k.exitmsg = msg_resume_data; kob_exit(k, 0);
+    case resumeread::badheader: k.way.message = msg_resume_header; leave(k.way, 0);
+    case resumeread::baddata: k.way.message = msg_resume_data; leave(k.way, 0);
     default: break;
   }
 }
@@ -93,7 +93,7 @@ int kob_run(kobctx& k) {
     case resumewrite::writefailed: fatal(k, msg_resume_write);
     case resumewrite::saved: break;
   }
-  k.exitmsg = msg_resume_saved;
+  k.way.message = msg_resume_saved;
   return 0;
 }
 

@@ -20,7 +20,7 @@ TEST(entry_resume, choice_1_saves_the_run_and_the_next_start_finds_it_with_the_c
     w.steps = {{"JA1ABC"}, {keys::rolldown}, {"JH2XYZ"}, {keys::stop}, {"1"}};
     w.tm.disp.on_refresh = [&w] { w.feed(); };
     EXPECT_EQ(kob_run(w.k), 0);
-    EXPECT_EQ(w.k.exitmsg, msg_resume_saved);
+    EXPECT_EQ(w.k.way.message, msg_resume_saved);
     ASSERT_TRUE(std::filesystem::exists(w.dir.path + "KOB.RES"));
     std::filesystem::copy_file(w.dir.path + "KOB.RES", station.path + "KOB.RES");
   }
@@ -67,7 +67,7 @@ TEST(entry_resume, a_save_that_cannot_be_created_ends_with_status_1) {
   } catch (const exited& e) {
     EXPECT_EQ(e.status, 1);
   }
-  EXPECT_EQ(w.k.exitmsg, msg_resume_create);
+  EXPECT_EQ(w.k.way.message, msg_resume_create);
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST(resume_file, a_refused_file_ends_the_start_with_status_0_and_its_message) {
     } catch (const exited& e) {
       EXPECT_EQ(e.status, 0);
     }
-    EXPECT_EQ(t.k.exitmsg, rw.message);
+    EXPECT_EQ(t.k.way.message, rw.message);
     EXPECT_TRUE(std::filesystem::exists(d.path + "KOB.RES"));
   }
 }
