@@ -1,5 +1,5 @@
-// The terminal renderer and display: a full frame, a one-cell frame, a graphics change, and an
-// idle second of the logger (clock line only) on a pseudo-terminal.
+// The terminal renderer and display: a full frame, a one-cell frame, an unchanged frame, a
+// graphics change, and an idle second of the logger (clock line only) on a pseudo-terminal.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -76,6 +76,23 @@ void one_cell_frame(benchmark::State& st) {
   st.counters["bg_scans"] = static_cast<double>(r.bg_scans());
 }
 BENCHMARK(one_cell_frame);
+
+void unchanged_frame(benchmark::State& st) {
+  textscreen scr;
+  graphics gr;
+  entry_like(scr, gr);
+  termrender r;
+  std::string out;
+  r.frame(scr, gr, out);
+  for (auto _ : st) {
+    out.clear();
+    r.frame(scr, gr, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  st.counters["bytes"] = static_cast<double>(out.size());
+  st.counters["visited"] = r.visited();
+}
+BENCHMARK(unchanged_frame);
 
 void graphics_change_frame(benchmark::State& st) {
   textscreen scr;

@@ -33,10 +33,14 @@ uint8_t majority(const std::array<uint16_t, 16>& n) {
 }  // namespace
 
 void cellbg::update(const graphics& gr) {
-  if (valid && version == gr.version()) return;
-  ++scans;
+  bool all = of != &gr;
+  if (!all && seen == gr.changes()) return;
+  uint64_t before = cells_read;
   for (int row = 0; row < screen_rows; ++row) {
+    if (!all && !gr.row_dots_changed(row, seen)) continue;
     for (int col = 0; col < screen_cols; ++col) {
+      if (!all && !gr.dots_changed(textscreen::index(col, row), seen)) continue;
+      ++cells_read;
       int y0 = row * cell_h;
       int ut = uniform(gr, col, y0), ub = uniform(gr, col, y0 + cell_h / 2);
       if (ut >= 0 && ub >= 0) {
@@ -56,8 +60,9 @@ void cellbg::update(const graphics& gr) {
       cells[textscreen::index(col, row)] = cellcolours{majority(whole), majority(top), majority(bottom)};
     }
   }
-  version = gr.version();
-  valid = true;
+  if (cells_read != before) ++scans;
+  seen = gr.changes();
+  of = &gr;
 }
 
 }  // namespace kob

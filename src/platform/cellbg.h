@@ -1,4 +1,4 @@
-// The graphics layer's colours behind each text cell, kept per graphics version.
+// The graphics layer's colours behind each text cell, read again only where the dots changed.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -18,11 +18,13 @@ struct cellcolours {
 
 struct cellbg {
   std::array<cellcolours, screen_cols * screen_rows> cells{};
-  uint64_t version = 0;
-  bool valid = false;
-  uint64_t scans = 0;  // how often the dots were read
+  uint64_t seen = 0;  // the graphics layer's change count at the last update
+  const graphics* of = nullptr;
+  uint64_t scans = 0;        // how many updates read dots
+  uint64_t cells_read = 0;   // how many cells' dots they read
 
-  // Reads the shown bank again only when the graphics layer changed since the last call.
+  // Reads the shown bank again for the cells whose dots changed since the last call, all of
+  // them the first time or for another graphics layer.
   void update(const graphics& gr);
 };
 

@@ -55,7 +55,6 @@ void console::write(std::string_view bytes) {
   for (char c : bytes) putc(static_cast<uint8_t>(c));
   scr_.cursor.col = std::min(col_, screen_cols - 1);
   scr_.cursor.row = row_;
-  scr_.touch();
 }
 
 void console::putc(uint8_t b) {
@@ -152,7 +151,6 @@ void console::newline() {
   for (int r = 0; r < bottom; ++r)
     for (int c = 0; c < screen_cols; ++c) scr_.set_raw(c, r, scr_.at(c, r + 1));
   for (int c = 0; c < screen_cols; ++c) scr_.set_raw(c, bottom, cell{' ', attr_white, half::single});
-  scr_.touch();
 }
 
 void console::clear_screen() {

@@ -16,14 +16,28 @@ graphics::graphics() {
 }
 
 void graphics::set_palette(int index, uint16_t grb) {
+  if (palette_[index & 15] == (grb & 0xFFF)) return;
   palette_[index & 15] = grb & 0xFFF;
-  ++version_;
+  look_ = ++count_;
 }
 
 void graphics::select(int drawbank, int showbank) {
   if (drawbank >= 0) draw_ = drawbank & 1;
-  if (showbank >= 0) show_ = showbank & 1;
-  ++version_;
+  if (showbank >= 0 && (showbank & 1) != show_) {
+    show_ = showbank & 1;
+    switched_ = ++count_;
+  }
+}
+
+void graphics::stamp(int x1, int y1, int x2, int y2) {
+  if (x1 > x2 || y1 > y2) return;
+  ++count_;
+  auto& cells = stamps_[draw_];
+  auto& rows = rows_[draw_];
+  for (int row = y1 / 16; row <= y2 / 16; ++row) {
+    rows[row] = count_;
+    for (int col = x1 / 8; col <= x2 / 8; ++col) cells[row * (gr_width / 8) + col] = count_;
+  }
 }
 
 void graphics::set_view(int x1, int y1, int x2, int y2) {
@@ -35,18 +49,19 @@ void graphics::set_view(int x1, int y1, int x2, int y2) {
 
 void graphics::clear() {
   std::fill(bank(draw_).begin(), bank(draw_).end(), 0);
-  ++version_;
+  stamp_all(draw_);
 }
 
 void graphics::clear_all() {
   for (auto& b : banks_) std::fill(b.begin(), b.end(), 0);
-  ++version_;
+  stamp_all(0);
+  stamp_all(1);
 }
 
 void graphics::pset(int x, int y, int colour) {
   if (!inview(x, y)) return;
   bank(draw_)[y * gr_width + x] = static_cast<uint8_t>(colour & 15);
-  ++version_;
+  stamp(x, y, x, y);
 }
 
 int graphics::point(int x, int y) const {
@@ -87,7 +102,7 @@ void graphics::fillbox(int x1, int y1, int x2, int y2, int colour) {
   auto& b = bank(draw_);
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) b[y * gr_width + x] = static_cast<uint8_t>(colour & 15);
-  ++version_;
+  stamp(x1, y1, x2, y2);
 }
 
 void graphics::circle(int cx, int cy, int r, int colour) {
@@ -102,6 +117,7 @@ void graphics::paint(int x, int y, int colour, int border) {
     return c == (border & 15) || c == (colour & 15);
   };
   if (blocked(x, y)) return;
+  int lx = x, hx = x, ly = y, hy = y;  // the box of what was filled
   // Scanline fill with an explicit stack: no recursion depth to run out of.
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
@@ -112,6 +128,10 @@ void graphics::paint(int x, int y, int colour, int border) {
     while (l > vx1_ && !blocked(l - 1, py)) --l;
     while (r < vx2_ && !blocked(r + 1, py)) ++r;
     for (int i = l; i <= r; ++i) b[py * gr_width + i] = static_cast<uint8_t>(colour & 15);
+    lx = std::min(lx, l);
+    hx = std::max(hx, r);
+    ly = std::min(ly, py);
+    hy = std::max(hy, py);
     for (int ny : {py - 1, py + 1}) {
       if (ny < vy1_ || ny > vy2_) continue;
       bool open = false;
@@ -122,7 +142,7 @@ void graphics::paint(int x, int y, int colour, int border) {
       }
     }
   }
-  ++version_;
+  stamp(lx, ly, hx, hy);
 }
 
 grimage graphics::get(int x1, int y1, int x2, int y2) const {
@@ -148,7 +168,8 @@ void graphics::put(int x, int y, const grimage& img) {
       if (px < 0 || px >= gr_width || py < 0 || py >= gr_height) continue;
       b[py * gr_width + px] = img.dots[j * img.width + i];
     }
-  ++version_;
+  stamp(std::max(x, 0), std::max(y, 0), std::min(x + img.width - 1, gr_width - 1),
+        std::min(y + img.height - 1, gr_height - 1));
 }
 
 }  // namespace kob

@@ -36,7 +36,10 @@ class graphics {
   void select(int drawbank, int showbank);  // -1 leaves a bank unchanged
   int drawbank() const { return draw_; }
   int showbank() const { return show_; }
-  void show(bool on) { shown_ = on; ++version_; }
+  void show(bool on) {
+    if (on != shown_) look_ = ++count_;
+    shown_ = on;
+  }
   bool shown() const { return shown_; }
   void set_view(int x1, int y1, int x2, int y2);
   struct viewport {
@@ -76,7 +79,19 @@ class graphics {
   grimage get(int x1, int y1, int x2, int y2) const;
   void put(int x, int y, const grimage& img);
 
-  uint64_t version() const { return version_; }
+  // What changed, as change stamps in text cells (8 x 16 dots), as the text screen keeps them:
+  // per bank, so drawing on the hidden bank or choosing the bank to draw on changes nothing
+  // shown. dots_changed covers the display bank, and a switch of it.
+  uint64_t changes() const { return count_; }
+  bool row_dots_changed(int row, uint64_t since) const {
+    return shown_since(since) || rows_[show_][row] > since;
+  }
+  bool dots_changed(int idx, uint64_t since) const {
+    return shown_since(since) || stamps_[show_][idx] > since;
+  }
+  // The palette or the layer shown or hidden: every cell's colours.
+  bool look_changed(uint64_t since) const { return look_ > since; }
+
   grsettings settings;
 
  private:
@@ -84,6 +99,10 @@ class graphics {
   bool inview(int x, int y) const {
     return x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_;
   }
+  bool shown_since(uint64_t since) const { return switched_ > since || all_[show_] > since; }
+  // Stamps the cells under the dots x1..x2, y1..y2 (inside the layer) of the drawing bank.
+  void stamp(int x1, int y1, int x2, int y2);
+  void stamp_all(int b) { all_[b & 1] = ++count_; }
 
   std::array<std::vector<uint8_t>, 2> banks_;
   std::array<uint16_t, 16> palette_{};
@@ -91,7 +110,13 @@ class graphics {
   int show_ = 0;
   bool shown_ = true;
   int vx1_ = 0, vy1_ = 0, vx2_ = gr_width - 1, vy2_ = gr_height - 1;
-  uint64_t version_ = 0;
+  static constexpr int ncells = gr_width / 8 * (gr_height / 16);
+  std::array<std::array<uint64_t, ncells>, 2> stamps_{};
+  std::array<std::array<uint64_t, gr_height / 16>, 2> rows_{};
+  std::array<uint64_t, 2> all_{};  // the last write of a whole bank
+  uint64_t switched_ = 0;          // the last change of the display bank
+  uint64_t look_ = 0;
+  uint64_t count_ = 0;
 };
 
 }  // namespace kob

@@ -93,52 +93,47 @@ uint8_t flags_of(uint8_t attr) {
 
 }  // namespace
 
-void render_cells(const textscreen& scr, const graphics& gr, cellbg& bg, const renderopts& o,
-                  rframe& out) {
+void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, const renderopts& o,
+                 int idx, rframe& out) {
   bool layer = gr.shown();
-  if (layer) bg.update(gr);
   cellctx x{o, layer, gr, bg};
-  for (int row = 0; row < screen_rows; ++row) {
-    for (int col = 0; col < screen_cols; ++col) {
-      int idx = textscreen::index(col, row);
-      const cell& c = scr.at(idx);
-      termcolour fg = to_term(digital_rgb(c.attr), o.truecolor);
-      bool secret = !(c.attr & attrbit::visible);
-      uint8_t flags = secret ? 0 : flags_of(c.attr);
-      bool paired = c.part == half::left && col + 1 < screen_cols &&
-                    scr.at(idx + 1).part == half::right && scr.at(idx + 1).code == c.code;
-      bool plain = !(flags & (penflag::reverse | penflag::underline));
-      rcell& r = out[idx];
+  int col = idx % screen_cols;
+  const cell& c = scr.at(idx);
+  termcolour fg = to_term(digital_rgb(c.attr), o.truecolor);
+  bool secret = !(c.attr & attrbit::visible);
+  uint8_t flags = secret ? 0 : flags_of(c.attr);
+  bool paired = c.part == half::left && col + 1 < screen_cols &&
+                scr.at(idx + 1).part == half::right && scr.at(idx + 1).code == c.code;
+  bool plain = !(flags & (penflag::reverse | penflag::underline));
+  rcell& r = out[idx];
 
-      // The left half decides for the pair: its character, or (secret, a plain full-width
-      // blank) two blanks.
-      if (c.part == half::right && col > 0 && out[idx - 1].cols == 2) {
-        r = rcell{0, 0, 0, U' ', {}};
-        continue;
-      }
-      if (paired && !secret && !(c.code == wide_space && plain)) {
-        char32_t u = sjis_cell_char(c.code, true);
-        int w = term_columns(u, o.ambiguous);
-        r = rcell{u, 2, static_cast<uint8_t>(w == 1 ? 1 : 0), ruled_arm(u), {fg, {}, flags}};
-        r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
-        continue;
-      }
-      char32_t u = (c.part == half::single && !secret) ? sjis_cell_char(c.code & 0xFF, false) : U' ';
-      if (u == U' ' && plain) {
-        r = blank_cell(x, idx, fg);
-        continue;
-      }
-      r = rcell{u, 1, 0, U' ', {fg, {}, flags}};
-      r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
-      if (term_columns(u, o.ambiguous) != 1) {
-        if (u == full_block) {
-          // A block of the colour: a blank in that colour, whatever the terminal's widths.
-          r.ch = U' ';
-          r.p.bg = fg;
-        } else {
-          r.ch = narrow_fallback(u);
-        }
-      }
+  // The left half decides for the pair: its character, or (secret, a plain full-width
+  // blank) two blanks.
+  if (c.part == half::right && col > 0 && out[idx - 1].cols == 2) {
+    r = rcell{0, 0, 0, U' ', {}};
+    return;
+  }
+  if (paired && !secret && !(c.code == wide_space && plain)) {
+    char32_t u = sjis_cell_char(c.code, true);
+    int w = term_columns(u, o.ambiguous);
+    r = rcell{u, 2, static_cast<uint8_t>(w == 1 ? 1 : 0), ruled_arm(u), {fg, {}, flags}};
+    r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
+    return;
+  }
+  char32_t u = (c.part == half::single && !secret) ? sjis_cell_char(c.code & 0xFF, false) : U' ';
+  if (u == U' ' && plain) {
+    r = blank_cell(x, idx, fg);
+    return;
+  }
+  r = rcell{u, 1, 0, U' ', {fg, {}, flags}};
+  r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
+  if (term_columns(u, o.ambiguous) != 1) {
+    if (u == full_block) {
+      // A block of the colour: a blank in that colour, whatever the terminal's widths.
+      r.ch = U' ';
+      r.p.bg = fg;
+    } else {
+      r.ch = narrow_fallback(u);
     }
   }
 }

@@ -46,7 +46,7 @@ void termdisplay::send(bool force) {
     return;
   }
   small_ = false;
-  bool changed = !sent_ || scr_->version() != scr_version_ || gr_->version() != gr_version_ ||
+  bool changed = !sent_ || scr_->changes() != scr_seen_ || gr_->changes() != gr_seen_ ||
                  !(scr_->cursor == cursor_);
   if (!changed) return;
   uint64_t now = clk_.monotonic_ms();
@@ -58,8 +58,8 @@ void termdisplay::send(bool force) {
     ++frames_;
     bytes_ += out_.size();
   }
-  scr_version_ = scr_->version();
-  gr_version_ = gr_->version();
+  scr_seen_ = scr_->changes();
+  gr_seen_ = gr_->changes();
   cursor_ = scr_->cursor;
   last_ms_ = now;
   sent_ = true;

@@ -47,7 +47,7 @@ class termdisplay : public display {
   bool small_ = false;
   bool sent_ = false;
   uint64_t last_ms_ = 0;
-  uint64_t scr_version_ = 0, gr_version_ = 0;
+  uint64_t scr_seen_ = 0, gr_seen_ = 0;  // the models' change counts at the last frame
   cursorstate cursor_{};
   uint64_t frames_ = 0, bytes_ = 0;
 };

@@ -1,5 +1,6 @@
 // The terminal renderer: the text screen over the graphics layer as UTF-8 and colour sequences,
-// sending only what changed since the previous frame.
+// sending only what changed since the previous frame. It follows the models' change stamps, so a
+// frame costs what changed, not what the screen holds.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace kob {
 struct renderopts {
   bool truecolor = true;  // 24-bit colour, else the nearest of 256
   int ambiguous = 1;      // columns the terminal gives an ambiguous-width character
+  bool operator==(const renderopts&) const = default;
 };
 
 namespace penflag {
@@ -42,10 +44,11 @@ struct rcell {
 
 using rframe = std::array<rcell, screen_cols * screen_rows>;
 
-// The cells of a frame: characters through the cell glyph tables, colours from the attribute
-// and the graphics layer, half blocks for blanks over two-coloured dots.
-void render_cells(const textscreen& scr, const graphics& gr, cellbg& bg, const renderopts& o,
-                  rframe& out);
+// One cell of a frame into out[idx]: its character through the cell glyph tables, colours from
+// the attribute and the graphics layer (bg current), a half block for a blank over two-coloured
+// dots. It depends on the text cells idx and idx + 1 and on out[idx - 1], which must be current.
+void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, const renderopts& o,
+                 int idx, rframe& out);
 
 struct termrender {
   renderopts opts;
@@ -60,15 +63,26 @@ struct termrender {
   void frame(const textscreen& scr, const graphics& gr, std::string& out);
 
   uint64_t bg_scans() const { return bg_.scans; }
+  uint64_t bg_cells_read() const { return bg_.cells_read; }
+  // Cells worked out again by the last frame.
+  int visited() const { return visited_; }
 
  private:
-  void send_cells(std::string& out);
+  void send_row(const textscreen& scr, const graphics& gr, int row,
+                const std::array<bool, screen_cols>& visit, std::string& out);
   void send_cursor(const cursorstate& want, std::string& out);
 
   bool valid_ = false;
+  // What the terminal shows (prev_) and the frame being made (now_): equal outside the cells
+  // a frame visits.
   rframe prev_{};
   rframe now_{};
   cellbg bg_;
+  const textscreen* scr_of_ = nullptr;
+  const graphics* gr_of_ = nullptr;
+  renderopts opts_of_{};
+  uint64_t scr_seen_ = 0, gr_seen_ = 0;  // the models' change counts at the last frame
+  int visited_ = 0;
   // What the terminal is known to hold outside the cells.
   pen pen_{};
   bool pen_known_ = false;

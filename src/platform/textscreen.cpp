@@ -10,21 +10,29 @@ void textscreen::break_pair_at(int col, int row) {
   // put a lone half back) keeps its character.
   if (c.part == half::left && col + 1 < screen_cols) {
     cell& r = cells_[index(col + 1, row)];
-    if (r.part == half::right && r.code == c.code) r = cell{' ', r.attr, half::single};
+    if (r.part == half::right && r.code == c.code) {
+      r = cell{' ', r.attr, half::single};
+      stamp(index(col + 1, row));
+    }
   } else if (c.part == half::right && col > 0) {
     cell& l = cells_[index(col - 1, row)];
-    if (l.part == half::left && l.code == c.code) l = cell{' ', l.attr, half::single};
+    if (l.part == half::left && l.code == c.code) {
+      l = cell{' ', l.attr, half::single};
+      stamp(index(col - 1, row));
+    }
   }
   c.part = half::single;
   if (c.code > 0xFF) c.code = ' ';
-  ++version_;
+  stamp(index(col, row));
 }
 
 void textscreen::put_single(int col, int row, uint8_t code, uint8_t attr) {
   if (!inside(col, row)) return;
+  const cell want{code, attr, half::single};
+  if (cells_[index(col, row)] == want) return;  // the clock rewrites its unchanged digits
   break_pair_at(col, row);
-  cells_[index(col, row)] = cell{code, attr, half::single};
-  ++version_;
+  cells_[index(col, row)] = want;
+  stamp(index(col, row));
 }
 
 bool textscreen::put_double(int col, int row, uint16_t sjis, uint8_t attr) {
@@ -33,13 +41,14 @@ bool textscreen::put_double(int col, int row, uint16_t sjis, uint8_t attr) {
   break_pair_at(col + 1, row);
   cells_[index(col, row)] = cell{sjis, attr, half::left};
   cells_[index(col + 1, row)] = cell{sjis, attr, half::right};
-  ++version_;
+  stamp(index(col, row));
+  stamp(index(col + 1, row));
   return true;
 }
 
 void textscreen::clear(uint8_t attr) {
   cells_.fill(cell{' ', attr, half::single});
-  ++version_;
+  all_ = ++count_;
 }
 
 }  // namespace kob

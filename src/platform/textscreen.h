@@ -61,25 +61,42 @@ class textscreen {
   // Writes both halves at col and col + 1; refused when col is the last column.
   bool put_double(int col, int row, uint16_t sjis, uint8_t attr);
   void set_attr(int col, int row, uint8_t attr) {
-    if (inside(col, row)) cells_[index(col, row)].attr = attr;
-    ++version_;
+    if (!inside(col, row) || cells_[index(col, row)].attr == attr) return;
+    cells_[index(col, row)].attr = attr;
+    stamp(index(col, row));
   }
   // Raw copy of a cell (scrolling); the caller keeps pairs together.
   void set_raw(int col, int row, const cell& c) {
-    if (inside(col, row)) cells_[index(col, row)] = c;
-    ++version_;
+    if (!inside(col, row) || cells_[index(col, row)] == c) return;
+    cells_[index(col, row)] = c;
+    stamp(index(col, row));
   }
   // Blanks the orphaned half of a double-byte character that a write at col is about to split.
   void break_pair_at(int col, int row);
   void clear(uint8_t attr);
 
   cursorstate cursor;
-  uint64_t version() const { return version_; }
-  void touch() { ++version_; }
+
+  // What changed, as change stamps: every write takes the next number of a running count and
+  // leaves it on its cell and its row. A reader keeps the count it saw last and asks what is
+  // newer, so any number of readers follow the same screen without clearing anything, and a
+  // write costs a few stores. The count only grows (64 bits do not wrap in any run).
+  uint64_t changes() const { return count_; }
+  bool row_changed(int row, uint64_t since) const { return rows_[row] > since || all_ > since; }
+  bool changed(int idx, uint64_t since) const { return stamps_[idx] > since || all_ > since; }
 
  private:
+  void stamp(int idx) {
+    ++count_;
+    stamps_[idx] = count_;
+    rows_[idx / screen_cols] = count_;
+  }
+
   std::array<cell, screen_cols * screen_rows> cells_{};
-  uint64_t version_ = 0;
+  std::array<uint64_t, screen_cols * screen_rows> stamps_{};
+  std::array<uint64_t, screen_rows> rows_{};
+  uint64_t all_ = 0;  // the stamp of the last write of every cell (a clear)
+  uint64_t count_ = 0;
 };
 
 }  // namespace kob

@@ -14,7 +14,6 @@ namespace {
 void bar_toggle(term& t, const window& w, int row) {
   for (int c = w.left; c <= w.right; ++c)
     t.m.scr.set_attr(c, row, t.m.scr.at(c, row).attr ^ attrbit::reverse);
-  t.m.scr.touch();
 }
 
 }  // namespace

@@ -42,18 +42,15 @@ void conprintf(machine& m, const char* fmt, ...) {
 
 void cursor_set(machine& m, int col, int row) {
   m.con.move(col, row);
-  m.scr.touch();
 }
 
 void cursor_set_hw(machine& m, int col, int row) {
   if (col >= 0) m.scr.cursor.col = std::min(col, screen_cols - 1);
   if (row >= 0) m.scr.cursor.row = std::min(row, screen_rows - 1);
-  m.scr.touch();
 }
 
 void cursor_show(machine& m, bool on) {
   m.scr.cursor.shown = on;
-  m.scr.touch();
 }
 
 void cursor_form(machine& m, int flags, int rate, int top, int bottom) {
@@ -71,7 +68,6 @@ void cursor_form(machine& m, int flags, int rate, int top, int bottom) {
   c.bottom = bottom;
   c.blink = !(flags & cursorflag::steady);
   c.rate = std::max(rate, 0);
-  m.scr.touch();
 }
 
 void graphics_show(machine& m, bool on) { m.gr.show(on); }

@@ -61,7 +61,6 @@ void keytable_install(term& t, bool on, keytable_save& save) {
   if (!save.held) return;
   t.m.kbd.keytable(save.before);
   for (int c = 0; c < screen_cols; ++c) t.m.scr.set_raw(c, bottom, save.bottom[c]);
-  t.m.scr.touch();
   save.held = false;
 }
 

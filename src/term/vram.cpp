@@ -111,7 +111,6 @@ void fill_attr(machine& m, int col1, int row1, int col2, int row2, uint8_t attr)
   rect q = region(m, col1, row1, col2, row2);
   for (int r = q.r1; r <= q.r2; ++r)
     for (int c = q.c1; c <= q.c2; ++c) m.scr.set_attr(c, r, attr);
-  m.scr.touch();
 }
 
 void fill_char(machine& m, int col1, int row1, int col2, int row2, uint8_t code) {
@@ -144,7 +143,6 @@ void scroll_up(machine& m, int col1, int row1, int col2, int row2, uint8_t attr)
     for (int c = q.c1; c <= q.c2; ++c) s.set_raw(c, r, s.at(c, r + 1));
   for (int c = q.c1; c <= q.c2; ++c) blank_cell(s, c, q.r2, attr);
   for (int r = q.r1; r <= q.r2; ++r) mend_row(s, r);
-  s.touch();
 }
 
 void scroll_chars_up(machine& m, int col1, int row1, int col2, int row2) {
@@ -154,7 +152,6 @@ void scroll_chars_up(machine& m, int col1, int row1, int col2, int row2) {
     for (int c = q.c1; c <= q.c2; ++c) move_char(s, c, r, c, r + 1);
   for (int c = q.c1; c <= q.c2; ++c) blank_cell(s, c, q.r2, 0);
   for (int r = q.r1; r <= q.r2; ++r) mend_row(s, r);
-  s.touch();
 }
 
 void scroll_chars_down(machine& m, int col1, int row1, int col2, int row2) {
@@ -164,7 +161,6 @@ void scroll_chars_down(machine& m, int col1, int row1, int col2, int row2) {
     for (int c = q.c1; c <= q.c2; ++c) move_char(s, c, r, c, r - 1);
   for (int c = q.c1; c <= q.c2; ++c) blank_cell(s, c, q.r1, 0);
   for (int r = q.r1; r <= q.r2; ++r) mend_row(s, r);
-  s.touch();
 }
 
 void scroll_left(machine& m, int col1, int row1, int col2, int row2, uint8_t attr) {
@@ -175,7 +171,6 @@ void scroll_left(machine& m, int col1, int row1, int col2, int row2, uint8_t att
     blank_cell(s, q.c2, r, attr);
     mend_row(s, r);
   }
-  s.touch();
 }
 
 void row_putc(machine& m, int col, int row, uint8_t code) {
@@ -201,13 +196,11 @@ void row_puts_attr(machine& m, int col, int row, std::string_view codes, uint8_t
 void row_attr_fill(machine& m, int col, int row, int n, uint8_t attr) {
   auto [c, r] = place(m, col, row);
   for (int i = 0; i < n && c + i < screen_cols; ++i) m.scr.set_attr(c + i, r, attr);
-  m.scr.touch();
 }
 
 void row_attr_copy(machine& m, int col, int row, int n, const uint8_t* attrs) {
   auto [c, r] = place(m, col, row);
   for (int i = 0; i < n && c + i < screen_cols; ++i) m.scr.set_attr(c + i, r, attrs[i]);
-  m.scr.touch();
 }
 
 }  // namespace kob

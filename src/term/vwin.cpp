@@ -22,7 +22,6 @@ void toggle_cursor(term& t) {
   if (!w.cursor) return;
   int c = w.left + w.col, r = w.top + w.row;
   t.m.scr.set_attr(c, r, t.m.scr.at(c, r).attr ^ attrbit::reverse);
-  t.m.scr.touch();
 }
 
 void put_at(term& t, uint8_t code, uint8_t attr) {
@@ -158,7 +157,6 @@ void vwin_close(term& t) {
     fill_char(t.m, w.left, w.top, w.left + w.width - 1, w.top + w.height - 1, ' ');
     fill_attr(t.m, w.left, w.top, w.left + w.width - 1, w.top + w.height - 1, attr_white);
   }
-  t.m.scr.touch();
   w = vwin{};
 }
 

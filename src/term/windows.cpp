@@ -51,7 +51,6 @@ void cells_put(textscreen& scr, const textsave& s) {
     if (end.part == half::left && (last == screen_cols - 1 || scr.at(last + 1, r).part != half::right))
       scr.put_single(last, r, ' ', end.attr);
   }
-  scr.touch();
 }
 
 void win_colours(term& t, int active, int inactive) {

@@ -85,7 +85,6 @@ void win_print(term& t, std::string_view text) {
   }
   w.printcol = col;
   con.move(oldcol, oldrow);
-  t.m.scr.touch();
 }
 
 }  // namespace kob

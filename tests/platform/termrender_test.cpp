@@ -316,9 +316,78 @@ TEST(termrender, text_changes_do_not_rescan_the_graphics_layer) {
   EXPECT_EQ(t.r.bg_scans(), scans + 1);
 }
 
-// Whatever happens between frames, the terminal ends up showing what one full frame shows.
+// A frame works out again only the cells that changed (and a pair's other half, and the cells
+// over changed dots), and sends what a frame working out every cell would send.
+TEST(termrender, a_frame_visits_only_what_changed) {
+  constexpr int everything = screen_cols * screen_rows;
+  struct row {
+    const char* name;
+    void (*change)(rig&);
+    int visited;
+    const char* bytes;  // nullptr: not checked here
+  };
+  // Before each row: "A漢B" at columns 10..13 of row 3 over a cleared layer, all sent.
+  const row rows[] = {
+      {"nothing", [](rig&) {}, 0, ""},
+      {"the same character again", [](rig& t) { t.text(10, 3, "A"); }, 0, ""},
+      {"one single cell", [](rig& t) { t.text(40, 7, "x"); }, 1, "\x1b[8;41Hx\x1b[1;1H"},
+      {"an attribute", [](rig& t) { t.scr().set_attr(13, 3, attr_cyan); }, 1, nullptr},
+      {"the left half of a pair", [](rig& t) { t.text(11, 3, "*"); }, 2, nullptr},
+      {"the cell after a pair", [](rig& t) { t.text(13, 3, "*"); }, 1, nullptr},
+      {"a pair over a single and a left half", [](rig& t) { t.text(10, 3, "字"); }, 3, nullptr},
+      {"a dot under a cell", [](rig& t) { t.gr().pset(8 * 20 + 3, 16 * 5 + 2, 4); }, 1, nullptr},
+      {"a dot on the hidden bank",
+       [](rig& t) {
+         t.gr().select(1, -1);
+         t.gr().fillbox(0, 0, 639, 399, 4);
+       },
+       0, ""},
+      {"the shown bank switched", [](rig& t) { t.gr().select(-1, 1); }, everything, nullptr},
+      {"a palette colour", [](rig& t) { t.gr().set_palette(0, 0x123); }, everything, nullptr},
+      {"the same palette colour", [](rig& t) { t.gr().set_palette(0, 0x000); }, 0, ""},
+      {"the layer hidden", [](rig& t) { t.gr().show(false); }, everything, nullptr},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    rig t;
+    t.scr().cursor = cursorstate{0, 0, true, true, 0, 15};
+    t.text(10, 3, "A漢B");
+    t.frame();
+    uint64_t read = t.r.bg_cells_read();
+    r.change(t);
+    t.frame();
+    EXPECT_EQ(t.r.visited(), r.visited);
+    if (r.bytes) EXPECT_EQ(t.last, r.bytes);
+    if (r.visited < everything) EXPECT_LE(t.r.bg_cells_read() - read, 1u);
+    t.frame();
+    EXPECT_EQ(t.r.visited(), 0) << "the next frame has nothing to do";
+    EXPECT_EQ(t.last, "");
+  }
+}
+
+// The renderer follows one screen by its change stamps: a second screen is another screen.
+TEST(termrender, another_screen_is_sent_whole) {
+  rig t;
+  t.text(0, 0, "abc");
+  t.frame();
+  textscreen other = t.scr();
+  other.put_single(1, 0, 'X', attr_white);
+  std::string out;
+  t.r.frame(other, t.gr(), out);
+  EXPECT_EQ(t.r.visited(), screen_cols * screen_rows);
+  t.vt.feed(out);
+  EXPECT_EQ(t.vt.row(0).substr(0, 3), "aXc");
+}
+
+// Whatever happens between frames, the terminal ends up showing what one full frame shows, and
+// each frame sends the very bytes a renderer working out every cell sends.
 TEST(termrender, diff_frames_match_a_full_frame) {
   rig inc;
+  // The reference sees a copy of the models at another address every frame: it works out
+  // every cell each time, as the renderer always did, against the same previous frame.
+  termrender every;
+  textscreen scr_copy[2];
+  graphics gr_copy[2];
   std::mt19937 rnd(20261220);
   const char* kanji[] = {"漢", "字", "○", "\x86\xA3", "　"};
   const uint8_t attrs[] = {attr_white, attr_cyan, 0x41 | attrbit::reverse, 0x81 | attrbit::underline,
@@ -328,12 +397,16 @@ TEST(termrender, diff_frames_match_a_full_frame) {
     for (int k = 0; k < 6; ++k) {
       int col = static_cast<int>(rnd() % 80), row = static_cast<int>(rnd() % 25);
       uint8_t a = attrs[rnd() % 6];
-      switch (rnd() % 5) {
+      switch (rnd() % 7) {
         case 0: inc.text(col, row, kanji[rnd() % 5], a); break;
         case 1: inc.text(col, row, "ab", a); break;
         case 2: inc.scr().set_attr(col, row, a); break;
         case 3: inc.gr().fillbox(col * 8 + 3, row * 16 + 5, col * 8 + 20, row * 16 + 9,
                                  static_cast<int>(rnd() % 16)); break;
+        case 4: inc.scr().set_raw(col, row, cell{0x8ABF, a, rnd() % 2 ? half::left : half::right});
+                break;
+        case 5: inc.gr().select(static_cast<int>(rnd() % 2), step % 11 == 0 ? static_cast<int>(rnd() % 2) : -1);
+                inc.gr().pset(col * 8, row * 16 + 15, static_cast<int>(rnd() % 16)); break;
         default: inc.scr().put_single(col, row, ' ', a); break;
       }
     }
@@ -341,6 +414,11 @@ TEST(termrender, diff_frames_match_a_full_frame) {
     if (step % 29 == 0) inc.gr().show(!inc.gr().shown());
     inc.scr().cursor.col = static_cast<int>(rnd() % 80);
     inc.frame();
+    scr_copy[step % 2] = inc.scr();
+    gr_copy[step % 2] = inc.gr();
+    std::string every_bytes;
+    every.frame(scr_copy[step % 2], gr_copy[step % 2], every_bytes);
+    ASSERT_EQ(inc.last, every_bytes);
 
     termrender full;
     vtscreen vt;

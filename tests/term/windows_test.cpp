@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/text.h"
+#include "platform/termrender.h"
 #include "term/conout.h"
 #include "termfixture.h"
 
@@ -134,6 +135,40 @@ TEST(win_open, thirty_nested_windows_close_to_the_exact_screen_and_graphics) {
   EXPECT_TRUE(all_dots(f.tm.m.gr) == dots);
   win_close(f.t);  // one close too many changes nothing
   EXPECT_TRUE(all_cells(f.tm.m.scr) == cells);
+}
+
+// Opening and closing a window redraws its area only, with the bytes a renderer that works out
+// every cell would send (it sees the screens as copies at another address each frame).
+TEST(win_open, opening_and_closing_renders_only_the_area_of_the_window) {
+  termfixture f;
+  fill_busy(f);
+  termrender r, every;
+  textscreen scr_copy[2];
+  graphics gr_copy[2];
+  int n = 0;
+  auto frame = [&] {
+    std::string out, want;
+    r.frame(f.tm.m.scr, f.tm.m.gr, out);
+    scr_copy[n % 2] = f.tm.m.scr;
+    gr_copy[n % 2] = f.tm.m.gr;
+    every.frame(scr_copy[n % 2], gr_copy[n % 2], want);
+    ++n;
+    EXPECT_EQ(out, want);
+    return out;
+  };
+  frame();
+  constexpr int col = 20, row = 5, width = 30, height = 8;
+  // The box may reach a dot into the cells around the window.
+  constexpr int area = (width + 2) * (height + 2);
+  win_open(f.t, col, row, width, height, 10, "WINDOW");
+  EXPECT_FALSE(frame().empty());
+  EXPECT_GT(r.visited(), width * height / 2);
+  EXPECT_LE(r.visited(), area);
+  win_close(f.t);
+  EXPECT_FALSE(frame().empty());
+  EXPECT_LE(r.visited(), area);
+  frame();
+  EXPECT_EQ(r.visited(), 0);
 }
 
 TEST(win_open, a_double_byte_character_cut_by_the_edge_comes_back_whole) {
