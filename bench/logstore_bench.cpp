@@ -2,11 +2,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "entry/worked.h"
 #include "frame/kobctx.h"
-#include "logstore/dupecheck.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "platform/testing/fakes.h"
@@ -37,7 +38,7 @@ struct fulllog {
     for (int i = 0; i < records; ++i) {
       logrec r = contact(i % 1000 == 7 ? "JA1ZZZ" : call(i), bands[i % 6], std::to_string(1000 + i % 60) + "M");
       ++k.log.logcount;
-      logappend(k, r);
+      if (!logappend(k.log, k.cfg, r).ok()) std::abort();
     }
   }
   ~fulllog() { std::filesystem::remove_all(dir); }
@@ -62,14 +63,14 @@ struct fulllog {
   }
 };
 
-// The call's earlier contacts are read from disk; a call never worked only scans the table.
+// The call's earlier contacts are read from disk and shown; a call never worked only scans the table.
 void logfind_newmult(benchmark::State& state, const char* call) {
   fulllog log;
   logrec page = fulllog::contact(call, "14", "1099M");
   std::string line = logrec_toline(page, log.k.cfg.mln);
   for (auto _ : state) {
-    logfind(log.k, line);
-    newmult_check(log.k, page, multform::rcvd);
+    worked_show(log.k, line);
+    newmult_show(log.k, page, multform::rcvd);
   }
 }
 BENCHMARK_CAPTURE(logfind_newmult, full_table, "JA1ZZZ")->Unit(benchmark::kMicrosecond);
@@ -78,7 +79,7 @@ BENCHMARK_CAPTURE(logfind_newmult, no_match_full_table, "7K1XYZ")->Unit(benchmar
 void BM_logreread_4000_records(benchmark::State& state) {
   fulllog log;
   for (auto _ : state) {
-    logreread(log.k);
+    if (!logreread(log.k.log, log.k.cfg).ok()) std::abort();
     benchmark::DoNotOptimize(log.k.log.logcount);
   }
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/kobctx.h"
+#include "cfg/cfgdata.h"
 #include "logstore/dupecheck.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
@@ -16,13 +16,14 @@ namespace {
 
 struct fuzzrun {
   kob::testing::testmachine tm;
-  kob::kobctx k{tm.m};
+  kob::cfgdata cfg;
+  kob::logstore log{tm.env};
   fuzzrun(const std::string& path) {
-    k.cfg.hlt = path;
-    k.cfg.lsz = 100;
-    k.cfg.hcp = 12;
-    k.cfg.hch = 4;
-    k.log.dupetable.assign(101, kob::dupeentry{});
+    cfg.hlt = path;
+    cfg.lsz = 100;
+    cfg.hcp = 12;
+    cfg.hch = 4;
+    log.dupetable.assign(101, kob::dupeentry{});
   }
 };
 
@@ -57,19 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     std::fclose(f);
   }
   fuzzrun run(path);
-  run.k.cfg.mmd = static_cast<int16_t>(size % 12);
-  run.k.cfg.cwf = static_cast<int16_t>(size % 2);
-  try {
-    kob::logreread(run.k);
-    if (run.k.log.logcount > run.k.log.capacity()) std::abort();
-    if (run.k.log.logcount > 0) {
-      std::string first = kob::lognget(run.k, 1);
-      kob::logfind(run.k, first);
+  run.cfg.mmd = static_cast<int16_t>(size % 12);
+  run.cfg.cwf = static_cast<int16_t>(size % 2);
+  if (kob::logreread(run.log, run.cfg).ok()) {
+    if (run.log.logcount > run.log.capacity()) std::abort();
+    kob::logtext first = kob::lognget(run.log, run.cfg, 1);
+    if (run.log.logcount > 0 && first.ok()) {
+      kob::workedlist found = kob::logfind(run.log, run.cfg, first.line);
+      if (found.lines.size() > static_cast<size_t>(run.log.logcount)) std::abort();
       kob::logrec page;
-      kob::logrec_fromline(first, page, run.k.cfg.mln);
-      kob::newmult_check(run.k, page, kob::multform::rcvd);
+      kob::logrec_fromline(first.line, page, run.cfg.mln);
+      (void)kob::newmult_check(run.log, run.cfg, page, kob::multform::rcvd);
     }
-  } catch (const kob::leaving&) {
   }
   std::remove(path.c_str());
   return 0;

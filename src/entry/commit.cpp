@@ -50,7 +50,7 @@ void commit(kobctx& k, bool shift, bool ctrl) {
   ++k.log.logcount;
   if (csd == 'S') r.set(f_sentno, std::string(field_stored(c, f_sentno), ' '));
   // Written, flushed and synced before anything of the page is given up.
-  logappend(k, r);
+  if (logstatus s = logappend(k.log, c, r); !s.ok()) fatal(k.way, s.error);
   logarea_add(k, k.log.logcount, logrec_toline(r, c.mln));
   fresh_page(k);
 }

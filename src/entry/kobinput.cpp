@@ -8,9 +8,9 @@
 #include "entry/loop.h"
 #include "entry/numbers.h"
 #include "entry/pages.h"
+#include "entry/worked.h"
 #include "frame/fkeyline.h"
 #include "frame/mousehook.h"
-#include "logstore/dupecheck.h"
 #include "logstore/logline.h"
 #include "term/conout.h"
 #include "term/fep.h"
@@ -43,18 +43,18 @@ void portable_left(kobctx& k, const entrypass& p) {
     return;
   }
   page_show(k);
-  newmult_check(k, r, multform::call);
+  newmult_show(k, r, multform::call);
 }
 
 void call_left(kobctx& k, const entrypass& p) {
   logrec& r = k.pages[k.entry.page];
   history_add(k, r.get(f_call));
-  logfind(k, logrec_toline(r, k.cfg.mln));
+  worked_show(k, logrec_toline(r, k.cfg.mln));
   if (k.entrycalls.hamlog_lookup) k.entrycalls.hamlog_lookup(k, r);
   logstamp(k.cfg.tfg, r, k.m.clk.now());
   csd_auto(k, r);
   page_show(k);
-  newmult_check(k, r, multform::call);
+  newmult_show(k, r, multform::call);
   bool to_portable = p.key == key::ret || p.key == key::right || p.key == code_past ||
                      clicked(k, p, f_portable) || p.key == mouse_code_page;
   if (!to_portable) portable_left(k, p);
@@ -65,7 +65,7 @@ void rcvd_left(kobctx& k) {
   csd_auto(k, r);
   code_from_mult(k, r);
   page_show(k);
-  newmult_check(k, r, multform::rcvd);
+  newmult_show(k, r, multform::rcvd);
 }
 
 void code_left(kobctx& k) {

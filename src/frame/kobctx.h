@@ -16,7 +16,7 @@
 namespace kob {
 
 struct kobctx {
-  explicit kobctx(machine& mach) : m(mach), t(mach) {}
+  explicit kobctx(machine& mach) : m(mach), t(mach), log(mach.env) {}
   kobctx(const kobctx&) = delete;
   kobctx& operator=(const kobctx&) = delete;
 

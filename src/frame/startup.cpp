@@ -84,6 +84,13 @@ void resume_start(kobctx& k, bool ctrl) {
   }
 }
 
+void logload(kobctx& k) {
+  if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+  conprintf(k.m, "HLT=\e[36m%s\e[m ＫＯＢ ログ読込中。", k.cfg.hlt.c_str());
+  if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+  conprintf(k.m, " (\e[33m%d\e[m)\n", static_cast<int>(k.log.logcount));
+}
+
 int kob_run(kobctx& k) {
   kobinput(k);
   if (k.frame.resume != 1) return 0;

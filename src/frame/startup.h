@@ -22,6 +22,9 @@ void resume_start(kobctx& k, bool ctrl);
 // returns the exit status for the exit path.
 int kob_run(kobctx& k);
 
+// Takes the dupetable and reads the log file, between its loading line and count.
+void logload(kobctx& k);
+
 void hooks_install(kobctx& k);
 void hooks_remove(kobctx& k);
 

@@ -3,26 +3,14 @@
 
 #include <string>
 
-#include "frame/kobctx.h"
 #include "logstore/bandtab.h"
 #include "cfg/callpack.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "logstore/multkey.h"
-#include "term/conout.h"
-#include "term/waits.h"
 
 namespace kob {
 namespace {
-
-// Where the multiplier fields stand on the entry screen: first data row of the form (NOP= + 2),
-// columns from 1, and their shown widths.
-struct fieldspot {
-  int col;
-  int width;
-};
-constexpr fieldspot callspot{2, 6};
-constexpr fieldspot rcvdspot{46, 11};
 
 constexpr int nolimit = 1000;  // the worked-before limit before a dupe is seen
 
@@ -41,71 +29,68 @@ unsigned char dupe_bandbyte(int cwf, std::string_view line) {
   return static_cast<unsigned char>(code | (cw ? band_cwflag : 0));
 }
 
-void dupeset(kobctx& k, int n, std::string_view line) {
-  if (n > k.log.capacity()) fatal(k, msg_capacity);
-  if (n < 1) return;
-  dupeentry& e = k.log.dupetable[n - 1];
+logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line) {
+  if (n > ls.capacity()) return {msg_capacity};
+  if (n < 1) return {};
+  dupeentry& e = ls.dupetable[n - 1];
   e = dupeentry{};
   e.setcall(callpack(part(line, 0, 6)));
   e.setrecno(static_cast<uint16_t>(n));
   if (part(line, logline_col(f_csd), 1) == "C") {
-    e.setband(dupe_bandbyte(k.cfg.cwf, line));
-    e.setkeyflag(multkey(k.cfg.mmd, k.cfg.ccc, part(line, logline_col(f_rcvdno), 26), part(line, 0, 6))
+    e.setband(dupe_bandbyte(cfg.cwf, line));
+    e.setkeyflag(multkey(cfg.mmd, cfg.ccc, part(line, logline_col(f_rcvdno), 26), part(line, 0, 6))
                      .keyflag());
   } else {
     e.setband(0);
     e.setkeyflag("         ");
   }
+  return {};
 }
 
-void logfind(kobctx& k, std::string_view line) {
-  const cfgdata& c = k.cfg;
-  int top = c.hcp - 1;
-  int bottom = top + c.hch - 1;
-  if (c.hch < 1) return;
-  fill_char(k.m, 0, top, screen_cols - 1, bottom, ' ');
+workedlist logfind(const logstore& ls, const cfgdata& c, std::string_view line) {
+  workedlist found;
+  if (c.hch < 1) return found;
   uint32_t call = callpack(part(line, 0, 6));
   unsigned char band = dupe_bandbyte(c.cwf, line);
   int limit = nolimit;
   int shown = 0;
   bool dupeseen = false;
-  for (int i = 0; i < k.log.logcount && i < static_cast<int>(k.log.dupetable.size()); ++i) {
-    const dupeentry& e = k.log.dupetable[i];
+  for (int i = 0; i < ls.logcount && i < static_cast<int>(ls.dupetable.size()); ++i) {
+    const dupeentry& e = ls.dupetable[i];
     if (e.call() != call) continue;
-    std::string rec = logread(k, logreader::logfind, i + 1);
-    uint8_t attr = c.hce;
+    logtext rec = logread(ls, c, logreader::logfind, i + 1);
+    if (!rec.ok()) {
+      found.error = rec.error;
+      return found;
+    }
+    workedkind kind = workedkind::otherband;
     if (e.band() == 0) {
-      attr = c.hcs;
+      kind = workedkind::nocontest;
     } else if (e.band() == band) {
-      attr = static_cast<uint8_t>(c.hcd | attrbit::visible | attrbit::blink);
-      if (c.dbz == 1) beep(k.m, 2);
+      kind = workedkind::dupe;
       if (!dupeseen) {
         dupeseen = true;
         limit = shown + c.hch - 1;
       }
     }
-    scroll_up(k.m, 0, top, screen_cols - 1, bottom, 0);
-    putstr_at(k.m, 1, bottom, logshow(i + 1, rec), attr);
+    found.lines.push_back({i + 1, logshow(i + 1, rec.line), kind});
     if (++shown > limit) break;
   }
+  return found;
 }
 
-void newmult_check(kobctx& k, const logrec& page, multform form) {
-  const cfgdata& c = k.cfg;
+bool newmult_check(const logstore& ls, const cfgdata& c, const logrec& page, multform form) {
   bool fromcall = mmd_fromcall(c.mmd);
-  if (form == multform::call && !fromcall) return;
-  if (form == multform::rcvd && (fromcall || c.ccc != 2 || blankfirst(page.get(f_rcvdno)))) return;
+  if (form == multform::call && !fromcall) return false;
+  if (form == multform::rcvd && (fromcall || c.ccc != 2 || blankfirst(page.get(f_rcvdno)))) return false;
   multkeyval mk = multkey(c.mmd, c.ccc, page.get(f_rcvdno), page.get(f_call));
-  if (mk.key()[0] == ' ') return;
+  if (mk.key()[0] == ' ') return false;
   int band = bandcode(page.get(f_freq));
-  for (int i = 0; i < k.log.logcount && i < static_cast<int>(k.log.dupetable.size()); ++i) {
-    const dupeentry& e = k.log.dupetable[i];
-    if (e.key() == mk.key() && (e.band() & ~band_cwflag) == band) return;
+  for (int i = 0; i < ls.logcount && i < static_cast<int>(ls.dupetable.size()); ++i) {
+    const dupeentry& e = ls.dupetable[i];
+    if (e.key() == mk.key() && (e.band() & ~band_cwflag) == band) return false;
   }
-  fieldspot spot = form == multform::call ? callspot : rcvdspot;
-  int row = c.nop + 1;  // NOP= + 2 counted from 1
-  fill_attr(k.m, spot.col - 1, row, spot.col + spot.width - 2, row, c.man);
-  if (c.nbz == 1) beep(k.m, 1);
+  return true;
 }
 
 }  // namespace kob

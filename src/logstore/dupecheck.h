@@ -1,29 +1,47 @@
 // The dupetable entries, the worked-before list with its dupe mark, and the new-multiplier mark.
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "cfg/cfgdata.h"
 #include "cfg/logrec.h"
+#include "logstore/logstore.h"
 
 namespace kob {
-
-struct kobctx;
 
 inline constexpr const char* msg_capacity =
     "ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 4000)";
 
-// Entry n - 1 from record n's line; a record number above LSZ= stops the program.
-void dupeset(kobctx& k, int n, std::string_view line);
+// Entry n - 1 from record n's line; a record number above LSZ= is a failure.
+logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line);
 
 // The band byte of a record line: band code, with the CW flag when CWF= is 1 and the mode is CW.
 unsigned char dupe_bandbyte(int cwf, std::string_view line);
 
-// Lists the earlier contacts with the call of line (the current entry's record line) in the
-// worked-before area, a dupe on the same band blinking.
-void logfind(kobctx& k, std::string_view line);
+// What an earlier contact with the call is to the current one; each kind has its colour.
+enum class workedkind {
+  nocontest,  // not a contest QSO (HCS=)
+  otherband,  // in the contest on another band or mode (HCE=)
+  dupe,       // on the same band: a dupe (HCD=, blinking, with the dupe buzzer)
+};
+struct workedline {
+  int recno;
+  std::string text;  // the record's display form
+  workedkind kind;
+};
+// The earlier contacts for the worked-before area, oldest first. The list stops so that the
+// first dupe stays on the top row of an area of HCH= rows; the reads up to a failure are kept.
+struct workedlist : logstatus {
+  std::vector<workedline> lines;
+};
+
+// The earlier contacts with the call of line (the current entry's record line).
+workedlist logfind(const logstore& ls, const cfgdata& cfg, std::string_view line);
 
 // The field that would carry a new multiplier: the call sign (MMD= 7, 8, 9) or the received number.
 enum class multform { call, rcvd };
-// Marks the field of the entry page in MAN= when its multiplier is not yet logged on its band.
-void newmult_check(kobctx& k, const logrec& page, multform form);
+// True when the field of the entry page in this form brings a multiplier not yet logged on its band.
+bool newmult_check(const logstore& ls, const cfgdata& cfg, const logrec& page, multform form);
 
 }  // namespace kob

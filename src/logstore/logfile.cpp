@@ -9,11 +9,9 @@
 #include <cerrno>
 #include <new>
 
-#include "frame/kobctx.h"
 #include "logstore/dupecheck.h"
 #include "logstore/logline.h"
 #include "platform/dospath.h"
-#include "term/conout.h"
 
 namespace kob {
 namespace {
@@ -71,13 +69,13 @@ struct logfd {
   }
 };
 
-[[noreturn]] void failwith(kobctx& k, logfd& f, const char* msg) {
+logstatus failwith(logfd& f, const char* msg) {
   f.close();
-  fatal(k, msg);
+  return {msg};
 }
 
 // HLT= may be a DOS name: drive letters, "\" and names found regardless of case.
-std::string logpath(const kobctx& k) { return dos_resolve(k.m.env, k.cfg.hlt); }
+std::string logpath(const logstore& ls, const cfgdata& cfg) { return dos_resolve(ls.env, cfg.hlt); }
 
 off_t recordstart(int n) { return static_cast<off_t>(n - 1) * logrec_bytes; }
 
@@ -131,105 +129,105 @@ bool synced(int fd) { return ::fsync(fd) == 0; }
 
 }  // namespace
 
-std::string logread(kobctx& k, logreader op, int n) {
+logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n) {
   const readop* r = &readops[0];
   for (const readop& row : readops)
     if (row.op == op) r = &row;
-  logfd f(logpath(k), r->update ? O_RDWR : O_RDONLY);
-  if (!f.ok()) failwith(k, f, r->openmsg);
-  if (n < 1 || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0) failwith(k, f, r->seekmsg);
+  logtext out;
+  logfd f(logpath(ls, cfg), r->update ? O_RDWR : O_RDONLY);
+  if (!f.ok()) return {failwith(f, r->openmsg), {}};
+  if (n < 1 || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0) return {failwith(f, r->seekmsg), {}};
   char raw[logrec_bytes];
   ssize_t got = readsome(f.fd, raw, sizeof raw);
-  if (got < 0) failwith(k, f, r->readmsg);
+  if (got < 0) return {failwith(f, r->readmsg), {}};
   bool eof = false;
-  std::string text = r->exact ? textread({raw, static_cast<size_t>(got)}, logline_width, false, eof)
-                              : textread({raw, static_cast<size_t>(got)}, logline_read, true, eof);
-  if (text.empty() || (r->exact && text.size() < static_cast<size_t>(logline_width)))
-    failwith(k, f, r->readmsg);
+  out.line = r->exact ? textread({raw, static_cast<size_t>(got)}, logline_width, false, eof)
+                      : textread({raw, static_cast<size_t>(got)}, logline_read, true, eof);
+  if (out.line.empty() || (r->exact && out.line.size() < static_cast<size_t>(logline_width)))
+    return {failwith(f, r->readmsg), {}};
   f.close();
-  return text;
+  return out;
 }
 
-void logappend(kobctx& k, logrec& r) {
-  std::string line = logrec_toline(r, k.cfg.mln);
-  logfd f(logpath(k), O_RDWR | O_CREAT | O_APPEND);
-  if (!f.ok()) failwith(k, f, msg_append_open);
+logstatus logappend(logstore& ls, const cfgdata& cfg, logrec& r) {
+  std::string line = logrec_toline(r, cfg.mln);
+  logfd f(logpath(ls, cfg), O_RDWR | O_CREAT | O_APPEND);
+  if (!f.ok()) return failwith(f, msg_append_open);
   // A stray byte after the last record (an end-of-file mark) is dropped, so that the new record
   // starts on its 202-byte boundary instead of shifting every record after it.
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) failwith(k, f, msg_append_write);
+  if (::fstat(f.fd, &st) != 0) return failwith(f, msg_append_write);
   off_t end = st.st_size;
   if (end % logrec_bytes == 1) {
-    if (::ftruncate(f.fd, end - 1) != 0) failwith(k, f, msg_append_write);
+    if (::ftruncate(f.fd, end - 1) != 0) return failwith(f, msg_append_write);
     --end;
   }
   // A write cut short (a full disk) is taken back, so that the next start still finds whole
   // records instead of stopping at the size test.
   if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) {
     if (::ftruncate(f.fd, end) == 0) synced(f.fd);
-    failwith(k, f, msg_append_write);
+    return failwith(f, msg_append_write);
   }
-  if (!f.close()) fatal(k, msg_append_write);
-  int n = k.log.logcount;
-  dupeset(k, n, line);
+  if (!f.close()) return {msg_append_write};
+  int n = ls.logcount;
+  if (logstatus s = dupeset(ls, cfg, n, line); !s.ok()) return s;
   // The end mark follows the new record (after a pack the old entries beyond it are stale).
-  if (n >= 1 && n < static_cast<int>(k.log.dupetable.size())) k.log.dupetable[n].setrecno(0);
+  if (n >= 1 && n < static_cast<int>(ls.dupetable.size())) ls.dupetable[n].setrecno(0);
+  return {};
 }
 
-void logupdate(kobctx& k, int n, logrec& r) {
-  std::string line = logrec_toline(r, k.cfg.mln);
-  logfd f(logpath(k), O_RDWR);
-  if (!f.ok()) failwith(k, f, msg_update_open);
+logstatus logupdate(logstore& ls, const cfgdata& cfg, int n, logrec& r) {
+  std::string line = logrec_toline(r, cfg.mln);
+  logfd f(logpath(ls, cfg), O_RDWR);
+  if (!f.ok()) return failwith(f, msg_update_open);
   // Only records that exist are rewritten: a write past the end would leave a hole in the file.
-  if (n < 1 || n > k.log.logcount || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0)
-    failwith(k, f, msg_update_seek);
-  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) failwith(k, f, msg_update_write);
-  if (!f.close()) fatal(k, msg_update_write);
-  dupeset(k, n, line);
+  if (n < 1 || n > ls.logcount || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0)
+    return failwith(f, msg_update_seek);
+  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) return failwith(f, msg_update_write);
+  if (!f.close()) return {msg_update_write};
+  return dupeset(ls, cfg, n, line);
 }
 
-void logreread(kobctx& k) {
-  logstore& ls = k.log;
-  logfd f(logpath(k), O_RDONLY);
+logstatus logreread(logstore& ls, const cfgdata& cfg) {
+  logfd f(logpath(ls, cfg), O_RDONLY);
   if (!f.ok()) {
     ls.logcount = 0;
     if (!ls.dupetable.empty()) ls.dupetable[0].setrecno(0);
-    return;
+    return {};
   }
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) failwith(k, f, msg_reread);
+  if (::fstat(f.fd, &st) != 0) return failwith(f, msg_reread);
   // Counted wide: a count past the table stops at the capacity instead of wrapping round.
   long long records = st.st_size / logrec_bytes;
-  if (st.st_size % logrec_bytes >= 2) failwith(k, f, msg_size);
+  if (st.st_size % logrec_bytes >= 2) return failwith(f, msg_size);
   bool eof = false;
   constexpr int chunk = 64;
   std::string raw(static_cast<size_t>(chunk) * logrec_bytes, '\0');
   for (long long n = 1; n <= records;) {
     ssize_t got = readsome(f.fd, raw.data(), raw.size());
-    if (got <= 0) failwith(k, f, msg_reread);
+    if (got <= 0) return failwith(f, msg_reread);
     for (ssize_t at = 0; at < got && n <= records; at += logrec_bytes, ++n) {
       size_t len = static_cast<size_t>(std::min<ssize_t>(logrec_bytes, got - at));
       std::string line = eof ? std::string() : textread({raw.data() + at, len}, logline_read, true, eof);
-      if (line.empty()) failwith(k, f, msg_reread);
-      dupeset(k, static_cast<int>(n), line);
+      if (line.empty()) return failwith(f, msg_reread);
+      if (logstatus s = dupeset(ls, cfg, static_cast<int>(n), line); !s.ok()) return failwith(f, s.error);
     }
   }
   f.close();
   ls.logcount = static_cast<uint16_t>(records);
   if (records < static_cast<long long>(ls.dupetable.size())) ls.dupetable[records].setrecno(0);
+  return {};
 }
 
-void logload(kobctx& k) {
+logstatus logreserve(logstore& ls, const cfgdata& cfg) {
   try {
-    size_t entries = static_cast<size_t>(k.cfg.lsz > 0 ? k.cfg.lsz : 0) + 1;
-    k.log.dupetable.assign(entries, dupeentry{});
-    k.log.work.assign(entries, dupeentry{});
+    size_t entries = static_cast<size_t>(cfg.lsz > 0 ? cfg.lsz : 0) + 1;
+    ls.dupetable.assign(entries, dupeentry{});
+    ls.work.assign(entries, dupeentry{});
   } catch (const std::bad_alloc&) {
-    fatal(k, msg_nomemory);
+    return {msg_nomemory};
   }
-  conprintf(k.m, "HLT=\e[36m%s\e[m ＫＯＢ ログ読込中。", k.cfg.hlt.c_str());
-  logreread(k);
-  conprintf(k.m, " (\e[33m%d\e[m)\n", static_cast<int>(k.log.logcount));
+  return {};
 }
 
 }  // namespace kob

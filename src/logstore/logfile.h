@@ -3,29 +3,37 @@
 #include <string>
 #include <string_view>
 
+#include "cfg/cfgdata.h"
 #include "cfg/logrec.h"
+#include "logstore/logstore.h"
 
 namespace kob {
 
-struct kobctx;
-
-// The operations that read one record by number; each opens the file its own way and stops the
-// program with its own messages.
+// The operations that read one record by number; each opens the file its own way and fails
+// with its own messages.
 enum class logreader { lognget, logfind, getdat_dsp, kobedit, corr_listline };
 
+// A record read: its text when the read succeeded.
+struct logtext : logstatus {
+  std::string line;
+};
+
 // Record n of the log file as the reader gives it: the line with its "\n" (at most 201
-// characters), or for corr_listline exactly the 200 columns. Any failure is fatal.
-std::string logread(kobctx& k, logreader op, int n);
-inline std::string lognget(kobctx& k, int n) { return logread(k, logreader::lognget, n); }
+// characters), or for corr_listline exactly the 200 columns. Every failure is one the program
+// cannot go on from.
+logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n);
+inline logtext lognget(const logstore& ls, const cfgdata& cfg, int n) {
+  return logread(ls, cfg, logreader::lognget, n);
+}
 
 // Writes r as record logcount (the caller has raised logcount), flushed and synced to disk,
-// then builds its dupetable entry, which is where the capacity stops the program.
-void logappend(kobctx& k, logrec& r);
+// then builds its dupetable entry, which is where the capacity is met.
+logstatus logappend(logstore& ls, const cfgdata& cfg, logrec& r);
 // Rewrites record n in place and rebuilds its dupetable entry.
-void logupdate(kobctx& k, int n, logrec& r);
+logstatus logupdate(logstore& ls, const cfgdata& cfg, int n, logrec& r);
 // logcount and the whole dupetable from the file; a missing file is an empty log.
-void logreread(kobctx& k);
-// The start-up step: allocates the dupetable and its work copy, shows the loading line, reads.
-void logload(kobctx& k);
+logstatus logreread(logstore& ls, const cfgdata& cfg);
+// Takes the dupetable and its work copy for LSZ= records, empty.
+logstatus logreserve(logstore& ls, const cfgdata& cfg);
 
 }  // namespace kob

@@ -1,9 +1,11 @@
-// The log store's run-long state: the record count and the dupetable with its work copy.
+// The log store's run-long state: the record count and the dupetable with its work copy; what its operations come to.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/devices.h"
 
 namespace kob {
 
@@ -59,7 +61,18 @@ struct dupeentry {
   }
 };
 
+// What an operation on the log came to: done, or the message the program stops with.
+struct [[nodiscard]] logstatus {
+  const char* error = nullptr;  // null when done
+  bool ok() const { return error == nullptr; }
+};
+
 struct logstore {
+  explicit logstore(const environment& e) : env(e) {}
+  logstore(const logstore&) = delete;
+  logstore& operator=(const logstore&) = delete;
+
+  const environment& env;  // HLT= may be a DOS name, found in this environment
   uint16_t logcount = 0;  // records in the log file; the contact being entered is logcount + 1
   // LSZ= + 1 entries once logload has run: entry n - 1 describes record n.
   std::vector<dupeentry> dupetable;

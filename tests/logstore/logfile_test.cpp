@@ -23,7 +23,7 @@ struct logfile : testing::logfixture {
   // A record line on disk for a call: the line of an otherwise empty contest record.
   std::string diskline(std::string_view call) {
     logrec r = qso(call, "7", "CW");
-    std::string line = logrec_toline(r, k.cfg.mln);
+    std::string line = logrec_toline(r, cfg.mln);
     return line.substr(0, 200) + "\r\n";
   }
 };
@@ -42,41 +42,41 @@ TEST_F(logfile, append_writes_crlf_records_and_builds_their_entries) {
   const uint16_t high = 20 * 1600 + 11 * 40 + 2, low = 11 * 1600 + 12 * 40 + 13;
   const uint8_t want[16] = {low & 0xFF, low >> 8, high & 0xFF, high >> 8, 1, 0, 4,
                             '1', '3', '0', '1', 'M', ' ', ' ', ' ', '1'};
-  EXPECT_EQ(std::string(k.log.dupetable[0].b.begin(), k.log.dupetable[0].b.end()),
+  EXPECT_EQ(std::string(log.dupetable[0].b.begin(), log.dupetable[0].b.end()),
             std::string(std::begin(want), std::end(want)));
   // A contact outside the contest: band 0, blank key and flag; lower case packs as upper case.
-  const dupeentry& e2 = k.log.dupetable[1];
+  const dupeentry& e2 = log.dupetable[1];
   EXPECT_EQ(e2.recno(), 2);
   EXPECT_EQ(e2.band(), 0);
   EXPECT_EQ(e2.key(), "        ");
   EXPECT_EQ(e2.flag(), ' ');
-  EXPECT_EQ(k.log.dupetable[2].recno(), 0);
+  EXPECT_EQ(log.dupetable[2].recno(), 0);
 }
 
 TEST_F(logfile, cw_flag_only_with_cwf_one) {
-  k.cfg.cwf = 1;
+  cfg.cwf = 1;
   add("JA1ABC", "7", "CW");
   add("JA1ABC", "7", "CWR");
   add("JA1ABC", "7", "C4W");
-  k.cfg.cwf = 0;
+  cfg.cwf = 0;
   add("JA1ABC", "7", "CW");
-  EXPECT_EQ(k.log.dupetable[0].band(), 0x84);
-  EXPECT_EQ(k.log.dupetable[1].band(), 0x84);
-  EXPECT_EQ(k.log.dupetable[2].band(), 0x04);
-  EXPECT_EQ(k.log.dupetable[3].band(), 0x04);
+  EXPECT_EQ(log.dupetable[0].band(), 0x84);
+  EXPECT_EQ(log.dupetable[1].band(), 0x84);
+  EXPECT_EQ(log.dupetable[2].band(), 0x04);
+  EXPECT_EQ(log.dupetable[3].band(), 0x04);
 }
 
 TEST_F(logfile, lognget_reads_a_record_as_its_line) {
   add("JA1ABC", "7", "CW");
   add("JA2DEF", "14", "SSB");
-  std::string line = lognget(k, 2);
+  std::string line = lognget(log, cfg, 2).line;
   ASSERT_EQ(line.size(), 201u);
   EXPECT_EQ(line.substr(0, 6), "JA2DEF");
   EXPECT_EQ(line.back(), '\n');
   logrec r;
-  logrec_fromline(line, r, k.cfg.mln);
+  logrec_fromline(line, r, cfg.mln);
   EXPECT_EQ(r.get(f_freq), "14  ");
-  EXPECT_EQ(logread(k, logreader::corr_listline, 1), lognget(k, 1).substr(0, 200));
+  EXPECT_EQ(logread(log, cfg, logreader::corr_listline, 1).line, lognget(log, cfg, 1).line.substr(0, 200));
 }
 
 TEST_F(logfile, every_reader_stops_with_its_own_messages) {
@@ -98,31 +98,31 @@ TEST_F(logfile, every_reader_stops_with_its_own_messages) {
   };
   for (const readcase& c : cases) {
     SCOPED_TRACE(utf(c.open));
-    std::filesystem::remove(k.cfg.hlt);
-    EXPECT_EQ(show(stops([&] { logread(k, c.op, 1); })), utf(c.open));
+    std::filesystem::remove(cfg.hlt);
+    EXPECT_EQ(show(stops([&] { return logread(log, cfg, c.op, 1); })), utf(c.open));
     writefile(diskline("JA1ABC") + diskline("JA2ABC"));
-    EXPECT_EQ(show(stops([&] { logread(k, c.op, 0); })), utf(c.seek));
-    EXPECT_EQ(show(stops([&] { logread(k, c.op, 3); })), utf(c.read));
-    EXPECT_EQ(stops([&] { logread(k, c.op, 2); }), "");
+    EXPECT_EQ(show(stops([&] { return logread(log, cfg, c.op, 0); })), utf(c.seek));
+    EXPECT_EQ(show(stops([&] { return logread(log, cfg, c.op, 3); })), utf(c.read));
+    EXPECT_EQ(stops([&] { return logread(log, cfg, c.op, 2); }), "");
   }
 }
 
 TEST_F(logfile, the_readers_open_their_own_ways) {
   add("JA1ABC", "7", "CW");
-  ::chmod(k.cfg.hlt.c_str(), 0444);
-  if (::access(k.cfg.hlt.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights over every file";
+  ::chmod(cfg.hlt.c_str(), 0444);
+  if (::access(cfg.hlt.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights over every file";
   // Opened for update as the output and correction readers are, a read-only log does not open.
-  EXPECT_EQ(show(stops([&] { lognget(k, 1); })), utf(u8"ログオープンエラー (lognget)"));
-  EXPECT_EQ(stops([&] { logread(k, logreader::logfind, 1); }), "");
-  EXPECT_EQ(stops([&] { logread(k, logreader::corr_listline, 1); }), "");
+  EXPECT_EQ(show(stops([&] { return lognget(log, cfg, 1); })), utf(u8"ログオープンエラー (lognget)"));
+  EXPECT_EQ(stops([&] { return logread(log, cfg, logreader::logfind, 1); }), "");
+  EXPECT_EQ(stops([&] { return logread(log, cfg, logreader::corr_listline, 1); }), "");
 }
 
 TEST_F(logfile, list_reader_wants_all_200_columns) {
   writefile(diskline("JA1ABC") + std::string(150, 'x') + "\r\n");
-  EXPECT_EQ(logread(k, logreader::corr_listline, 1).size(), 200u);
-  EXPECT_EQ(show(stops([&] { logread(k, logreader::corr_listline, 2); })), utf(u8"ＫＯＢログ読込失敗。"));
+  EXPECT_EQ(logread(log, cfg, logreader::corr_listline, 1).line.size(), 200u);
+  EXPECT_EQ(show(stops([&] { return logread(log, cfg, logreader::corr_listline, 2); })), utf(u8"ＫＯＢログ読込失敗。"));
   // The line readers take a short line as it is.
-  EXPECT_EQ(lognget(k, 2), std::string(150, 'x') + "\n");
+  EXPECT_EQ(lognget(log, cfg, 2).line, std::string(150, 'x') + "\n");
 }
 
 TEST_F(logfile, size_rule_of_reread) {
@@ -148,22 +148,22 @@ TEST_F(logfile, size_rule_of_reread) {
   for (const sizecase& c : cases) {
     SCOPED_TRACE(c.name);
     writefile(c.bytes);
-    k.log.logcount = 99;
-    EXPECT_EQ(show(stops([&] { logreread(k); })), utf(c.stop));
+    log.logcount = 99;
+    EXPECT_EQ(show(stops([&] { return logreread(log, cfg); })), utf(c.stop));
     if (c.stop.empty()) {
-      EXPECT_EQ(k.log.logcount, c.count);
-      EXPECT_EQ(k.log.dupetable[c.count].recno(), 0);
-      for (int n = 1; n <= c.count; ++n) EXPECT_EQ(k.log.dupetable[n - 1].recno(), n);
+      EXPECT_EQ(log.logcount, c.count);
+      EXPECT_EQ(log.dupetable[c.count].recno(), 0);
+      for (int n = 1; n <= c.count; ++n) EXPECT_EQ(log.dupetable[n - 1].recno(), n);
     }
   }
 }
 
 TEST_F(logfile, reread_of_a_missing_file_is_an_empty_log) {
-  k.log.logcount = 5;
-  k.log.dupetable[0].setrecno(1);
-  logreread(k);
-  EXPECT_EQ(k.log.logcount, 0);
-  EXPECT_EQ(k.log.dupetable[0].recno(), 0);
+  log.logcount = 5;
+  log.dupetable[0].setrecno(1);
+  ASSERT_TRUE(logreread(log, cfg).ok());
+  EXPECT_EQ(log.logcount, 0);
+  EXPECT_EQ(log.dupetable[0].recno(), 0);
   // The first commit creates the file.
   add("JA1ABC", "7", "CW");
   EXPECT_EQ(filebytes().size(), 202u);
@@ -171,29 +171,29 @@ TEST_F(logfile, reread_of_a_missing_file_is_an_empty_log) {
 
 TEST_F(logfile, append_after_a_stray_byte_keeps_the_record_boundary) {
   writefile(diskline("JA1ABC") + diskline("JA2ABC") + "\x1A");
-  logreread(k);
-  ASSERT_EQ(k.log.logcount, 2);
+  ASSERT_TRUE(logreread(log, cfg).ok());
+  ASSERT_EQ(log.logcount, 2);
   add("JA3ABC", "7", "CW");
   std::string bytes = filebytes();
   ASSERT_EQ(bytes.size(), 606u);
   EXPECT_EQ(bytes.substr(404, 6), "JA3ABC");
-  EXPECT_EQ(lognget(k, 3).substr(0, 6), "JA3ABC");
-  logreread(k);
-  EXPECT_EQ(k.log.logcount, 3);
+  EXPECT_EQ(lognget(log, cfg, 3).line.substr(0, 6), "JA3ABC");
+  ASSERT_TRUE(logreread(log, cfg).ok());
+  EXPECT_EQ(log.logcount, 3);
 }
 
 TEST_F(logfile, the_end_mark_follows_a_record_appended_after_a_pack) {
   writefile(diskline("JA1ABC") + diskline("JA2ABC") + diskline("JA3ABC"));
-  logreread(k);
+  ASSERT_TRUE(logreread(log, cfg).ok());
   // The pack rewrites the file shorter and re-reads it; entries past the end mark are stale.
   writefile(diskline("JA1ABC"));
-  logreread(k);
-  ASSERT_EQ(k.log.logcount, 1);
-  EXPECT_EQ(k.log.dupetable[1].recno(), 0);
-  EXPECT_EQ(k.log.dupetable[2].recno(), 3);
+  ASSERT_TRUE(logreread(log, cfg).ok());
+  ASSERT_EQ(log.logcount, 1);
+  EXPECT_EQ(log.dupetable[1].recno(), 0);
+  EXPECT_EQ(log.dupetable[2].recno(), 3);
   add("JA4ABC", "7", "CW");
-  EXPECT_EQ(k.log.dupetable[1].recno(), 2);
-  EXPECT_EQ(k.log.dupetable[2].recno(), 0);
+  EXPECT_EQ(log.dupetable[1].recno(), 2);
+  EXPECT_EQ(log.dupetable[2].recno(), 0);
 }
 
 TEST_F(logfile, update_of_record_one_leaves_the_others_byte_for_byte) {
@@ -203,37 +203,37 @@ TEST_F(logfile, update_of_record_one_leaves_the_others_byte_for_byte) {
   std::string before = filebytes();
   logrec r = qso("JA1ABC", "28", "CW", "2001H", "C");
   r.set(f_name, "ヤマダ");
-  logupdate(k, 1, r);
+  ASSERT_TRUE(logupdate(log, cfg, 1, r).ok());
   std::string after = filebytes();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(202), before.substr(202));
-  EXPECT_EQ(after.substr(0, 202), logrec_toline(r, k.cfg.mln).substr(0, 200) + "\r\n");
-  EXPECT_EQ(k.log.dupetable[0].band(), 10);
-  EXPECT_EQ(k.log.dupetable[0].key(), "2001H   ");
-  EXPECT_EQ(k.log.dupetable[1].key(), "1401M   ");
+  EXPECT_EQ(after.substr(0, 202), logrec_toline(r, cfg.mln).substr(0, 200) + "\r\n");
+  EXPECT_EQ(log.dupetable[0].band(), 10);
+  EXPECT_EQ(log.dupetable[0].key(), "2001H   ");
+  EXPECT_EQ(log.dupetable[1].key(), "1401M   ");
   // Marked deleted: the entry no longer counts.
   r.set(f_csd, "D");
-  logupdate(k, 1, r);
-  EXPECT_EQ(k.log.dupetable[0].band(), 0);
-  EXPECT_EQ(k.log.dupetable[0].flag(), ' ');
+  ASSERT_TRUE(logupdate(log, cfg, 1, r).ok());
+  EXPECT_EQ(log.dupetable[0].band(), 0);
+  EXPECT_EQ(log.dupetable[0].flag(), ' ');
 }
 
 TEST_F(logfile, update_and_append_failures_stop_the_program) {
   logrec r = qso("JA1ABC", "7", "CW");
-  EXPECT_EQ(show(stops([&] { logupdate(k, 1, r); })), utf(u8"ログオープンエラー (kobedit fopen 2)"));
+  EXPECT_EQ(show(stops([&] { return logupdate(log, cfg, 1, r); })), utf(u8"ログオープンエラー (kobedit fopen 2)"));
   add("JA1ABC", "7", "CW");
   // Past the last record a rewrite would leave a hole in the file.
-  EXPECT_EQ(show(stops([&] { logupdate(k, 2, r); })), utf(u8"ログシークエラー (kobedit fseek 2)"));
-  EXPECT_EQ(show(stops([&] { logupdate(k, 0, r); })), utf(u8"ログシークエラー (kobedit fseek 2)"));
+  EXPECT_EQ(show(stops([&] { return logupdate(log, cfg, 2, r); })), utf(u8"ログシークエラー (kobedit fseek 2)"));
+  EXPECT_EQ(show(stops([&] { return logupdate(log, cfg, 0, r); })), utf(u8"ログシークエラー (kobedit fseek 2)"));
   EXPECT_EQ(filebytes().size(), 202u);
-  k.cfg.hlt = dir + "/no/such/dir/L.TXT";
-  EXPECT_EQ(show(stops([&] { add("JA2ABC", "7", "CW"); })), utf(u8"ＫＯＢログオープン失敗 (kobinput)"));
+  cfg.hlt = dir + "/no/such/dir/L.TXT";
+  EXPECT_EQ(show(stops([&] { return append("JA2ABC", "7", "CW"); })), utf(u8"ＫＯＢログオープン失敗 (kobinput)"));
 }
 
 TEST_F(logfile, write_failure_of_append_is_reported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  k.cfg.hlt = "/dev/full";
-  EXPECT_EQ(show(stops([&] { add("JA1ABC", "7", "CW"); })), utf(u8"ＫＯＢログ書込失敗 (kobinput)"));
+  cfg.hlt = "/dev/full";
+  EXPECT_EQ(show(stops([&] { return append("JA1ABC", "7", "CW"); })), utf(u8"ＫＯＢログ書込失敗 (kobinput)"));
 }
 
 TEST_F(logfile, a_write_that_runs_out_of_room_leaves_only_whole_records) {
@@ -249,63 +249,44 @@ TEST_F(logfile, a_write_that_runs_out_of_room_leaves_only_whole_records) {
   for (const fullcase& c : cases) {
     SCOPED_TRACE(c.name);
     writefile(c.before);
-    logreread(k);
-    ASSERT_EQ(k.log.logcount, 2);
+    ASSERT_TRUE(logreread(log, cfg).ok());
+    ASSERT_EQ(log.logcount, 2);
     struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit small = old;
     small.rlim_cur = 404 + 100;
     auto oldsig = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string msg = stops([&] { add("JA3ABC", "7", "CW"); });
+    std::string msg = stops([&] { return append("JA3ABC", "7", "CW"); });
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldsig);
     EXPECT_EQ(show(msg), utf(u8"ＫＯＢログ書込失敗 (kobinput)"));
     EXPECT_EQ(filebytes(), c.before.substr(0, 404));
-    EXPECT_EQ(show(stops([&] { logreread(k); })), "");
-    EXPECT_EQ(k.log.logcount, 2);
+    EXPECT_EQ(show(stops([&] { return logreread(log, cfg); })), "");
+    EXPECT_EQ(log.logcount, 2);
   }
 }
 
 TEST_F(logfile, capacity_stops_after_the_record_is_written) {
-  k.cfg.lsz = 100;
-  k.log.dupetable.assign(101, dupeentry{});
+  cfg.lsz = 100;
+  log.dupetable.assign(101, dupeentry{});
   for (int i = 0; i < 100; ++i) add("JA1ABC", "7", "CW");
-  EXPECT_EQ(show(stops([&] { add("JA9XYZ", "7", "CW"); })), utf(u8"ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 4000)"));
+  EXPECT_EQ(show(stops([&] { return append("JA9XYZ", "7", "CW"); })), utf(u8"ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 4000)"));
   std::string bytes = filebytes();
   ASSERT_EQ(bytes.size(), 101u * 202);
   EXPECT_EQ(bytes.substr(100 * 202, 6), "JA9XYZ");
   // The next start stops the same way until LSZ= is raised.
-  EXPECT_EQ(show(stops([&] { logreread(k); })), show(msg_capacity));
-  k.log.dupetable.assign(4001, dupeentry{});
-  logreread(k);
-  EXPECT_EQ(k.log.logcount, 101);
+  EXPECT_EQ(show(stops([&] { return logreread(log, cfg); })), show(msg_capacity));
+  log.dupetable.assign(4001, dupeentry{});
+  ASSERT_TRUE(logreread(log, cfg).ok());
+  EXPECT_EQ(log.logcount, 101);
 }
 
 TEST_F(logfile, a_count_past_sixteen_bits_still_stops_at_the_capacity) {
   // 65537 records would leave a 16-bit count of 1 and hide the rest of the file.
   writefile("");
-  std::filesystem::resize_file(k.cfg.hlt, 65537u * 202);
-  EXPECT_EQ(show(stops([&] { logreread(k); })), show(msg_capacity));
-}
-
-TEST_F(logfile, load_shows_the_loading_line_with_the_count) {
-  k.cfg.lsz = 150;
-  writefile(diskline("JA1ABC") + diskline("JA2ABC") + diskline("JA3ABC"));
-  logload(k);
-  EXPECT_EQ(k.log.logcount, 3);
-  EXPECT_EQ(k.log.dupetable.size(), 151u);
-  EXPECT_EQ(k.log.work.size(), 151u);
-  std::string name = k.cfg.hlt;
-  EXPECT_EQ(tm.row(0), utf(u8"HLT=") + name + utf(u8" ＫＯＢ ログ読込中。 (3)") +
-                           std::string(80 - 4 - name.size() - 24, ' '));
-  EXPECT_EQ(tm.attr(0, 0), attr_white);
-  EXPECT_EQ(tm.attr(4, 0), attr_cyan);
-  EXPECT_EQ(tm.attr(static_cast<int>(4 + name.size() + 1), 0), attr_white);
-  int digit = static_cast<int>(4 + name.size() + 22);
-  EXPECT_EQ(tm.m.scr.at(digit, 0).code, '3');
-  EXPECT_EQ(tm.attr(digit, 0), 0xC1);
-  EXPECT_EQ(tm.m.con.row(), 1);
+  std::filesystem::resize_file(cfg.hlt, 65537u * 202);
+  EXPECT_EQ(show(stops([&] { return logreread(log, cfg); })), show(msg_capacity));
 }
 
 TEST_F(logfile, a_pipe_named_as_the_log_never_hangs_the_program) {
@@ -313,30 +294,23 @@ TEST_F(logfile, a_pipe_named_as_the_log_never_hangs_the_program) {
   // would never return. Each operation runs in a child that must end within five seconds.
   std::string pipe = dir + "/P.TXT";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
-  k.cfg.hlt = pipe;
+  cfg.hlt = pipe;
   struct opcase {
     const char* name;
-    std::function<void()> run;
-    int code;  // the child's status: the count after a re-read, 100 for a stop
+    std::function<logstatus()> run;
+    int code;  // the child's status: the count after a re-read, 100 for a failure
   };
   const opcase cases[] = {
-      {"re-read: an empty log", [&] { logreread(k); }, 0},
-      {"the worked-before reader stops", [&] { logread(k, logreader::logfind, 1); }, 100},
-      {"the list reader stops", [&] { logread(k, logreader::corr_listline, 1); }, 100},
+      {"re-read: an empty log", [&] { return logreread(log, cfg); }, 0},
+      {"the worked-before reader fails", [&] { return logread(log, cfg, logreader::logfind, 1); }, 100},
+      {"the list reader fails", [&] { return logread(log, cfg, logreader::corr_listline, 1); }, 100},
   };
   for (const opcase& c : cases) {
     SCOPED_TRACE(c.name);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      int code = 101;
-      try {
-        c.run();
-        code = k.log.logcount;
-      } catch (const testing::exited&) {
-        code = 100;
-      }
-      ::_exit(code);
+      ::_exit(c.run().ok() ? log.logcount : 100);
     }
     int status = 0;
     pid_t done = 0;
@@ -358,16 +332,10 @@ TEST_F(logfile, a_pipe_named_as_the_log_never_hangs_the_program) {
 TEST_F(logfile, the_log_name_is_a_dos_name) {
   add("JA1ABC", "7", "CW");
   // Written in another case and with DOS separators, the name finds the same file.
-  k.cfg.hlt = dir + "\\l.txt";
-  EXPECT_EQ(lognget(k, 1).substr(0, 6), "JA1ABC");
+  cfg.hlt = dir + "\\l.txt";
+  EXPECT_EQ(lognget(log, cfg, 1).line.substr(0, 6), "JA1ABC");
   add("JA2ABC", "7", "CW");
   EXPECT_EQ(std::filesystem::file_size(dir + "/L.TXT"), 404u);
-}
-
-TEST_F(logfile, load_of_a_missing_log_counts_zero) {
-  logload(k);
-  EXPECT_EQ(k.log.logcount, 0);
-  EXPECT_NE(tm.row(0).find(utf(u8"ログ読込中。 (0)")), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A logger context with its log file in a fresh directory, and helpers to fill the log.
+// A log file in a fresh directory with helpers to fill it, and a log store alone to test on it.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,37 +9,40 @@
 #include <iterator>
 #include <string>
 
-#include "frame/kobctx.h"
+#include "cfg/cfgdata.h"
 #include "logstore/logfile.h"
+#include "logstore/logstore.h"
+#include "platform/testing/fakes.h"
 #include "support/contact.h"
-#include "support/exits.h"
 
 namespace kob::testing {
 
-struct logfixture : ::testing::Test {
-  testkob tk;
-  kobctx& k = tk.k;
-  testmachine& tm = tk.tm;
+// The log file of the settings and log store given, in a fresh directory, in the default layout.
+struct logfiles {
+  cfgdata& logcfg;
+  logstore& store;
   std::string dir;
 
-  logfixture() {
+  logfiles(cfgdata& c, logstore& l) : logcfg(c), store(l) {
     char name[] = "/tmp/kobXXXXXX";
     dir = mkdtemp(name);
-    k.cfg.hlt = dir + "/L.TXT";
+    c.hlt = dir + "/L.TXT";
     // The worked-before area of the default layout: rows 12 to 15.
-    k.cfg.hcp = static_cast<int16_t>(k.cfg.nop + 5);
-    k.cfg.hch = static_cast<int16_t>(k.cfg.hap - k.cfg.hcp);
-    k.log.dupetable.assign(k.cfg.lsz + 1, dupeentry{});
-    k.log.work.assign(k.cfg.lsz + 1, dupeentry{});
+    c.hcp = static_cast<int16_t>(c.nop + 5);
+    c.hch = static_cast<int16_t>(c.hap - c.hcp);
+    l.dupetable.assign(c.lsz + 1, dupeentry{});
+    l.work.assign(c.lsz + 1, dupeentry{});
   }
-  ~logfixture() override { std::filesystem::remove_all(dir); }
+  ~logfiles() { std::filesystem::remove_all(dir); }
+  logfiles(const logfiles&) = delete;
+  logfiles& operator=(const logfiles&) = delete;
 
   std::string filebytes() const {
-    std::ifstream in(k.cfg.hlt, std::ios::binary);
+    std::ifstream in(logcfg.hlt, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void writefile(std::string_view bytes) const {
-    std::ofstream out(k.cfg.hlt, std::ios::binary | std::ios::trunc);
+    std::ofstream out(logcfg.hlt, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
@@ -52,23 +55,35 @@ struct logfixture : ::testing::Test {
     r.set(f_myrst, "59");
     return r;
   }
+  logstatus append(std::string_view call, std::string_view freq, std::string_view mode,
+                   std::string_view rcvd = "1301M", std::string_view csd = "C") {
+    logrec r = qso(call, freq, mode, rcvd, csd);
+    ++store.logcount;
+    return logappend(store, logcfg, r);
+  }
+  // The same for a contact that must be written.
   void add(std::string_view call, std::string_view freq, std::string_view mode,
            std::string_view rcvd = "1301M", std::string_view csd = "C") {
-    logrec r = qso(call, freq, mode, rcvd, csd);
-    ++k.log.logcount;
-    logappend(k, r);
+    logstatus s = append(call, freq, mode, rcvd, csd);
+    EXPECT_TRUE(s.ok()) << s.error;
   }
+};
 
-  // The exit message of a run that must stop; empty when it did not.
+// A machine, settings and a log store, nothing else of the logger.
+struct logstate {
+  testmachine tm;
+  cfgdata cfg;
+  logstore log{tm.env};
+};
+
+struct logfixture : ::testing::Test, logstate, logfiles {
+  logfixture() : logfiles(cfg, log) {}
+
+  // The message of an operation that failed; empty when it did not.
   template <class F>
   std::string stops(F&& f) {
-    try {
-      f();
-    } catch (const exited& e) {
-      EXPECT_EQ(e.status, 1);
-      return k.way.message;
-    }
-    return {};
+    logstatus s = f();
+    return s.ok() ? std::string() : std::string(s.error);
   }
 };
 

@@ -1,0 +1,55 @@
+// Drawing what the log store found: the worked-before lines in their colours, the new-multiplier field.
+#include "entry/worked.h"
+
+#include "platform/textscreen.h"
+#include "term/conout.h"
+#include "term/waits.h"
+
+namespace kob {
+namespace {
+
+// Where the multiplier fields stand on the entry screen: first data row of the form (NOP= + 2),
+// columns from 1, and their shown widths.
+struct fieldspot {
+  int col;
+  int width;
+};
+constexpr fieldspot callspot{2, 6};
+constexpr fieldspot rcvdspot{46, 11};
+
+uint8_t workedattr(const cfgdata& c, workedkind kind) {
+  switch (kind) {
+    case workedkind::nocontest: return c.hcs;
+    case workedkind::dupe: return static_cast<uint8_t>(c.hcd | attrbit::visible | attrbit::blink);
+    case workedkind::otherband: break;
+  }
+  return c.hce;
+}
+
+}  // namespace
+
+void worked_show(kobctx& k, std::string_view line) {
+  const cfgdata& c = k.cfg;
+  if (c.hch < 1) return;
+  int top = c.hcp - 1;
+  int bottom = top + c.hch - 1;
+  fill_char(k.m, 0, top, screen_cols - 1, bottom, ' ');
+  workedlist found = logfind(k.log, c, line);
+  for (const workedline& w : found.lines) {
+    if (w.kind == workedkind::dupe && c.dbz == 1) beep(k.m, 2);
+    scroll_up(k.m, 0, top, screen_cols - 1, bottom, 0);
+    putstr_at(k.m, 1, bottom, w.text, workedattr(c, w.kind));
+  }
+  if (!found.ok()) fatal(k.way, found.error);
+}
+
+void newmult_show(kobctx& k, const logrec& page, multform form) {
+  const cfgdata& c = k.cfg;
+  if (!newmult_check(k.log, c, page, form)) return;
+  fieldspot spot = form == multform::call ? callspot : rcvdspot;
+  int row = c.nop + 1;  // NOP= + 2 counted from 1
+  fill_attr(k.m, spot.col - 1, row, spot.col + spot.width - 2, row, c.man);
+  if (c.nbz == 1) beep(k.m, 1);
+}
+
+}  // namespace kob
