@@ -13,6 +13,7 @@
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
 #include "frame/opening.h"
+#include "frame/outwire.h"
 #include "frame/resume.h"
 #include "frame/screenframe.h"
 #include "logstore/logfile.h"
@@ -69,6 +70,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   k.m.con.write("\x1b[>5h\x1b[>1h\x1b[>3l\x1b*");
   frame_titles(k);
   hooks_install(k);
+  output_install(k);
   tyokuzendsp(k);
   mouse_speed(k.t, k.cfg.msp);
   k.m.mse.enable(k.cfg.msp != 0);

@@ -1,0 +1,29 @@
+// The output screens in the entry loop's hook slots, each given only the parts of the run it uses.
+#include "frame/outwire.h"
+
+#include "frame/dialog.h"
+#include "frame/fkeyline.h"
+#include "frame/idle.h"
+#include "logstore/logfile.h"
+#include "output/multlist.h"
+
+namespace kob {
+
+outlink frame_outlink(kobctx& k) {
+  outlink l;
+  l.lognget = [&k](int n) { return lognget(k, n); };
+  l.fatal = [&k](std::string_view msg) { fatal(k, msg); };
+  l.dialog_open = [&k](int col, int row, int w, int h, std::string_view title) {
+    dialog_open(k, col, row, w, h, title);
+  };
+  l.dialog_close = [&k] { dialog_close(k); };
+  l.fkey_set = [&k](int set) { fkey_set(k, set); };
+  l.idle = [&k] { idle_service(k); };
+  return l;
+}
+
+void output_install(kobctx& k) {
+  k.entrycalls.multlist = [](kobctx& c) { multlist(c.cfg, c.log, c.t, frame_outlink(c)); };
+}
+
+}  // namespace kob
