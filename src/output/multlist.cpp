@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "logstore/bandtab.h"
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 #include "output/tally.h"
 #include "term/keyin.h"
 #include "term/scrollsel.h"

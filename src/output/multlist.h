@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "frame/cfgdata.h"
+#include "cfg/cfgdata.h"
 #include "logstore/logstore.h"
 #include "output/outlink.h"
 #include "term/term.h"

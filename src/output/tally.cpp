@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "logstore/bandtab.h"
-#include "logstore/logrec.h"
+#include "cfg/logrec.h"
 #include "logstore/multkey.h"
 #include "output/linefields.h"
 #include "term/sjtext.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "frame/cfgdata.h"
+#include "cfg/cfgdata.h"
 #include "logstore/logstore.h"
 
 namespace kob {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/cfgread.h"
+#include "cfg/cfgread.h"
 #include "frame/outwire.h"
 #include "logstore/logfixture.h"
 #include "output/multlist.h"
