@@ -4,15 +4,12 @@
 #include "frame/dialog.h"
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
-#include "logstore/logfile.h"
 #include "output/multlist.h"
 
 namespace kob {
 
 outlink frame_outlink(kobctx& k) {
   outlink l;
-  l.lognget = [&k](int n) { return lognget(k, n); };
-  l.fatal = [&k](std::string_view msg) { fatal(k, msg); };
   l.dialog_open = [&k](int col, int row, int w, int h, std::string_view title) {
     dialog_open(k, col, row, w, h, title);
   };

@@ -8,6 +8,7 @@
 #include "cfg/cfgread.h"
 #include "frame/outwire.h"
 #include "logstore/logfixture.h"
+#include "support/exits.h"
 #include "output/multlist.h"
 #include "support/text.h"
 #include "term/keyin.h"
@@ -15,8 +16,8 @@
 namespace kob {
 namespace {
 
-struct multscreen : testing::logfixture {
-  multscreen() {
+struct multscreen : ::testing::Test, testing::testkob, testing::logfiles {
+  multscreen() : logfiles(k.cfg, k.log) {
     cfg_layout(k.cfg);
     k.cfg.mmd = 3;
     k.cfg.ccc = 2;

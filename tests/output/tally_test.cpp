@@ -15,27 +15,27 @@ namespace {
 
 struct tally : testing::logfixture {
   tally() {
-    k.cfg.mmd = 3;  // the received number is the key
-    k.cfg.ccc = 2;
-    k.cfg.cwf = 0;
+    cfg.mmd = 3;  // the received number is the key
+    cfg.ccc = 2;
+    cfg.cwf = 0;
   }
   // The flag of each record after the passes, in record order, and the key of each.
   std::string flags() {
-    work_sort(k.log, workorder::record);
+    work_sort(log, workorder::record);
     std::string out;
-    for (int i = 0; i < k.log.logcount; ++i) out += k.log.work[i].flag();
+    for (int i = 0; i < log.logcount; ++i) out += log.work[i].flag();
     return out;
   }
   std::vector<std::string> keys() {
-    work_sort(k.log, workorder::record);
+    work_sort(log, workorder::record);
     std::vector<std::string> out;
-    for (int i = 0; i < k.log.logcount; ++i) out.emplace_back(rtrimmed(k.log.work[i].key()));
+    for (int i = 0; i < log.logcount; ++i) out.emplace_back(rtrimmed(log.work[i].key()));
     return out;
   }
   void passes(bool mults = true) {
-    work_fill(k.log);
-    dupe_mark(k.log);
-    if (mults) mult_mark(k.log);
+    work_fill(log);
+    dupe_mark(log);
+    if (mults) mult_mark(log);
   }
 };
 
@@ -49,14 +49,14 @@ TEST_F(tally, three_contacts_with_one_station_on_a_band_leave_the_first_valid) {
   EXPECT_EQ(flags(), "111111101110");
   EXPECT_EQ(keys()[7], "");
   EXPECT_EQ(keys()[2], "1003");
-  EXPECT_EQ(tally_valid(k.log), 10);
+  EXPECT_EQ(tally_valid(log), 10);
 }
 
 TEST_F(tally, cw_and_phone_count_apart_only_with_cwf_one) {
   for (int cwf : {0, 1}) {
     SCOPED_TRACE("CWF=" + std::to_string(cwf));
-    k.cfg.cwf = static_cast<int16_t>(cwf);
-    k.log.logcount = 0;
+    cfg.cwf = static_cast<int16_t>(cwf);
+    log.logcount = 0;
     writefile("");
     add("JA1ABC", "14", "CW");
     add("JA1ABC", "14", "SSB");
@@ -66,7 +66,7 @@ TEST_F(tally, cw_and_phone_count_apart_only_with_cwf_one) {
 }
 
 TEST_F(tally, a_multiplier_counts_once_per_band_whatever_the_mode) {
-  k.cfg.cwf = 1;
+  cfg.cwf = 1;
   add("JA1AAA", "14", "SSB", "13");  // 1
   add("JA1BBB", "14", "CW", "13");   // 2: same band, other mode
   add("JA1CCC", "21", "CW", "13");   // 3: other band
@@ -76,26 +76,26 @@ TEST_F(tally, a_multiplier_counts_once_per_band_whatever_the_mode) {
   passes();
   EXPECT_EQ(flags(), "1110 1");
   EXPECT_EQ(keys(), (std::vector<std::string>{"13", "", "13", "", "", "14"}));
-  EXPECT_EQ(tally_newmults(k.log), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(k.log.work[i].flag(), '1');
-  EXPECT_EQ(k.log.work[3].flag(), 'z');
+  EXPECT_EQ(tally_newmults(log), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(log.work[i].flag(), '1');
+  EXPECT_EQ(log.work[3].flag(), 'z');
 }
 
 TEST_F(tally, an_empty_or_all_invalid_log_has_no_multiplier) {
   passes();
-  EXPECT_EQ(tally_newmults(k.log), 0);
+  EXPECT_EQ(tally_newmults(log), 0);
   add("JA1ABC", "14", "CW", "13", "D");
   passes();
-  EXPECT_EQ(tally_valid(k.log), 0);
-  EXPECT_EQ(tally_newmults(k.log), 0);
+  EXPECT_EQ(tally_valid(log), 0);
+  EXPECT_EQ(tally_newmults(log), 0);
 }
 
 TEST_F(tally, the_dupetable_itself_is_never_changed) {
   add("JA1ABC", "14", "CW", "13");
   add("JA1ABC", "14", "CW", "13");
-  std::vector<dupeentry> before(k.log.dupetable.begin(), k.log.dupetable.begin() + 2);
+  std::vector<dupeentry> before(log.dupetable.begin(), log.dupetable.begin() + 2);
   passes();
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(k.log.dupetable[i].b, before[i].b);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(log.dupetable[i].b, before[i].b);
 }
 
 // A record line of one contact, with the work entry made from it as dupeset does.
@@ -148,30 +148,30 @@ TEST_F(tally, points_by_every_rule_over_the_four_tables) {
   };
   for (const pointcase& c : cases) {
     SCOPED_TRACE(c.name);
-    k.cfg.ken = c.ken;
-    digits(k.cfg.cwp, c.cwp);
-    digits(k.cfg.amp, c.amp);
-    digits(k.cfg.cwb, c.cwb);
-    digits(k.cfg.amb, c.amb);
-    k.log.logcount = 0;
+    cfg.ken = c.ken;
+    digits(cfg.cwp, c.cwp);
+    digits(cfg.amp, c.amp);
+    digits(cfg.cwb, c.cwb);
+    digits(cfg.amb, c.amb);
+    log.logcount = 0;
     writefile("");
     add("JA1ABC", c.freq, c.mode, c.rcvd);
-    work_fill(k.log);
-    std::string line = lognget(k, 1);
-    EXPECT_EQ(qsopoints(k.cfg, k.log, 0, line), c.points);
+    work_fill(log);
+    std::string line = lognget(log, cfg, 1).line;
+    EXPECT_EQ(qsopoints(cfg, log, 0, line), c.points);
   }
 }
 
 TEST_F(tally, a_dupe_or_an_invalid_contact_has_no_points) {
-  digits(k.cfg.cwp, "9999999999999999");
+  digits(cfg.cwp, "9999999999999999");
   add("JA1ABC", "14", "CW", "13");
   add("JA1ABC", "14", "CW", "13");
   add("JA1XYZ", "14", "CW", "13", "S");
   passes();
-  work_sort(k.log, workorder::record);
+  work_sort(log, workorder::record);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(qsopoints(k.cfg, k.log, i, lognget(k, i + 1)), i == 0 ? '9' : '0');
+    EXPECT_EQ(qsopoints(cfg, log, i, lognget(log, cfg, i + 1).line), i == 0 ? '9' : '0');
   }
 }
 
