@@ -21,16 +21,16 @@ bool read_all(const std::string& path, std::string& out) {
 
 }  // namespace
 
-std::string make_trailer(std::uint64_t stream_start) {
-  std::string t(helptrailer_magic);
+std::string make_trailer(std::uint64_t stream_start, std::string_view magic) {
+  std::string t(magic);
   for (int i = 0; i < 8; ++i) t += static_cast<char>((stream_start >> (8 * i)) & 0xFF);
   return t;
 }
 
-std::optional<std::uint64_t> trailer_start(std::string_view file) {
+std::optional<std::uint64_t> trailer_start(std::string_view file, std::string_view magic) {
   if (file.size() < static_cast<size_t>(helptrailer_size)) return std::nullopt;
   std::string_view t = file.substr(file.size() - helptrailer_size);
-  if (t.substr(0, helptrailer_magic.size()) != helptrailer_magic) return std::nullopt;
+  if (t.substr(0, magic.size()) != magic) return std::nullopt;
   std::uint64_t start = 0;
   for (int i = 7; i >= 0; --i)
     start = start << 8 | static_cast<unsigned char>(t[helptrailer_offset_at + i]);
@@ -38,26 +38,27 @@ std::optional<std::uint64_t> trailer_start(std::string_view file) {
   return start;
 }
 
-std::optional<std::string_view> appended_stream(std::string_view file) {
-  auto start = trailer_start(file);
+std::optional<std::string_view> appended_stream(std::string_view file, std::string_view magic) {
+  auto start = trailer_start(file, magic);
   if (!start) return std::nullopt;
   return file.substr(*start, file.size() - helptrailer_size - *start);
 }
 
-std::string with_stream(std::string_view file, std::string_view stream) {
-  std::string_view image = file.substr(0, trailer_start(file).value_or(file.size()));
+std::string with_stream(std::string_view file, std::string_view stream, std::string_view magic) {
+  std::string_view image = file.substr(0, trailer_start(file, magic).value_or(file.size()));
   std::string out(image);
   out += stream;
-  out += make_trailer(image.size());
+  out += make_trailer(image.size(), magic);
   return out;
 }
 
-std::string append_to_program(const std::string& stream_path, const std::string& program_path) {
+std::string append_to_program(const std::string& stream_path, const std::string& program_path,
+                              std::string_view magic) {
   namespace fs = std::filesystem;
   std::string stream, program;
   if (!read_all(stream_path, stream)) return "cannot read " + stream_path;
   if (!read_all(program_path, program)) return "cannot read " + program_path;
-  std::string out = with_stream(program, stream);
+  std::string out = with_stream(program, stream, magic);
   if (out == program) return {};
   std::string work = program_path + ".help-tmp";
   {

@@ -1,0 +1,189 @@
+// The contest-definition stream: found after kobsetup's image or in KOBSETUP.DAT, read as lines.
+#include "setup/setupdata.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/dospath.h"
+#include "setup/setuptemplate.h"
+
+namespace kob {
+namespace {
+
+// An outside file opened without waiting; only a plain file (a FIFO or device named here would
+// hold the program or feed it for ever). -1 when it cannot be used.
+int open_plain(const std::string& path, std::uint64_t& size) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
+
+// Up to n bytes from offset at; fewer when the file is shorter or a read fails.
+std::string read_span(int fd, std::uint64_t at, std::uint64_t n) {
+  std::string out;
+  out.resize(static_cast<size_t>(n));
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t r = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(at + got));
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  out.resize(got);
+  return out;
+}
+
+std::uint64_t le64(std::string_view b, size_t at) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// The span before a sound trailer; an empty span without one or with an offset past it.
+void by_trailer(std::string_view tail, std::uint64_t size, setupsource& src) {
+  src.start = src.end = 0;
+  if (tail.size() != static_cast<size_t>(setuptrailer_size)) return;
+  if (tail.substr(0, setuptrailer_magic.size()) != setuptrailer_magic) return;
+  std::uint64_t end = size - setuptrailer_size;
+  std::uint64_t start = le64(tail, setuptrailer_offset_at);
+  if (start > end) return;
+  src.start = start;
+  src.end = end;
+}
+
+bool begins(std::string_view line, std::string_view tag) { return line.substr(0, tag.size()) == tag; }
+
+// The definition's lines: after the line tagged with that name up to the next line beginning "#".
+template <typename F>
+bool section(const setupstream& s, std::string_view tag, std::string_view name, F each) {
+  for (size_t i = 0; i < s.lines.size(); ++i) {
+    if (!begins(s.lines[i], tag) || setupdata_name(s.lines[i]) != name) continue;
+    for (size_t j = i + 1; j < s.lines.size() && !begins(s.lines[j], "#"); ++j) each(s.lines[j]);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+setupsource setupdata_locate_bytes(std::string_view file) {
+  setupsource src;
+  if (file.size() < static_cast<size_t>(setuptrailer_size)) {
+    src.start = src.end = 0;
+    return src;
+  }
+  by_trailer(file.substr(file.size() - setuptrailer_size), file.size(), src);
+  return src;
+}
+
+setupsource setupdata_locate(const std::string& progpath, const std::string& datpath, bool outside) {
+  if (outside) return {datpath, 0, UINT64_MAX};
+  setupsource src{progpath, 0, 0};
+  std::uint64_t size = 0;
+  int fd = open_plain(progpath, size);
+  if (fd < 0) return src;
+  if (size >= static_cast<std::uint64_t>(setuptrailer_size))
+    by_trailer(read_span(fd, size - setuptrailer_size, setuptrailer_size), size, src);
+  ::close(fd);
+  return src;
+}
+
+setupstream setupdata_parse(std::string_view bytes) {
+  setupstream s;
+  // Text mode: a 0x1A byte ends the text, CR LF reads as LF.
+  bytes = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t lf = bytes.find('\n', pos);
+    size_t stop = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    // fgets of 128 bytes: 127 with the line end at most; the rest comes as the next line.
+    stop = std::min(stop, pos + setupline_max);
+    std::string line(bytes.substr(pos, stop - pos));
+    pos = stop;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    s.lines.push_back(std::move(line));
+  }
+  return s;
+}
+
+setupstream setupdata_read(const setupsource& src) {
+  std::uint64_t size = 0;
+  int fd = open_plain(src.path, size);
+  if (fd < 0) return {};
+  std::uint64_t end = std::min(src.end, size);
+  std::uint64_t start = std::min(src.start, end);
+  std::uint64_t n = std::min<std::uint64_t>(end - start, setupstream_max);
+  std::string bytes = read_span(fd, start, n);
+  ::close(fd);
+  return setupdata_parse(bytes);
+}
+
+std::string setupdata_revision(const std::string& path) {
+  std::uint64_t size = 0;
+  int fd = open_plain(path, size);
+  if (fd < 0) return {};
+  std::string head = read_span(fd, 0, std::min<std::uint64_t>(size, setupdata_firstline_max));
+  ::close(fd);
+  head = head.substr(0, head.find('\n'));
+  size_t at = head.find(setupdata_marker);
+  if (at == std::string::npos) return {};
+  return head.substr(at + setupdata_marker.size(), setupdata_revision_len);
+}
+
+std::string setupdata_name(std::string_view line) {
+  size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return {};
+  std::string_view rest = line.substr(blank + 1);
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  return std::string(rest.substr(0, std::min(rest.find(' '), rest.size())));
+}
+
+std::vector<std::string> contest_names(const setupstream& s) {
+  std::vector<std::string> names;
+  for (const auto& l : s.lines)
+    if (begins(l, contest_tag)) names.push_back(setupdata_name(l));
+  return names;
+}
+
+std::vector<std::string> convtable_names(const setupstream& s) {
+  std::vector<std::string> names;
+  for (const auto& l : s.lines)
+    if (begins(l, convtable_listtag)) names.push_back(setupdata_name(l));
+  return names;
+}
+
+bool contest_load(const setupstream& s, std::string_view name, setuptemplate& tpl,
+                  std::string& comments, std::string& echo) {
+  echo += std::string(name) + "\n";
+  return section(s, contest_tag, name, [&](const std::string& l) {
+    if (l.size() >= 4 && l[3] == '=') {
+      std::string stored = setup_load(tpl, l.substr(0, l.find(' ')));
+      if (!stored.empty()) echo += stored + "\x1b[m\n";
+    } else if (!l.empty() && l[0] == ';') {
+      comments += " " + l.substr(1) + "\n";
+    }
+  });
+}
+
+std::vector<std::string> convtable_lines(const setupstream& s, std::string_view name) {
+  std::vector<std::string> lines;
+  section(s, convtable_tag, name, [&](const std::string& l) { lines.push_back(l); });
+  return lines;
+}
+
+bool convtable_copy(const setupstream& s, std::string_view name, dosfile& out) {
+  for (const auto& l : convtable_lines(s, name))
+    if (!out.write(l + "\n")) return false;
+  return true;
+}
+
+}  // namespace kob

@@ -1,0 +1,178 @@
+// The definition stream: locating it, its lines, the names, loading a definition, copying a table.
+#include "setup/setupdata.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dospath.h"
+#include "platform/testing/fakes.h"
+#include "setup/setupfixture.h"
+#include "setup/setuptemplate.h"
+#include "support/tempdir.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+using testing::stream_of;
+
+std::string trailer(uint64_t start) {
+  std::string t(setuptrailer_magic);
+  for (int i = 0; i < 8; ++i) t += static_cast<char>((start >> (8 * i)) & 0xFF);
+  return t;
+}
+
+TEST(setupdata, the_trailer_gives_the_span_between_image_and_trailer) {
+  struct row {
+    const char* name;
+    std::string file;
+    uint64_t start, end;
+  };
+  const std::string image = "\x7F" "ELF image";
+  const row rows[] = {
+      {"sound trailer", image + "DATA" + trailer(image.size()), image.size(), image.size() + 4},
+      {"empty stream", image + trailer(image.size()), image.size(), image.size()},
+      {"no trailer", image + "DATA", 0, 0},
+      {"help trailer only", image + "KOBHELP1" + std::string(8, '\0'), 0, 0},
+      {"offset past the trailer", image + trailer(1000), 0, 0},
+      {"shorter than a trailer", "KOBSETD1", 0, 0},
+  };
+  testing::tempdir dir;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    setupsource m = setupdata_locate_bytes(r.file);
+    EXPECT_EQ(m.start, r.start);
+    EXPECT_EQ(m.end, r.end);
+    setupsource f = setupdata_locate(dir.write("kobsetup", r.file), "", false);
+    EXPECT_EQ(f.start, r.start);
+    EXPECT_EQ(f.end, r.end);
+  }
+}
+
+TEST(setupdata, the_outside_file_is_read_from_its_first_byte) {
+  testing::tempdir dir;
+  std::string dat = dir.write("KOBSETUP.DAT", "#ContestDat A\r\n#End\r\n");
+  setupsource src = setupdata_locate(dir.path + "kobsetup", dat, true);
+  EXPECT_EQ(src.path, dat);
+  EXPECT_EQ(contest_names(setupdata_read(src)), std::vector<std::string>{"A"});
+}
+
+TEST(setupdata, a_source_that_cannot_be_read_gives_no_names) {
+  testing::tempdir dir;
+  const std::string paths[] = {dir.path + "missing.dat", "/dev/zero", dir.path};
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(setupdata_read({p, 0, UINT64_MAX}).lines.empty());
+    EXPECT_EQ(setupdata_revision(p), "");
+  }
+}
+
+TEST(setupdata, lines_are_read_as_text_in_pieces_of_127_bytes) {
+  std::string longline(200, 'x');
+  setupstream s = setupdata_parse("a\r\nb\n" + longline + "\r\nlast\x1a" "after\r\n");
+  ASSERT_EQ(s.lines.size(), 5u);
+  EXPECT_EQ(s.lines[0], "a");
+  EXPECT_EQ(s.lines[1], "b");
+  EXPECT_EQ(s.lines[2], std::string(127, 'x'));
+  EXPECT_EQ(s.lines[3], std::string(73, 'x'));
+  EXPECT_EQ(s.lines[4], "last");  // 0x1A ends the text
+}
+
+TEST(setupdata, the_revision_is_the_eight_characters_after_the_marker_on_the_first_line) {
+  struct row {
+    const char* name;
+    std::string bytes;
+    std::string revision;
+  };
+  const row rows[] = {
+      {"shipped form", "<<KOB Setup Data Revision:03/01/04>>\r\n#End\r\n", "03/01/04"},
+      {"text before the marker", "notes <<KOB Setup Data Revision:04/02/10>>\r\n", "04/02/10"},
+      {"marker on the second line", "old data\r\n<<KOB Setup Data Revision:03/01/04>>\r\n", ""},
+      {"no marker", "#ContestDat A\r\n", ""},
+      {"short revision", "<<KOB Setup Data Revision:03", "03"},
+  };
+  testing::tempdir dir;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(setupdata_revision(dir.write("KOBSETUP.DAT", r.bytes)), r.revision);
+  }
+}
+
+TEST(setupdata, names_end_at_the_first_ascii_blank) {
+  setupstream s = stream_of({"<<KOB Setup Data Revision:03/01/04>>", "notes #ContestDat not a definition",
+                             "#ContestDat オール東北コンテスト('01/04/21 修正)", "CST=x",
+                             "#ContestDat ＡＬＬ　ＪＡ", "#ConvDat 東京 table of Tokyo", "001 1001",
+                             "#ConvData 二つ目", "#End"});
+  EXPECT_EQ(contest_names(s), (std::vector<std::string>{"オール東北コンテスト('01/04/21", "ＡＬＬ　ＪＡ"}));
+  EXPECT_EQ(convtable_names(s), (std::vector<std::string>{"東京", "二つ目"}));
+}
+
+struct loaded {
+  setuptemplate tpl = setup_template("2003-01-04");
+  std::string comments, echo;
+  bool found = false;
+};
+
+loaded load(const setupstream& s, std::string_view name) {
+  loaded l;
+  l.found = contest_load(s, name, l.tpl, l.comments, l.echo);
+  return l;
+}
+
+TEST(setupdata, a_definition_loads_its_settings_and_comments_up_to_the_next_hash_line) {
+  setupstream s = stream_of({"#ContestDat A", "; first comment", "MMD=4 the rest is ignored", " [CONTEST-DAT]",
+                             "", ";second", "CWP=0000000000111122", "MNO=1", "#ContestDat B", "MMD=7",
+                             "; comment of B", "#End"});
+  loaded a = load(s, "A");
+  ASSERT_TRUE(a.found);
+  EXPECT_EQ(setup_value(a.tpl, "MMD="), "4");
+  EXPECT_EQ(setup_value(a.tpl, "CWP="), "0000000000111122");
+  EXPECT_FALSE(setup_isfixed(a.tpl, "MMD="));  // a question may still change it
+  EXPECT_EQ(setup_find(a.tpl, "MNO="), -1);   // not a key of the template: ignored
+  EXPECT_EQ(a.comments, "  first comment\n second\n");
+  EXPECT_EQ(a.echo, "A\nMMD=4\x1b[m\nCWP=0000000000111122\x1b[m\n");
+
+  loaded b = load(s, "B");
+  EXPECT_EQ(setup_value(b.tpl, "MMD="), "7");
+  EXPECT_EQ(b.comments, "  comment of B\n");
+
+  loaded none = load(s, "C");
+  EXPECT_FALSE(none.found);
+  EXPECT_EQ(setup_value(none.tpl, "MMD="), "3");  // the template's own value stays
+  EXPECT_EQ(none.comments, "");
+}
+
+TEST(setupdata, names_are_matched_exactly) {
+  setupstream s = stream_of({"#ContestDat AB", "MMD=1", "#ContestDat A", "MMD=2", "#End"});
+  EXPECT_EQ(setup_value(load(s, "A").tpl, "MMD="), "2");
+  EXPECT_EQ(setup_value(load(s, "AB").tpl, "MMD="), "1");
+  EXPECT_FALSE(load(s, "a").found);
+}
+
+TEST(setupdata, a_table_is_copied_verbatim_up_to_the_next_hash_line) {
+  setupstream s = stream_of({"#ContestDat T", "CNV=STRT", "", "", " [CONV-TBL]", "#ConvDat T",
+                             " No.    JCC/G", "002     1002   八王子市", "", "*************** その他",
+                             "#ConvDat U", "001     1001", "#End"});
+  EXPECT_EQ(convtable_lines(s, "T"), (std::vector<std::string>{" No.    JCC/G", "002     1002   八王子市", "",
+                                                               "*************** その他"}));
+  EXPECT_TRUE(convtable_lines(s, "V").empty());
+
+  testing::tempdir dir;
+  testing::testmachine tm;
+  {
+    dosfile out = dos_open(tm.m.env, dir.path + "OUT.CFG", dosmode::create);
+    ASSERT_TRUE(convtable_copy(s, "U", out));
+  }
+  EXPECT_EQ(dir.read("OUT.CFG"), "001     1001\r\n");
+}
+
+TEST(setupdata, a_failed_table_write_is_reported) {
+  setupstream s = stream_of({"#ConvDat T", "001     1001", "#End"});
+  FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  dosfile out(full);
+  EXPECT_FALSE(convtable_copy(s, "T", out));
+}
+
+}  // namespace
+}  // namespace kob
