@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "frame/cfgread.h"
+#include "frame/cfgsetup.h"
 #include "frame/kobctx.h"
 #include "setup/setupdata.h"
 #include "setup/setupfixture.h"
@@ -61,8 +61,8 @@ TEST(cfgaccept, every_registered_contest_starts_the_logger_with_its_keys) {
     char* argv[] = {prog.data()};
     try {
       cfg_setup(t.k, 1, argv, t.k.pages);
-    } catch (const testing::exited& e) {
-      ADD_FAILURE() << "the logger stopped: " << testing::show(t.k.exitmsg);
+    } catch (const testing::exited&) {
+      ADD_FAILURE() << "the logger stopped: " << testing::show(t.k.way.message);
       continue;
     }
     auto want = definition(defs, name);
