@@ -62,6 +62,15 @@ void logarea_add(kobctx& k, int n, std::string_view line) {
   put_line(k, c.exp - 1, n, line);
 }
 
+void logarea_rewrite(kobctx& k, int n, std::string_view line) {
+  const cfgdata& c = k.cfg;
+  int count = k.log.logcount;
+  if (c.exp < 1 || n < 1 || n > count || n <= count - c.exp) return;
+  // A short log stands from the top row; a full area ends with the last record on its bottom row.
+  int row = count <= c.exp ? n - 1 : c.exp - 1 - (count - n);
+  put_line(k, row, n, line);
+}
+
 void tyokuzendsp(kobctx& k) {
   const cfgdata& c = k.cfg;
   if (c.exp >= 1) fill_char(k.m, 0, c.logtop - 1, screen_cols - 1, c.logtop + c.exp - 2, ' ');

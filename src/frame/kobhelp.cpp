@@ -10,16 +10,31 @@
 
 namespace kob {
 
-int kob_help(kobctx& k, const std::vector<int>& pages) {
+namespace {
+
+template <class F>
+int fullscreen(kobctx& k, const F& show) {
   layout_switch(k, 1);
   graphics_show(k.m, false);
+  esc_out(k.m, "\x1b[>5h");
   std::string source = help_source(k.progpath, dos_progdir(k.m.env, k.progpath));
-  int result = helpview(k.t, source, help_header, pages);
+  int result = show(source);
   graphics_show(k.m, true);
   layout_switch(k, 0);
   esc_out(k.m, "\x1b[>5h");
   fkeyline(k);
   return result;
+}
+
+}  // namespace
+
+int kob_help(kobctx& k, const std::vector<int>& pages) {
+  return fullscreen(k, [&](const std::string& source) { return helpview(k.t, source, help_header, pages); });
+}
+
+int kob_helpmenu(kobctx& k, int menupage, const std::vector<int>& subpages) {
+  return fullscreen(
+      k, [&](const std::string& source) { return helpmenu(k.t, source, help_header, menupage, subpages); });
 }
 
 }  // namespace kob

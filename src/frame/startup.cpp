@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "entry/correction.h"
 #include "entry/kobinput.h"
 #include "entry/logarea.h"
 #include "frame/cfgsetup.h"
@@ -71,6 +72,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   frame_titles(k);
   hooks_install(k);
   output_install(k);
+  entry_screens(k);
   tyokuzendsp(k);
   mouse_speed(k.t, k.cfg.msp);
   k.m.mse.enable(k.cfg.msp != 0);
@@ -104,6 +106,12 @@ int kob_run(kobctx& k) {
   }
   k.way.message = msg_resume_saved;
   return 0;
+}
+
+void entry_screens(kobctx& k) {
+  auto corr = std::make_shared<corrstate>();
+  k.entrycalls.correction = [corr](kobctx& k) { corr_select(k, *corr); };
+  k.entrycalls.simple_correction = [corr](kobctx& k) { corr_quick(k, *corr); };
 }
 
 void hooks_install(kobctx& k) {

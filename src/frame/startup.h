@@ -25,6 +25,8 @@ int kob_run(kobctx& k);
 // Takes the dupetable and reads the log file, between its loading line and count.
 void logload(kobctx& k);
 
+// The screens of the entry loop's commands, into their hook slots.
+void entry_screens(kobctx& k);
 void hooks_install(kobctx& k);
 void hooks_remove(kobctx& k);
 

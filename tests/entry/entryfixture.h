@@ -72,6 +72,7 @@ struct entryworld {
     k.m.con.write("\x1b*");
     frame_titles(k);
     hooks_install(k);
+    entry_screens(k);
   }
 
   // Runs the loop over the steps, then STOP and choice 2.
