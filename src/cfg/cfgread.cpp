@@ -1,8 +1,6 @@
 // Reading one configuration file: 127-byte lines, key lines by the key table, header notes, CNV=.
 #include "cfg/cfgread.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 
 #include "cfg/cfgkeys.h"
@@ -148,10 +146,9 @@ void cfg_readfile(cfgdata& cfg, console& con, dosfile& f, logrec& defaults) {
 
 int cfg_read(cfgdata& cfg, machine& m, std::string_view name, logrec& defaults) {
   m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
+  // dos_open takes only a plain file: a device or pipe named here could feed lines for ever.
   dosfile f = dos_open(m.env, name, dosmode::read);
-  // Only a plain file: a device or pipe named here could feed lines for ever.
-  struct stat st;
-  if (!f || ::fstat(::fileno(f.fp()), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!f) {
     m.con.write("    初期設定ファィル読込失敗。\n");
     return -1;
   }

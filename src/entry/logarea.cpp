@@ -2,32 +2,19 @@
 #include "entry/logarea.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 #include "logstore/logline.h"
 #include "platform/dospath.h"
+#include "platform/fileio.h"
 #include "term/conout.h"
 
 namespace kob {
 namespace {
 
-constexpr const char* msg_seek = "ログシークエラー tyokuzendsp";
 constexpr const char* msg_read = "ログ読込みエラー";
 constexpr char dos_eof = 0x1A;
-
-struct readfd {
-  int fd;
-  explicit readfd(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~readfd() {
-    if (fd >= 0) ::close(fd);
-  }
-  readfd(const readfd&) = delete;
-  readfd& operator=(const readfd&) = delete;
-};
 
 // One record as text mode reads a line of at most 201 characters: CR LF comes as "\n", the
 // line ends after it, and a 0x1A byte ends the file. Empty when nothing could be read.
@@ -74,31 +61,22 @@ void logarea_rewrite(kobctx& k, int n, std::string_view line) {
 void tyokuzendsp(kobctx& k) {
   const cfgdata& c = k.cfg;
   if (c.exp >= 1) fill_char(k.m, 0, c.logtop - 1, screen_cols - 1, c.logtop + c.exp - 2, ' ');
-  readfd f(dos_resolve(k.m.env, c.hlt));
-  struct stat st {};
-  if (f.fd < 0 || ::fstat(f.fd, &st) != 0) {
+  filefd f = file_open(dos_resolve(k.m.env, c.hlt), O_RDONLY);
+  off_t size = f.ok() ? file_size(f.get()) : -1;
+  if (size < 0) {
     k.log.logcount = 0;
     return;
   }
-  long long count = st.st_size / logrec_bytes;
+  long long count = size / logrec_bytes;
   k.log.logcount = static_cast<uint16_t>(count);
   long long first = count - c.exp + 1;
   if (first < 1) first = 1;
   for (long long n = first; n <= count; ++n) {
-    if (::lseek(f.fd, static_cast<off_t>((n - 1) * logrec_bytes), SEEK_SET) < 0) {
-      ::close(f.fd);
-      f.fd = -1;
-      fatal(k, msg_seek);
-    }
     char raw[logrec_bytes];
-    ssize_t got;
-    do {
-      got = ::read(f.fd, raw, sizeof raw);
-    } while (got < 0 && errno == EINTR);
+    ssize_t got = read_full(f.get(), raw, sizeof raw, static_cast<off_t>((n - 1) * logrec_bytes));
     std::string line = got > 0 ? record_line(raw, got) : std::string();
     if (line.empty()) {
-      ::close(f.fd);
-      f.fd = -1;
+      f.close();
       fatal(k, msg_read);
     }
     put_line(k, static_cast<int>(n - first), static_cast<int>(n), line);

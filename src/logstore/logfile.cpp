@@ -12,6 +12,7 @@
 #include "logstore/dupecheck.h"
 #include "logstore/logline.h"
 #include "platform/dospath.h"
+#include "platform/fileio.h"
 
 namespace kob {
 namespace {
@@ -49,27 +50,7 @@ const char* const msg_size = "ログサイズ不正(logreread)";
 const char* const msg_reread = "ログ読込みエラー(logreread)";
 const char* const msg_nomemory = "メモリを取得出来ません。(メモリ不足)\n";
 
-// An open file that is closed however the operation ends. Opened without waiting: a log name
-// that means a pipe by mistake must not hold the program until someone writes to it (for a
-// plain file the flag changes nothing).
-struct logfd {
-  int fd = -1;
-  logfd(const std::string& path, int flags)
-      : fd(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666)) {}
-  ~logfd() { close(); }
-  logfd(const logfd&) = delete;
-  logfd& operator=(const logfd&) = delete;
-  bool ok() const { return fd >= 0; }
-  // False when the close reports that data did not reach the file.
-  bool close() {
-    if (fd < 0) return true;
-    int r = ::close(fd);
-    fd = -1;
-    return r == 0;
-  }
-};
-
-logstatus failwith(logfd& f, const char* msg) {
+logstatus failwith(filefd& f, const char* msg) {
   f.close();
   return {msg};
 }
@@ -78,29 +59,6 @@ logstatus failwith(logfd& f, const char* msg) {
 std::string logpath(const logstore& ls, const cfgdata& cfg) { return dos_resolve(ls.env, cfg.hlt); }
 
 off_t recordstart(int n) { return static_cast<off_t>(n - 1) * logrec_bytes; }
-
-// Reads up to n bytes at the current position; fewer only at the end of the file.
-ssize_t readsome(int fd, char* buf, size_t n) {
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::read(fd, buf + got, n - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return static_cast<ssize_t>(got);
-}
-
-bool writeall(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t r = ::write(fd, bytes.data(), bytes.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(r));
-  }
-  return true;
-}
 
 // What DOS text mode reads from raw bytes: CR LF comes as "\n", 0x1A ends the file. A line read
 // stops after its "\n"; at most max characters. eof tells whether the 0x1A was met.
@@ -125,8 +83,6 @@ std::string diskbytes(const std::string& line) {
   return bytes + "\r\n";
 }
 
-bool synced(int fd) { return ::fsync(fd) == 0; }
-
 }  // namespace
 
 logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n) {
@@ -134,11 +90,11 @@ logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n) {
   for (const readop& row : readops)
     if (row.op == op) r = &row;
   logtext out;
-  logfd f(logpath(ls, cfg), r->update ? O_RDWR : O_RDONLY);
+  filefd f = file_open(logpath(ls, cfg), r->update ? O_RDWR : O_RDONLY);
   if (!f.ok()) return {failwith(f, r->openmsg), {}};
-  if (n < 1 || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0) return {failwith(f, r->seekmsg), {}};
+  if (n < 1 || ::lseek(f.get(), recordstart(n), SEEK_SET) < 0) return {failwith(f, r->seekmsg), {}};
   char raw[logrec_bytes];
-  ssize_t got = readsome(f.fd, raw, sizeof raw);
+  ssize_t got = read_full(f.get(), raw, sizeof raw);
   if (got < 0) return {failwith(f, r->readmsg), {}};
   bool eof = false;
   out.line = r->exact ? textread({raw, static_cast<size_t>(got)}, logline_width, false, eof)
@@ -151,21 +107,21 @@ logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n) {
 
 logstatus logappend(logstore& ls, const cfgdata& cfg, logrec& r) {
   std::string line = logrec_toline(r, cfg.mln);
-  logfd f(logpath(ls, cfg), O_RDWR | O_CREAT | O_APPEND);
+  filefd f = file_open(logpath(ls, cfg), O_RDWR | O_CREAT | O_APPEND);
   if (!f.ok()) return failwith(f, msg_append_open);
   // A stray byte after the last record (an end-of-file mark) is dropped, so that the new record
   // starts on its 202-byte boundary instead of shifting every record after it.
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) return failwith(f, msg_append_write);
+  if (::fstat(f.get(), &st) != 0) return failwith(f, msg_append_write);
   off_t end = st.st_size;
   if (end % logrec_bytes == 1) {
-    if (::ftruncate(f.fd, end - 1) != 0) return failwith(f, msg_append_write);
+    if (::ftruncate(f.get(), end - 1) != 0) return failwith(f, msg_append_write);
     --end;
   }
   // A write cut short (a full disk) is taken back, so that the next start still finds whole
   // records instead of stopping at the size test.
-  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) {
-    if (::ftruncate(f.fd, end) == 0) synced(f.fd);
+  if (!write_all(f.get(), diskbytes(line)) || !sync_file(f.get())) {
+    cut_back(f.get(), end);
     return failwith(f, msg_append_write);
   }
   if (!f.close()) return {msg_append_write};
@@ -178,25 +134,25 @@ logstatus logappend(logstore& ls, const cfgdata& cfg, logrec& r) {
 
 logstatus logupdate(logstore& ls, const cfgdata& cfg, int n, logrec& r) {
   std::string line = logrec_toline(r, cfg.mln);
-  logfd f(logpath(ls, cfg), O_RDWR);
+  filefd f = file_open(logpath(ls, cfg), O_RDWR);
   if (!f.ok()) return failwith(f, msg_update_open);
   // Only records that exist are rewritten: a write past the end would leave a hole in the file.
-  if (n < 1 || n > ls.logcount || ::lseek(f.fd, recordstart(n), SEEK_SET) < 0)
+  if (n < 1 || n > ls.logcount || ::lseek(f.get(), recordstart(n), SEEK_SET) < 0)
     return failwith(f, msg_update_seek);
-  if (!writeall(f.fd, diskbytes(line)) || !synced(f.fd)) return failwith(f, msg_update_write);
+  if (!write_all(f.get(), diskbytes(line)) || !sync_file(f.get())) return failwith(f, msg_update_write);
   if (!f.close()) return {msg_update_write};
   return dupeset(ls, cfg, n, line);
 }
 
 logstatus logreread(logstore& ls, const cfgdata& cfg) {
-  logfd f(logpath(ls, cfg), O_RDONLY);
+  filefd f = file_open(logpath(ls, cfg), O_RDONLY);
   if (!f.ok()) {
     ls.logcount = 0;
     if (!ls.dupetable.empty()) ls.dupetable[0].setrecno(0);
     return {};
   }
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) return failwith(f, msg_reread);
+  if (::fstat(f.get(), &st) != 0) return failwith(f, msg_reread);
   // Counted wide: a count past the table stops at the capacity instead of wrapping round.
   long long records = st.st_size / logrec_bytes;
   if (st.st_size % logrec_bytes >= 2) return failwith(f, msg_size);
@@ -204,7 +160,7 @@ logstatus logreread(logstore& ls, const cfgdata& cfg) {
   constexpr int chunk = 64;
   std::string raw(static_cast<size_t>(chunk) * logrec_bytes, '\0');
   for (long long n = 1; n <= records;) {
-    ssize_t got = readsome(f.fd, raw.data(), raw.size());
+    ssize_t got = read_full(f.get(), raw.data(), raw.size());
     if (got <= 0) return failwith(f, msg_reread);
     for (ssize_t at = 0; at < got && n <= records; at += logrec_bytes, ++n) {
       size_t len = static_cast<size_t>(std::min<ssize_t>(logrec_bytes, got - at));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/fileio.h"
 #include "platform/sjis.h"
 
 namespace kob {
@@ -218,7 +219,7 @@ std::string dos_resolve(const environment& env, std::string_view dosname) {
 dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode) {
   std::string path = dos_resolve(env, dosname);
   if (path.empty()) return dosfile();
-  return dosfile(std::fopen(path.c_str(), modestring(mode)));
+  return dosfile(file_fopen(path, modestring(mode)).release());
 }
 
 std::string dos_fromhost(const environment& env, std::string_view hostpath) {

@@ -50,7 +50,8 @@ std::string dos_hostpath(const environment& env, std::string_view dosname);
 // The host path of the file a DOS name means: each part that does not exist as written is
 // matched without regard to case of the letters A-Z; parts that match nothing stay as written.
 std::string dos_resolve(const environment& env, std::string_view dosname);
-// Opens the file a DOS name means; a null handle when it cannot be opened.
+// Opens the file a DOS name means (through file_open: never waiting, only a plain file); a null
+// handle when it cannot be opened.
 dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode);
 
 // A host path (a command-line word, a directory of the system) as a name for dos_open: the

@@ -1,16 +1,16 @@
 // The font ROM: unifont hex lines found by binary search in the sorted file, and cached.
 #include "platform/fontrom.h"
 
-#include <fstream>
 #include <iterator>
 
+#include "platform/fileio.h"
 #include "platform/sjis.h"
 
 namespace kob {
 namespace {
 
 // A font file much larger than unifont is not one.
-constexpr std::streamoff max_font_file = 64 << 20;
+constexpr size_t max_font_file = 64 << 20;
 
 char32_t utf8_first(const std::string& s) {
   if (s.empty()) return 0;
@@ -124,12 +124,7 @@ bool fontrom::from_files(char32_t cp, int width, dotpattern& out) {
   for (hexfile& f : files_) {
     if (!f.loaded) {
       f.loaded = true;
-      std::ifstream in(f.path, std::ios::binary | std::ios::ate);
-      if (in && in.tellg() > 0 && in.tellg() <= max_font_file) {
-        f.text.resize(static_cast<size_t>(in.tellg()));
-        in.seekg(0);
-        if (!in.read(f.text.data(), static_cast<std::streamsize>(f.text.size()))) f.text.clear();
-      }
+      if (auto text = file_read(f.path, max_font_file)) f.text = std::move(*text);
     }
     size_t at = 0;
     dotpattern p;

@@ -1,9 +1,11 @@
 // Finding the help stream: the trailer after a Linux image, the DOS header rule, or a plain file.
 #include "term/helpstream.h"
 
-#include <algorithm>
-#include <fstream>
+#include <fcntl.h>
 
+#include <algorithm>
+
+#include "platform/fileio.h"
 #include "term/sjtext.h"
 
 namespace kob {
@@ -100,36 +102,29 @@ helpspan help_locate_bytes(std::string_view file) {
 }
 
 helpspan help_locate(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {-1, 0, 0};
-  in.seekg(0, std::ios::end);
-  auto end = in.tellg();
+  filefd f = file_open(path, O_RDONLY);
+  if (!f.ok()) return {-1, 0, 0};
+  off_t end = file_size(f.get());
   uint64_t size = end > 0 ? static_cast<uint64_t>(end) : 0;
   helpspan span;
   if (size >= static_cast<uint64_t>(helptrailer_size)) {
     std::string tail(helptrailer_size, '\0');
-    in.seekg(static_cast<std::streamoff>(size - helptrailer_size));
-    if (in.read(tail.data(), helptrailer_size) && by_trailer(tail, size, span)) return span;
-    in.clear();
+    ssize_t got = read_full(f.get(), tail.data(), tail.size(), static_cast<off_t>(size - helptrailer_size));
+    if (got == static_cast<ssize_t>(tail.size()) && by_trailer(tail, size, span)) return span;
   }
   std::string head(helphead_min, '\0');
-  in.seekg(0);
-  in.read(head.data(), helphead_min);
-  head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  ssize_t got = read_full(f.get(), head.data(), head.size(), 0);
+  head.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
   return by_header(head, size);
 }
 
 std::string help_source(const std::string& progpath, const std::string& progdir) {
-  std::ifstream in(progpath, std::ios::binary);
-  if (in) {
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
+  if (filefd f = file_open(progpath, O_RDONLY); f.ok()) {
+    off_t size = file_size(f.get());
     if (size >= helptrailer_size) {
       std::string magic(helptrailer_magic.size(), '\0');
-      in.seekg(size - static_cast<std::streamoff>(helptrailer_size));
-      if (in.read(magic.data(), static_cast<std::streamsize>(magic.size())) &&
-          magic == helptrailer_magic)
-        return progpath;
+      ssize_t got = read_full(f.get(), magic.data(), magic.size(), size - helptrailer_size);
+      if (got == static_cast<ssize_t>(magic.size()) && magic == helptrailer_magic) return progpath;
     }
   }
   std::string name(helpfile_name);

@@ -1,11 +1,13 @@
 // The help viewer: page lookup in the stream, the screens of a page list with their footers.
 #include "term/helpview.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/devices.h"
+#include "platform/fileio.h"
 #include "term/conout.h"
 #include "term/helpstream.h"
 #include "term/keyin.h"
@@ -44,13 +46,12 @@ const char* footer_of(int code) {
 
 // The stream bytes in text mode: a 0x1A byte ends the text where DOS stopped.
 std::optional<std::string> read_stream(const std::string& path, const helpspan& span) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  filefd f = file_open(path, O_RDONLY);
+  if (!f.ok()) return std::nullopt;
   uint64_t n = std::min(span.end - std::min(span.start, span.end), help_read_max);
   std::string s(n, '\0');
-  in.seekg(static_cast<std::streamoff>(span.start));
-  in.read(s.data(), static_cast<std::streamsize>(n));
-  s.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  ssize_t got = read_full(f.get(), s.data(), s.size(), static_cast<off_t>(span.start));
+  s.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
   if (auto eof = s.find('\x1a'); eof != std::string::npos) s.resize(eof);
   return s;
 }

@@ -1,10 +1,13 @@
 // The configuration reader: values by key type, ranges and fallbacks, list keys, notes, line rules.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "cfg/cfgkeys.h"
 #include "cfg/cfgfixture.h"
+#include "support/deadline.h"
 #include "term/sjtext.h"
 
 namespace kob {
@@ -322,11 +325,18 @@ TEST_F(cfgfixture, each_file_prints_its_loading_line) {
 
 TEST_F(cfgfixture, only_a_plain_file_is_read) {
   dir.write("ADIR/X", "");
-  for (std::string name : {dir.path + "ADIR", std::string("/dev/zero")}) {
+  std::string fifo = dir.path + "KOB.CFG";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (std::string name : {dir.path + "ADIR", std::string("/dev/zero"), fifo}) {
     SCOPED_TRACE(name);
-    testing::cfgworld w;
-    EXPECT_EQ(cfg_read(w.cfg, w.tm.m, name, w.defaults), -1);
-    EXPECT_EQ(w.screen(1, 1), testing::utf(u8"    初期設定ファィル読込失敗。"));
+    // In a child with a deadline: an open of the FIFO that waited for a writer would never end.
+    auto status = testing::in_child([&] {
+      testing::cfgworld w;
+      int r = cfg_read(w.cfg, w.tm.m, name, w.defaults);
+      return r == -1 && w.screen(1, 1) == testing::utf(u8"    初期設定ファィル読込失敗。") ? 0 : 1;
+    }, 5000);
+    ASSERT_TRUE(status.has_value()) << "the reader waited";
+    EXPECT_EQ(*status, 0);
   }
 }
 

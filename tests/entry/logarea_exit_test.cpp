@@ -1,8 +1,10 @@
 // The log area filled from the log file, its failures, and the exit question on STOP.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "entry/logarea.h"
 #include "entryfixture.h"
+#include "support/deadline.h"
 #include "term/choice.h"
 #include "frame/mousehook.h"
 #include "term/sjtext.h"
@@ -53,12 +55,24 @@ TEST(entry_logarea, a_record_that_cannot_be_read_stops_the_program) {
   EXPECT_EQ(show(w.k.way.message), utf(u8"ログ読込みエラー"));
 }
 
-TEST(entry_logarea, a_missing_log_is_an_empty_log) {
-  entryworld w;
-  w.configure("", logline("JA1ABC"));
-  std::filesystem::remove(w.dir.path + "KOB_LOG.TXT");
-  tyokuzendsp(w.k);
-  EXPECT_EQ(w.k.log.logcount, 0);
+TEST(entry_logarea, a_missing_log_or_a_fifo_in_its_place_is_an_empty_log) {
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "missing");
+    entryworld w;
+    w.configure("", logline("JA1ABC"));
+    std::string log = w.dir.path + "KOB_LOG.TXT";
+    std::filesystem::remove(log);
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    }
+    // In a child with a deadline: an open that waited for a writer would never end.
+    auto status = in_child([&] {
+      tyokuzendsp(w.k);
+      return w.k.log.logcount;
+    }, 5000);
+    ASSERT_TRUE(status.has_value()) << "the log area waited";
+    EXPECT_EQ(*status, 0);
+  }
 }
 
 TEST(entry_exit, stop_asks_and_each_choice_does_its_part) {

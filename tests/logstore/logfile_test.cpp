@@ -11,6 +11,7 @@
 #include "logfixture.h"
 #include "logstore/dupecheck.h"
 #include "logstore/logline.h"
+#include "support/deadline.h"
 #include "support/text.h"
 
 namespace kob {
@@ -230,12 +231,6 @@ TEST_F(logfile, update_and_append_failures_stop_the_program) {
   EXPECT_EQ(show(stops([&] { return append("JA2ABC", "7", "CW"); })), utf(u8"ＫＯＢログオープン失敗 (kobinput)"));
 }
 
-TEST_F(logfile, write_failure_of_append_is_reported) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  cfg.hlt = "/dev/full";
-  EXPECT_EQ(show(stops([&] { return append("JA1ABC", "7", "CW"); })), utf(u8"ＫＯＢログ書込失敗 (kobinput)"));
-}
-
 TEST_F(logfile, a_write_that_runs_out_of_room_leaves_only_whole_records) {
   // A full disk takes part of the line; the next start must still read the log.
   struct fullcase {
@@ -289,43 +284,44 @@ TEST_F(logfile, a_count_past_sixteen_bits_still_stops_at_the_capacity) {
   EXPECT_EQ(show(stops([&] { return logreread(log, cfg); })), show(msg_capacity));
 }
 
-TEST_F(logfile, a_pipe_named_as_the_log_never_hangs_the_program) {
+TEST_F(logfile, a_pipe_or_device_named_as_the_log_never_hangs_the_program) {
   // HLT= naming a pipe by mistake: nobody writes to it, so an open that waits for a writer
-  // would never return. Each operation runs in a child that must end within five seconds.
+  // would never return. Each operation runs in a child that must end within five seconds, and
+  // ends as for a missing log: the re-read finds no records, the others fail with their message.
   std::string pipe = dir + "/P.TXT";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
-  cfg.hlt = pipe;
   struct opcase {
     const char* name;
+    std::string log;
     std::function<logstatus()> run;
-    int code;  // the child's status: the count after a re-read, 100 for a failure
+    const char8_t* message;  // nullptr: goes on, with no records
   };
+  logrec r = qso("JA1ABC", "7", "CW");
   const opcase cases[] = {
-      {"re-read: an empty log", [&] { return logreread(log, cfg); }, 0},
-      {"the worked-before reader fails", [&] { return logread(log, cfg, logreader::logfind, 1); }, 100},
-      {"the list reader fails", [&] { return logread(log, cfg, logreader::corr_listline, 1); }, 100},
+      {"re-read: an empty log", pipe, [&] { return logreread(log, cfg); }, nullptr},
+      {"the worked-before reader fails", pipe, [&] { return logread(log, cfg, logreader::logfind, 1); },
+       u8"ログオープンエラー(logfind)"},
+      {"the list reader fails", pipe, [&] { return logread(log, cfg, logreader::corr_listline, 1); },
+       u8"ＫＯＢログオープン失敗。"},
+      {"the append fails", pipe, [&] { return logappend(log, cfg, r); }, u8"ＫＯＢログオープン失敗 (kobinput)"},
+      {"the rewrite fails", pipe, [&] { return logupdate(log, cfg, 1, r); },
+       u8"ログオープンエラー (kobedit fopen 2)"},
+      {"a device: the append fails before writing", "/dev/full", [&] { return logappend(log, cfg, r); },
+       u8"ＫＯＢログオープン失敗 (kobinput)"},
   };
   for (const opcase& c : cases) {
     SCOPED_TRACE(c.name);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::_exit(c.run().ok() ? log.logcount : 100);
-    }
-    int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 500 && done == 0; ++i) {
-      done = ::waitpid(child, &status, WNOHANG);
-      if (done == 0) ::usleep(10'000);
-    }
-    if (done == 0) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      ADD_FAILURE() << "still waiting after five seconds";
-      continue;
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    cfg.hlt = c.log;
+    log.logcount = 1;
+    auto status = testing::in_child(
+        [&] {
+          std::string msg = stops(c.run);
+          if (!c.message) return msg.empty() ? log.logcount : 101;
+          return show(msg) == utf(c.message) ? 100 : 102;
+        },
+        5000);
+    ASSERT_TRUE(status.has_value()) << "still waiting after five seconds";
+    EXPECT_EQ(*status, c.message ? 100 : 0);
   }
 }
 

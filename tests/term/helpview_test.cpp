@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "helpbuilder.h"
+#include "support/deadline.h"
 #include "support/tempdir.h"
 #include "support/text.h"
 #include "term/conout.h"
@@ -173,6 +176,18 @@ TEST(helpview, failures_leave_the_screen_as_it_was) {
     EXPECT_EQ(helpview(v.t, path, help_header, rw.pages), rw.result);
     EXPECT_TRUE(v.untouched());
   }
+}
+
+TEST(helpview, a_fifo_named_as_the_help_file_is_no_help_file) {
+  // Nobody writes to the FIFO: an open or read that waited would hold the program for good.
+  auto status = testing::in_child([] {
+    viewer v;
+    std::string path = v.dir.path + "FIFO.HLP";
+    if (::mkfifo(path.c_str(), 0600) != 0) return 2;
+    return helpview(v.t, path, help_header, {1, help_last}) == -1 && v.untouched() ? 0 : 1;
+  }, 5000);
+  ASSERT_TRUE(status.has_value()) << "the viewer waited";
+  EXPECT_EQ(*status, 0);
 }
 
 TEST(helpview, help_with_shift_grph_or_ctrl_does_not_open) {

@@ -1,0 +1,71 @@
+// Outside files (the configuration, the log, help, fonts, lists): every open goes through here,
+// so a name that means a FIFO, a device or a directory never holds the program in open() and is
+// refused like a missing file; writes go all the way or report that they did not.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kob {
+
+// Why an open failed.
+enum class openerr { none, missing, notplain, refused };
+
+// A file descriptor that is closed when it goes.
+class filefd {
+ public:
+  filefd() = default;
+  explicit filefd(int fd, openerr why = openerr::none) : fd_(fd), why_(why) {}
+  filefd(filefd&& o) noexcept : fd_(o.fd_), why_(o.why_) { o.fd_ = -1; }
+  filefd& operator=(filefd&& o) noexcept;
+  filefd(const filefd&) = delete;
+  filefd& operator=(const filefd&) = delete;
+  ~filefd() { close(); }
+
+  bool ok() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  openerr error() const { return why_; }
+  // False when the close reports that written data did not reach the file.
+  bool close();
+  // Hands the descriptor over; this holds none afterwards.
+  int release();
+
+ private:
+  int fd_ = -1;
+  openerr why_ = openerr::none;
+};
+
+// Opens path with the open(2) flags given (O_RDONLY, O_RDWR | O_CREAT | O_APPEND, ...): without
+// waiting (O_NONBLOCK, cleared again once open, so reads and writes of a plain file behave as
+// always), without becoming the controlling terminal, closed on exec; anything but a plain file
+// is closed again and refused (openerr::notplain).
+filefd file_open(const std::string& path, int flags, mode_t mode = 0666);
+
+struct fileclose {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using cfile = std::unique_ptr<FILE, fileclose>;
+// The same as a C stream; mode as for fopen ("rb", "ab", "r+b", "wb"). Null when refused.
+cfile file_fopen(const std::string& path, const char* mode);
+
+// The size of an open file, or -1.
+off_t file_size(int fd);
+// Reads up to n bytes at the current position (at offset at, when at >= 0); fewer only at the
+// end of the file; -1 on a read error.
+ssize_t read_full(int fd, char* buf, size_t n, off_t at = -1);
+// The whole of a plain file when it holds at most max bytes; nullopt when it cannot be opened or
+// read, or is larger.
+std::optional<std::string> file_read(const std::string& path, size_t max);
+// Writes every byte (a short write is continued); false when the file took fewer.
+bool write_all(int fd, std::string_view bytes);
+// Syncs the file's data to the disk; false on failure.
+bool sync_file(int fd);
+// After a write cut short (a full disk): cuts the file back to size and syncs, so it holds only
+// what was there before. False when that failed too.
+bool cut_back(int fd, off_t size);
+
+}  // namespace kob
