@@ -17,7 +17,6 @@
 #include "term/keyin.h"
 #include "term/lineedit.h"
 #include "term/sjtext.h"
-#include "term/waits.h"
 
 namespace kob {
 namespace {
@@ -88,7 +87,8 @@ entrypass edit_field(kobctx& k) {
   set.fkeyexits = fkeys_all;
   cursor_set(k.m, field_x(f), field_y(c, f));
   fkeyline(k);
-  keyflush(k.m);
+  // Keys typed ahead stay: a fast operator's burst (or a paste) arrives before the field opens,
+  // and the field it was typed for takes it in order.
   tone_set(k);
   k.t.mouse.target = static_cast<int16_t>(mouse_target_entry + f);
   // What a click found lasts for its own pass only: HOME or F18 typed later must not open the

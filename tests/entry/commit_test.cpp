@@ -251,5 +251,31 @@ TEST_F(entryfixture, the_demo_station_works_an_all_ja_contact) {
   EXPECT_EQ(k.log.dupetable[0].key(), "13      ");  // the number without its power letter
 }
 
+// A fast operator or a paste: the whole contact arrives as one burst before the first field has
+// opened. Every key reaches the field it was typed for.
+TEST(entry_commit, a_contact_typed_in_one_burst_is_written_whole) {
+  struct row {
+    const char* name;
+    std::string burst;
+  } rows[] = {
+      {"call, RETURN, number, RETURN, RETURN", "JA1XYZ\r13M\r\r"},
+      {"call, F4 (SS3), number, RETURN, RETURN", "JA1XYZ\eOS13m\r\r"},
+      {"kitty keys", "\e[106;1:1u\e[97;1:1u\e[49u\e[120u\e[121u\e[122u\e[13u\e[49u\e[51u\e[109u\e[13u\e[13u"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure(demo_cfg());
+    w.steps.push_back(typed(rw.burst));
+    w.run();
+    std::string file = w.logfile();
+    ASSERT_EQ(file.size(), 202u);
+    EXPECT_EQ(show(file.substr(0, 6)), "JA1XYZ");
+    EXPECT_EQ(file.substr(logline_col(f_hisrst), 6), "599599");
+    EXPECT_EQ(file.substr(logline_col(f_sentno), 3), "10M");
+    EXPECT_EQ(file.substr(logline_col(f_rcvdno), 4), "13M ");
+  }
+}
+
 }  // namespace
 }  // namespace kob

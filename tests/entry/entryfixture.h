@@ -31,8 +31,7 @@ inline const std::string down = "\x0a", up = "\x0b", right = "\x0c", left = "\x0
 }  // namespace keys
 
 // One wait of the loop: check runs while the program waits, then the keys come with the shift
-// bits held until the next step. The loop empties the type-ahead before each field, so a step
-// ends with the key that leaves the field.
+// bits held until the next step; the next step is typed once the keys of this one are read.
 struct step {
   std::string keys;
   unsigned shift;
