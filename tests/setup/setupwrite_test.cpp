@@ -2,7 +2,9 @@
 #include "setup/setupwrite.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/testing/fakes.h"
@@ -89,9 +91,16 @@ TEST(setupwrite, the_conversion_table_follows_cnv_strt) {
 TEST(setupwrite, failures_leave_the_previous_file_as_it_was) {
   writeworld w;
   w.dir.write("KOB.CFG", "TTP=3\r\n");
-  // The work file beside KOB.CFG is a full disk: every write fails.
-  std::filesystem::create_symlink("/dev/full", w.cfg() + "$");
+  // The disk is full: a file may grow by no byte, so every write of the work file fails.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit none = old;
+  none.rlim_cur = 0;
+  auto oldsig = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
   setupwritten full = w.write("");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldsig);
   EXPECT_EQ(full.status, -2);
   EXPECT_EQ(full.notices, std::vector<std::string>{w.cfg() + " 書込失敗"});
   EXPECT_EQ(w.dir.read("KOB.CFG"), "TTP=3\r\n");
