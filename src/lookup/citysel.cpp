@@ -15,7 +15,7 @@ namespace kob {
 namespace {
 
 constexpr const char* classes = "45678";
-constexpr const char* fullwidth_blank = "　";
+constexpr const char* fullwidth_blank = "\x81\x40";  // the full-width blank
 constexpr int fhed_keylen = 4;  // class, character, area
 constexpr int city_col = 48, city_width = 30;
 constexpr const char* city_title = " 市群区選択 ↑↓";

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/cfgdata.h"
-#include "logstore/logrec.h"
+#include "cfg/cfgdata.h"
+#include "cfg/logrec.h"
 #include "lookup/codetab.h"
 #include "lookup/ndx.h"
 #include "term/term.h"

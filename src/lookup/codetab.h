@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/cfgdata.h"
-#include "logstore/logrec.h"
+#include "cfg/cfgdata.h"
+#include "cfg/logrec.h"
 #include "lookup/hamformat.h"
 #include "lookup/ndx.h"
 #include "platform/machine.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 #include "lookup/bytes.h"
 #include "lookup/rofile.h"
 #include "lookup/scramble.h"

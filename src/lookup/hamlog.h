@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/cfgdata.h"
-#include "logstore/logrec.h"
+#include "cfg/cfgdata.h"
+#include "cfg/logrec.h"
 #include "lookup/hamformat.h"
 #include "lookup/ndx.h"
 #include "platform/machine.h"

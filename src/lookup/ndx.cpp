@@ -54,7 +54,7 @@ void ndx_close(ndxreader& x) {
 
 void ndx_setkey(ndxreader& x, std::string_view key) {
   x.search.assign(x.keylen, '\0');
-  std::memcpy(x.search.data(), key.data(), key.size() < x.keylen ? key.size() : x.keylen);
+  x.search.replace(0, key.size() < x.keylen ? key.size() : x.keylen, key.substr(0, x.keylen));
 }
 
 ndxresult ndx_next(ndxreader& x) {

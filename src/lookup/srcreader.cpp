@@ -1,7 +1,7 @@
 // User-list source files: recognising the kind, walking the records, reading one record's text.
 #include "lookup/srcreader.h"
 
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 #include "lookup/bytes.h"
 #include "lookup/scramble.h"
 

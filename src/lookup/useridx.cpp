@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 #include "lookup/bytes.h"
 #include "platform/dospath.h"
 

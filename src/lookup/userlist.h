@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/cfgdata.h"
-#include "logstore/logrec.h"
+#include "cfg/cfgdata.h"
+#include "cfg/logrec.h"
 #include "lookup/codetab.h"
 #include "lookup/ems.h"
 #include "lookup/useridx.h"

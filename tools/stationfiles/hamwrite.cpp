@@ -243,6 +243,16 @@ bool file_write(const std::string& path, std::string_view bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
+std::string file_read(const std::string& path) {
+  std::string out;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
 bool hamlog_write(const std::string& dir, const std::vector<hamqso>& qsos, const dbsshape& shape,
                   const ndxshape& index) {
   std::vector<std::string> texts;

@@ -72,5 +72,7 @@ bool hamlog_write(const std::string& dir, const std::vector<hamqso>& qsos, const
                   const ndxshape& index = {});
 
 bool file_write(const std::string& path, std::string_view bytes);
+// The whole file, or an empty text.
+std::string file_read(const std::string& path);
 
 }  // namespace kob::stationfiles

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "logstore/callpack.h"
+#include "cfg/callpack.h"
 #include "lookup/bytes.h"
 #include "lookup/scramble.h"
 #include "lookup/srcformat.h"
