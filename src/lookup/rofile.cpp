@@ -2,13 +2,13 @@
 #include "lookup/rofile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/dospath.h"
+#include "platform/fileio.h"
 
 namespace kob {
 
@@ -27,15 +27,9 @@ rofile rofile::open(const environment& env, std::string_view dosname) {
 
 rofile rofile::open_host(const std::string& path) {
   rofile f;
-  // A FIFO or device named here would hold the open or feed bytes for ever.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return f;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return f;
-  }
-  f.fd_ = fd;
+  // A FIFO or device named here would hold the open or feed bytes for ever: file_open refuses it.
+  filefd fd = file_open(path, O_RDONLY);
+  if (fd.ok()) f.fd_ = fd.release();
   return f;
 }
 

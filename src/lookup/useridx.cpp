@@ -3,7 +3,6 @@
 #include "lookup/useridx.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "cfg/callpack.h"
 #include "lookup/bytes.h"
 #include "platform/dospath.h"
+#include "platform/fileio.h"
 
 namespace kob {
 
@@ -58,20 +58,12 @@ bool reusable(const uint8_t* h, int64_t srcsize, int64_t srcmtime, uint64_t file
          promised_size(blocks, le32(h + idxhdr::records)) == filesize;
 }
 
-// The index file, written through its descriptor; never waits on a pipe named as index.
+// The index file, written at offsets through its descriptor; a pipe named as index is refused.
 struct idxwriter {
-  int fd = -1;
-  explicit idxwriter(const std::string& path) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-  ~idxwriter() {
-    if (fd >= 0) ::close(fd);
-  }
+  filefd file;
+  int fd;
+  explicit idxwriter(const std::string& path)
+      : file(file_open(path, O_WRONLY | O_CREAT | O_TRUNC)), fd(file.get()) {}
   bool write_at(uint64_t off, const void* p, size_t n) const {
     size_t done = 0;
     while (done < n) {
@@ -205,7 +197,7 @@ long idx_build(idxctl& c, const environment& env) {
   // The blocks reach the disk before the header that vouches for them.
   std::memcpy(h + idxhdr::ident, idx_ident, sizeof idx_ident);
   std::memset(h + idxhdr::result, 0, idxhdr::end - idxhdr::result);
-  if (::fdatasync(w.fd) != 0 || !w.write_at(0, h, idxhdr::size) || ::fdatasync(w.fd) != 0)
+  if (!sync_file(w.fd) || !w.write_at(0, h, idxhdr::size) || !sync_file(w.fd) || !w.file.close())
     return failed("B- IDX fwrite ERR");
   src_close(c.src);
   c.status.clear();
