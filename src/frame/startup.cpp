@@ -7,6 +7,7 @@
 
 #include "entry/correction.h"
 #include "entry/kobinput.h"
+#include "entry/pack.h"
 #include "entry/logarea.h"
 #include "frame/cfgsetup.h"
 #include "frame/fkeyline.h"
@@ -112,6 +113,7 @@ void entry_screens(kobctx& k) {
   auto corr = std::make_shared<corrstate>();
   k.entrycalls.correction = [corr](kobctx& k) { corr_select(k, *corr); };
   k.entrycalls.simple_correction = [corr](kobctx& k) { corr_quick(k, *corr); };
+  k.entrycalls.pack = [](kobctx& k) { pack(k); };
 }
 
 void hooks_install(kobctx& k) {

@@ -1,0 +1,10 @@
+// F16: the deleted records taken out of the log file for good.
+#pragma once
+#include "frame/kobctx.h"
+
+namespace kob {
+
+// Packs the log in its window; afterwards the log area and the contact number are redrawn.
+void pack(kobctx& k);
+
+}  // namespace kob
