@@ -15,6 +15,7 @@
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
 #include "frame/opening.h"
+#include "frame/lookupwire.h"
 #include "frame/outwire.h"
 #include "frame/resume.h"
 #include "frame/screenframe.h"
@@ -61,6 +62,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   win_maker(k.t, k.cfg.eps);
   layout_switch(k, 0);
   logload(k);
+  lookup_install(k);
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
     if (!probe) fatal(k, "\x1b[35mメモリが足りません。\n\x1b[m");

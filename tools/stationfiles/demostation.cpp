@@ -51,9 +51,11 @@ std::vector<hamqso> demo_qsos(int n) {
     q.freq = hamfreq_band(bands[i % 8]);
     if (i % 11 == 3) q.freq = hamfreq_number(1402500 + (i % 7) * 10, 5, 2);  // 14.025 and up
     q.mode = modes[i % 4];
-    q.year = 2015 + i % 10;
-    q.month = 1 + i % 12;
-    q.day = 1 + i % 28;
+    // Later records are later QSOs, as in a log kept over the years.
+    int d = static_cast<int>(static_cast<long>(i) * 3360 / (n > 0 ? n : 1));
+    q.year = 2015 + d / 336;
+    q.month = 1 + d % 336 / 28;
+    q.day = 1 + d % 28;
     q.hour = i % 24;
     q.minute = (i * 13) % 60;
     q.utc = i % 3 == 0;
