@@ -26,7 +26,6 @@ struct framestate {
   bool inidle = false;  // the idle service is running: work it calls must not start it again
   std::string pageletters;  // the first twelve letters of the page-letter text
   std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it
-  std::string prtdev;  // the printer device from PRTDEV, when set
   // Work of other subsystems run by the idle service: each second (the auto-repeat CQ count),
   // each new minute (the CW log stamp), and on every pass (the serial receive poll).
   std::vector<std::function<void()>> on_second;

@@ -9,6 +9,7 @@
 #include "frame/framestate.h"
 #include "cfg/logrec.h"
 #include "logstore/logstore.h"
+#include "output/outstate.h"
 #include "platform/machine.h"
 #include "term/term.h"
 #include "term/wayout.h"
@@ -31,6 +32,7 @@ struct kobctx {
   std::array<logrec, 13> pages{};
   entrystate entry;         // current page, per-page editing state, undo stack, call history
   entryhooks entrycalls;    // lookups and screens that other subsystems plug into the entry loop
+  outstate out;             // the output channel's settings, printer counters and device
 
   std::string progpath;  // the first command-line word
   wayout way;  // the exit message, printed after the screen is restored, and the status

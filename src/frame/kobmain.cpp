@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "frame/startup.h"
 #include "platform/keydecoder.h"
+#include "platform/printer.h"
 #include "platform/realdevices.h"
 #include "platform/sjis.h"
 #include "platform/termdisplay.h"
@@ -55,6 +57,8 @@ int kobmain(int argc, char** argv) {
   clk.on_wait = [&disp] { disp.refresh(); };
 
   kobctx k(m);
+  std::unique_ptr<printerports> printers = real_printerports();
+  k.out.prt.ports = printers.get();
   termcaps caps;
   caps.colours = colours_from_env(env);
   caps.answers_queries = t.answered();

@@ -17,6 +17,7 @@
 #include "frame/opening.h"
 #include "frame/lookupwire.h"
 #include "frame/outwire.h"
+#include "output/prt.h"
 #include "frame/resume.h"
 #include "frame/screenframe.h"
 #include "logstore/logfile.h"
@@ -55,7 +56,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   fep_open(k.t);
   opening_picture(k);
   // The console's standard key codes already give HELP as FS alone on this machine.
-  if (auto dev = k.m.env.get("PRTDEV")) k.frame.prtdev = *dev;
+  prtdev_init(k.out.prt, k.m.env);
   if (!sw.nocheck) envcheck(k, caps);
   cfg_setup(k, argc, argv, k.pages);
   k.m.disp.refresh();  // the loading lines stay readable while the files load
