@@ -1,4 +1,4 @@
 // The logger's entry point: everything happens in the program frame.
-#include "frame/kobmain.h"
+#include "logger/kobmain.h"
 
 int main(int argc, char** argv) { return kob::kobmain(argc, argv); }

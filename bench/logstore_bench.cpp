@@ -7,7 +7,7 @@
 #include <string>
 
 #include "entry/worked.h"
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "platform/testing/fakes.h"

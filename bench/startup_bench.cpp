@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/startup.h"
+#include "logger/startup.h"
 #include "platform/testing/fakes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "frame/resume.h"
+#include "entry/resume.h"
 #include "platform/testing/fakes.h"
 
 namespace {

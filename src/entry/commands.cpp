@@ -1,4 +1,5 @@
 // The entry loop's commands: one table row per key, function key and mouse code.
+#include <functional>
 #include <string>
 
 #include "entry/fields.h"
@@ -40,16 +41,15 @@ void switch_page(kobctx& k, int page) {
 }
 
 // Runs a screen that another subsystem plugs in; without it the key does nothing.
-template <class F>
-bool run(const F& hook, kobctx& k) {
+bool run(const std::function<void()>& hook) {
   if (!hook) return false;
-  hook(k);
+  hook();
   return true;
 }
 template <class F>
 bool run_on_page(const F& hook, kobctx& k) {
   if (!hook) return false;
-  hook(k, page_of(k));
+  hook(page_of(k));
   return true;
 }
 
@@ -79,11 +79,11 @@ void tab(kobctx& k, entrypass&) {
 
 void undo_list(kobctx& k, entrypass&) { undo_select(k, k.entry.page); }
 
-void simple_correction(kobctx& k, entrypass&) { run(k.entrycalls.simple_correction, k); }
+void simple_correction(kobctx& k, entrypass&) { run(k.entrycalls.simple_correction); }
 
 void memo(kobctx& k, entrypass&) {
   if (!k.entrycalls.memo_form) return;
-  int page = k.entrycalls.memo_form(k);
+  int page = k.entrycalls.memo_form();
   if (shiftstate(k.t, shiftbit::shift) && page >= 0 && page < entry_pages) switch_page(k, page);
 }
 
@@ -120,7 +120,7 @@ void toggle_grid(kobctx& k) {
 }
 
 void defaults_screen(kobctx& k, entrypass&) {
-  if (run(k.entrycalls.defaults_screen, k)) page_show(k);
+  if (run(k.entrycalls.defaults_screen)) page_show(k);
 }
 
 void stamp_now(kobctx& k, entrypass&) {
@@ -134,30 +134,30 @@ void blank(logrec& r, const cfgdata& c, int f) { r.set(f, std::string(field_stor
 void user_again(kobctx& k, entrypass&) {
   if (!k.entrycalls.user_lookup) return;
   for (int f : {f_name, f_code, f_qth}) blank(page_of(k), k.cfg, f);
-  k.entrycalls.user_lookup(k, page_of(k));
+  k.entrycalls.user_lookup(page_of(k));
   page_show(k);
 }
 
 void qth_again(kobctx& k, entrypass&) {
   if (!k.entrycalls.qth_lookup) return;
   blank(page_of(k), k.cfg, f_qth);
-  k.entrycalls.qth_lookup(k, page_of(k));
+  k.entrycalls.qth_lookup(page_of(k));
   page_show(k);
 }
 
 void correction(kobctx& k, entrypass&) {
-  if (!run(k.entrycalls.correction, k)) return;
+  if (!run(k.entrycalls.correction)) return;
   page_show(k);
   tyokuzendsp(k);
 }
 
-void pack(kobctx& k, entrypass&) { run(k.entrycalls.pack, k); }
-void multlist(kobctx& k, entrypass&) { run(k.entrycalls.multlist, k); }
-void shell(kobctx& k, entrypass&) { run(k.entrycalls.shell, k); }
+void pack(kobctx& k, entrypass&) { run(k.entrycalls.pack); }
+void multlist(kobctx& k, entrypass&) { run(k.entrycalls.multlist); }
+void shell(kobctx& k, entrypass&) { run(k.entrycalls.shell); }
 void jarllog(kobctx& k, entrypass&) {
-  if (k.log.logcount >= 1) run(k.entrycalls.jarllog, k);
+  if (k.log.logcount >= 1) run(k.entrycalls.jarllog);
 }
-void hamlog_menu(kobctx& k, entrypass&) { run(k.entrycalls.hamlog_menu, k); }
+void hamlog_menu(kobctx& k, entrypass&) { run(k.entrycalls.hamlog_menu); }
 
 void page_click(kobctx& k, entrypass&) { switch_page(k, k.t.mouse.index); }
 

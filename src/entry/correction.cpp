@@ -145,7 +145,7 @@ struct editor {
     if (key == key::esc) return done = true;
     if (key == fs_home) return true;
     if (key == fs_help && shift) {
-      if (k.entrycalls.citypick) k.entrycalls.citypick(k, rec);
+      if (k.entrycalls.citypick) k.entrycalls.citypick(rec);
       show();
       return true;
     }
@@ -156,7 +156,7 @@ struct editor {
     if (key == fkey(13)) {
       if (k.entrycalls.user_lookup) {
         for (int f : {f_name, f_code, f_qth}) blank(rec, k.cfg, f);
-        k.entrycalls.user_lookup(k, rec);
+        k.entrycalls.user_lookup(rec);
       }
       show();
       return true;
@@ -164,7 +164,7 @@ struct editor {
     if (key == fkey(14)) {
       if (k.entrycalls.qth_lookup) {
         blank(rec, k.cfg, f_qth);
-        k.entrycalls.qth_lookup(k, rec);
+        k.entrycalls.qth_lookup(rec);
       }
       show();
       return true;
@@ -211,7 +211,7 @@ struct editor {
         break;
       case -113:
         if (field == f_code && k.entrycalls.citypick) {
-          k.entrycalls.citypick(k, rec);
+          k.entrycalls.citypick(rec);
           show();
         }
         field = f_code;

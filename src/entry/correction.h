@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 

@@ -8,8 +8,6 @@
 
 namespace kob {
 
-struct kobctx;
-
 inline constexpr int entry_pages = 12;    // pages Ａ to Ｌ; slot 12 is the defaults entry
 inline constexpr int entry_slots = 13;
 inline constexpr int entry_fields = 20;   // fields 0..19 are on the form; 20 (remarks 2) is not
@@ -60,29 +58,30 @@ struct entrystate {
 };
 
 // What other subsystems plug into the entry loop. Each is optional: while one is empty its
-// lookup does not run and its key does nothing.
+// lookup does not run and its key does nothing. The top level fills them with functions that
+// hold the parts of the run they work on; the entry loop gives only the page.
 struct entryhooks {
   // Lookups that fill fields of the page.
-  std::function<void(kobctx&, logrec&)> hamlog_lookup;  // the call field is left
-  std::function<void(kobctx&, logrec&)> user_lookup;    // the portable field is left; F13
-  std::function<void(kobctx&, logrec&)> qth_lookup;     // QTH from the code field
-  std::function<void(kobctx&, logrec&)> citypick;       // SHIFT+HELP; a second click on the code
+  std::function<void(logrec&)> hamlog_lookup;  // the call field is left
+  std::function<void(logrec&)> user_lookup;    // the portable field is left; F13
+  std::function<void(logrec&)> qth_lookup;     // QTH from the code field
+  std::function<void(logrec&)> citypick;       // SHIFT+HELP; a second click on the code
   // Screens of their own that return to the entry loop.
-  std::function<void(kobctx&)> defaults_screen;    // F11
-  std::function<void(kobctx&)> correction;         // F15
-  std::function<void(kobctx&)> pack;               // F16
-  std::function<void(kobctx&)> multlist;           // F17
+  std::function<void()> defaults_screen;    // F11
+  std::function<void()> correction;         // F15
+  std::function<void()> pack;               // F16
+  std::function<void()> multlist;           // F17
   // F18; term::mouse.index is 193 or 194 after a click on the clock's date or time, -1 after the key.
-  std::function<void(kobctx&)> shell;
-  std::function<void(kobctx&)> jarllog;            // F19
-  std::function<void(kobctx&)> hamlog_menu;        // F20
-  std::function<void(kobctx&)> simple_correction;  // SHIFT+↑
+  std::function<void()> shell;
+  std::function<void()> jarllog;            // F19
+  std::function<void()> hamlog_menu;        // F20
+  std::function<void()> simple_correction;  // SHIFT+↑
   // HOME: returns the memo form's page; term::mouse.index is 190 or 191 after a click on "ＰＧ",
   // -1 after the key.
-  std::function<int(kobctx&)> memo_form;
+  std::function<int()> memo_form;
   // The CW keyer in CW input mode: true when it took the key; and sending a memory.
-  std::function<bool(kobctx&, int key)> cw_key;
-  std::function<void(kobctx&, int memory)> cw_send;
+  std::function<bool(int key)> cw_key;
+  std::function<void(int memory)> cw_send;
 };
 
 }  // namespace kob

@@ -1,6 +1,6 @@
 // The entry loop: one field edit per pass, the processing of the field left, commands and commit.
 #pragma once
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 

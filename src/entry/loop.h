@@ -1,6 +1,6 @@
 // Inside the entry loop: one pass's ending key, the processing of the field left, the commands.
 #pragma once
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 

@@ -1,6 +1,6 @@
 // Fields the loop fills itself: the RST tone by the mode and the code from the multiplier.
 #pragma once
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 

@@ -1,6 +1,6 @@
 // F16: the deleted records taken out of the log file for good.
 #pragma once
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 

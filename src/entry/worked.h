@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 #include "logstore/dupecheck.h"
 
 namespace kob {

@@ -5,13 +5,13 @@
 
 namespace kob {
 
-void dialog_open(kobctx& k, int col, int row, int width, int height, std::string_view title) {
+void dialog_open(const framectx& k, int col, int row, int width, int height, std::string_view title) {
   k.m.gr.select(0, -1);
   win_open(k.t, col, row, width, height, win_dialog_colour, title);
   k.m.gr.select(1, -1);
 }
 
-void dialog_close(kobctx& k) {
+void dialog_close(const framectx& k) {
   k.m.gr.select(0, -1);
   win_close(k.t);
   k.m.gr.select(1, -1);

@@ -2,11 +2,11 @@
 #pragma once
 #include <string_view>
 
-#include "frame/kobctx.h"
+#include "frame/framectx.h"
 
 namespace kob {
 
-void dialog_open(kobctx& k, int col, int row, int width, int height, std::string_view title);
-void dialog_close(kobctx& k);
+void dialog_open(const framectx& k, int col, int row, int width, int height, std::string_view title);
+void dialog_close(const framectx& k);
 
 }  // namespace kob

@@ -12,16 +12,16 @@ namespace {
 struct envstep {
   const char* name;
   const char* error;  // nullptr: the step only reports
-  bool (*pass)(kobctx&, const termcaps&);
+  bool (*pass)(const framectx&, const termcaps&);
 };
 
-bool sixteen_colours(kobctx&, const termcaps& c) { return c.colours >= 16; }
-bool answers(kobctx&, const termcaps& c) { return c.answers_queries; }
-bool palette_colours(kobctx&, const termcaps& c) { return c.colours >= 256; }
-bool keyboard_protocol(kobctx&, const termcaps& c) { return c.keyboard_protocol; }
+bool sixteen_colours(const framectx&, const termcaps& c) { return c.colours >= 16; }
+bool answers(const framectx&, const termcaps& c) { return c.answers_queries; }
+bool palette_colours(const framectx&, const termcaps& c) { return c.colours >= 256; }
+bool keyboard_protocol(const framectx&, const termcaps& c) { return c.keyboard_protocol; }
 
 // The graphics routines answer: every drawing role leaves its dots where asked.
-bool graphics_answers(kobctx&, const termcaps&) {
+bool graphics_answers(const framectx&, const termcaps&) {
   graphics g;
   g.fillbox(0, 0, 15, 15, 3);
   g.line(20, 0, 30, 0, 4);
@@ -35,7 +35,7 @@ bool graphics_answers(kobctx&, const termcaps&) {
 }
 
 // Each of the 16 palette entries reads back the value written to it.
-bool palette_reads_back(kobctx& k, const termcaps&) {
+bool palette_reads_back(const framectx& k, const termcaps&) {
   graphics& g = k.m.gr;
   std::array<uint16_t, 16> saved{};
   for (int i = 0; i < 16; ++i) saved[i] = g.palette(i);
@@ -75,29 +75,14 @@ const envstep steps[] = {
 
 }  // namespace
 
-int colours_from_env(const environment& env) {
-  std::string term = env.get("TERM").value_or("");
-  std::string ct = env.get("COLORTERM").value_or("");
-  if (ct == "truecolor" || ct == "24bit") return 16777216;
-  if (term.empty() || term == "dumb" || term.starts_with("vt")) return 0;
-  if (term.find("256color") != std::string::npos || term.find("direct") != std::string::npos)
-    return 256;
-  if (term.find("16color") != std::string::npos || term == "linux") return 16;
-  // Terminal emulators in use today all offer 256 colours, whatever their TERM says.
-  for (const char* modern : {"xterm", "screen", "tmux", "rxvt", "vte", "gnome", "konsole",
-                             "alacritty", "kitty", "foot", "wezterm", "st"})
-    if (term.starts_with(modern)) return 256;
-  return 8;
-}
-
-void envcheck(kobctx& k, const termcaps& caps) {
+void envcheck(const framectx& k, const termcaps& caps) {
   k.m.con.write("拡張グラフィック環境の確認を行います。\n");
   for (const envstep& s : steps) {
     // Three steps to a row: the indented names begin one, so no name is broken at the edge.
     if (&s != steps && s.name[0] == ' ') k.m.con.write("\n");
     k.m.con.write(s.name);
     bool ok = s.pass(k, caps);
-    if (!ok && s.error) fatal(k, s.error);
+    if (!ok && s.error) fatal(k.way, s.error);
     k.m.con.write(ok ? "\x1b[36mOK\x1b[m    " : "\x1b[36mNO\x1b[m    ");
   }
   k.m.con.write("\n");

@@ -25,13 +25,13 @@ constexpr std::array<fkeylabels, fkey_sets> labels = {{
 constexpr const char* cwline_start =
     "1       2       3       4       5      ZZ6       7       8       9       0 Term ";
 
-int current_set(const kobctx& k) {
+int current_set(const framectx& k) {
   return k.frame.keyset >= 0 && k.frame.keyset < fkey_sets ? k.frame.keyset : 0;
 }
 
 }  // namespace
 
-std::string fkey_current(kobctx& k, bool shift) {
+std::string fkey_current(const framectx& k, bool shift) {
   int set = current_set(k);
   if (shift) return labels[set].shifted;
   if (set == 0 && k.frame.cwinput) {
@@ -40,7 +40,7 @@ std::string fkey_current(kobctx& k, bool shift) {
   return labels[set].normal;
 }
 
-void fkeyline(kobctx& k) {
+void fkeyline(const framectx& k) {
   bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
   std::string line = fkey_current(k, shift);
   int row = k.frame.keylinerow - 1;
@@ -50,14 +50,14 @@ void fkeyline(kobctx& k) {
   }
 }
 
-void fkey_set(kobctx& k, int set) {
+void fkey_set(const framectx& k, int set) {
   k.frame.keyset = static_cast<int16_t>(set >= 0 && set < fkey_sets ? set : 0);
   fkeyline(k);
 }
 
-void fkey_cwline(kobctx& k, std::string_view line) { k.frame.cwline = std::string(line); }
+void fkey_cwline(const framectx& k, std::string_view line) { k.frame.cwline = std::string(line); }
 
-void fkey_follow_shift(kobctx& k) {
+void fkey_follow_shift(const framectx& k) {
   bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
   std::string want = fkey_current(k, shift);
   // The mark is read from the screen: a line blanked by a layout switch or written over by a

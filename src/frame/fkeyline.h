@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/kobctx.h"
+#include "frame/framectx.h"
 
 namespace kob {
 
@@ -16,14 +16,14 @@ struct fkeylabels {
 };
 
 // The label line fkeyline would show now: the SHIFT line while SHIFT is held.
-std::string fkey_current(kobctx& k, bool shift);
+std::string fkey_current(const framectx& k, bool shift);
 // Clears the key-line row and writes the label line of the current set in white.
-void fkeyline(kobctx& k);
+void fkeyline(const framectx& k);
 // Selects a label set (outside 0 to 4: set 0) and redraws.
-void fkey_set(kobctx& k, int set);
+void fkey_set(const framectx& k, int set);
 // Set 0 of the CW input-mode table, rebuilt from the CW memories by the keyer.
-void fkey_cwline(kobctx& k, std::string_view line);
+void fkey_cwline(const framectx& k, std::string_view line);
 // Redraws the line when the mark on screen is not that of the line SHIFT calls for.
-void fkey_follow_shift(kobctx& k);
+void fkey_follow_shift(const framectx& k);
 
 }  // namespace kob

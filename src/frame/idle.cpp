@@ -8,7 +8,7 @@
 
 namespace kob {
 
-void clock_draw(kobctx& k, const calendar& now) {
+void clock_draw(const framectx& k, const calendar& now) {
   char text[32];  // room for any int the clock could give, though each part is two digits
   std::snprintf(text, sizeof text, " %02u/%02u/%02u %02u:%02u:%02u ",
                 static_cast<unsigned>(now.year) % 100, static_cast<unsigned>(now.month) % 100,
@@ -21,7 +21,7 @@ void clock_draw(kobctx& k, const calendar& now) {
                        k.m.scr.at(clock_col + i, row).attr);
 }
 
-void clock_blank(kobctx& k) {
+void clock_blank(const framectx& k) {
   // Before the first layout there is no clock row yet.
   int row = k.frame.clockrow - 1;
   if (!textscreen::inside(0, row)) return;
@@ -29,7 +29,7 @@ void clock_blank(kobctx& k) {
     k.m.scr.put_single(clock_col + i, row, ' ', k.m.scr.at(clock_col + i, row).attr);
 }
 
-void idle_service(kobctx& k) {
+void idle_service(const framectx& k) {
   // A key poll inside the work run here (the serial poll, a CW message sent) comes back through
   // the idle hook; running again there would nest without end.
   if (k.frame.inidle) return;

@@ -1,6 +1,6 @@
 // The work done between key polls: the clock line, the alarm and the key line following SHIFT.
 #pragma once
-#include "frame/kobctx.h"
+#include "frame/framectx.h"
 
 namespace kob {
 
@@ -9,10 +9,10 @@ inline constexpr int clock_width = 19;  // " YY/MM/DD HH:MM:SS "
 
 inline uint8_t tobcd(int v) { return static_cast<uint8_t>((v / 10 % 10) << 4 | v % 10); }
 
-void idle_service(kobctx& k);
+void idle_service(const framectx& k);
 // Writes the clock into the clock row, straight into the screen cells (attributes stay).
-void clock_draw(kobctx& k, const calendar& now);
+void clock_draw(const framectx& k, const calendar& now);
 // Blanks the 19 cells of the clock.
-void clock_blank(kobctx& k);
+void clock_blank(const framectx& k);
 
 }  // namespace kob

@@ -39,7 +39,7 @@ constexpr int code_shell = 114;  // "r": F18, the shell runs the date or time co
 constexpr int memo_letter_col = 6;
 
 // row from 1, column from 0, as the pointer's dot position gives them.
-int entry_click(kobctx& k, int row, int col) {
+int entry_click(const framectx& k, int row, int col) {
   int& found = k.t.mouse.index;
   for (size_t f = 0; f < form_fields.size(); ++f) {
     const formfield& ff = form_fields[f];
@@ -79,7 +79,7 @@ int entry_click(kobctx& k, int row, int col) {
 }
 
 // The memo form is the topmost window: page letters on its title row, the two memo rows below.
-int memo_click(kobctx& k, int row, int col) {
+int memo_click(const framectx& k, int row, int col) {
   int r = row - 1;
   int left = win_rect(k.t, 0), top = win_rect(k.t, 1), right = win_rect(k.t, 2),
       bottom = win_rect(k.t, 3);
@@ -95,18 +95,18 @@ int memo_click(kobctx& k, int row, int col) {
   return 0;
 }
 
-void wait_release(kobctx& k, unsigned bit) {
+void wait_release(const framectx& k, unsigned bit) {
   while (mouse_buttons(k.t) & bit) mouse_tracking(k);
 }
 
 }  // namespace
 
-void mouse_tracking(kobctx& k) {
+void mouse_tracking(const framectx& k) {
   idle_service(k);
   frame_wait(k.m, k.cfg.mwa);
 }
 
-int mouse_click(kobctx& k) {
+int mouse_click(const framectx& k) {
   if (k.cfg.msp == 0) return 0;
   mousestate s = k.m.mse.state();
   unsigned now = (s.left ? mousebit::left : 0u) | (s.right ? mousebit::right : 0u);
@@ -134,7 +134,7 @@ int mouse_click(kobctx& k) {
   return 0;
 }
 
-int mouse_hook(kobctx& k) {
+int mouse_hook(const framectx& k) {
   idle_service(k);
   return mouse_click(k);
 }

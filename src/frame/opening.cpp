@@ -17,7 +17,7 @@ constexpr int shapes = 20;
 
 }  // namespace
 
-void opening_picture(kobctx& k) {
+void opening_picture(const framectx& k) {
   graphics& g = k.m.gr;
   g.select(0, 0);
   g.show(true);
@@ -45,7 +45,7 @@ void opening_picture(kobctx& k) {
   morse_play(k.m, 3, "_._ ___ _...");
 }
 
-void version_screen(kobctx& k) {
+void version_screen(const framectx& k) {
   k.m.gr.show(false);
   putstr_at(k.m, 0, 0, kob_banner, attr_white);
   timed_wait(k.m, 60);
@@ -53,7 +53,7 @@ void version_screen(kobctx& k) {
   k.m.con.write("\x1b*");
 }
 
-void opening_screen(kobctx& k, std::vector<std::string>& notes) {
+void opening_screen(const framectx& k, std::vector<std::string>& notes) {
   k.m.con.write("\x1b*");
   k.m.gr.show(false);
   k.m.con.write("\n");

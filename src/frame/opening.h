@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/kobctx.h"
+#include "frame/framectx.h"
 
 namespace kob {
 
 // Random circles or boxes (by the parity of the second), the stroke letters and the jingle.
-void opening_picture(kobctx& k);
+void opening_picture(const framectx& k);
 // The banner at the top while the version was asked for; it stays until a key.
-void version_screen(kobctx& k);
+void version_screen(const framectx& k);
 // The header notes, the key prompt and the banner; waits up to 60 seconds for a key.
-void opening_screen(kobctx& k, std::vector<std::string>& notes);
+void opening_screen(const framectx& k, std::vector<std::string>& notes);
 
 }  // namespace kob

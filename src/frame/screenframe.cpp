@@ -30,7 +30,7 @@ constexpr const char* title3 =
 
 }  // namespace
 
-void screen_frame(kobctx& k) {
+void screen_frame(const framectx& k) {
   const cfgdata& c = k.cfg;
   graphics& g = k.m.gr;
   g.fillbox(0, (c.ttp - 1) * row_dots, gr_width - 1, c.cmp * row_dots - 1, palrole::frame);
@@ -48,7 +48,7 @@ void screen_frame(kobctx& k) {
     for (int i = 0; i < 16; ++i) g.set_palette(i, static_cast<uint16_t>(c.pal[i]));
 }
 
-void frame_titles(kobctx& k) {
+void frame_titles(const framectx& k) {
   const cfgdata& c = k.cfg;
   putstr_at(k.m, 1, c.nop, title1, attr_title);
   putstr_at(k.m, 1, c.nop + 1, title2, attr_white);
@@ -58,7 +58,7 @@ void frame_titles(kobctx& k) {
   putstr_at(k.m, 59, c.ttp - 1, kob_version, attr_name);
 }
 
-void layout_switch(kobctx& k, int full) {
+void layout_switch(const framectx& k, int full) {
   clock_blank(k);
   int keyrow = k.frame.keylinerow - 1;
   if (textscreen::inside(0, keyrow))

@@ -1,6 +1,6 @@
 // The entry screen's frame on the graphics layer, its column titles and title row; the layouts.
 #pragma once
-#include "frame/kobctx.h"
+#include "frame/framectx.h"
 
 namespace kob {
 
@@ -21,10 +21,10 @@ inline constexpr int heading = 15;
 }  // namespace palrole
 
 // The graphics of the frame: boxes, bands, ruled lines; the palette when PAS= is 1.
-void screen_frame(kobctx& k);
+void screen_frame(const framectx& k);
 // The column titles of the form and the title row's name and version, in the text layer.
-void frame_titles(kobctx& k);
+void frame_titles(const framectx& k);
 // 1: the full-screen layout of pop-up screens; 0: the entry layout.
-void layout_switch(kobctx& k, int full);
+void layout_switch(const framectx& k, int full);
 
 }  // namespace kob

@@ -41,11 +41,11 @@ TEST(entry_commands, a_click_is_remembered_for_its_own_pass_only) {
     entryworld w;
     w.configure("MSP=2\r\n");
     std::vector<int> got;
-    w.k.entrycalls.memo_form = [&](kobctx& k) {
-      got.push_back(k.t.mouse.index);
+    w.k.entrycalls.memo_form = [&] {
+      got.push_back(w.k.t.mouse.index);
       return -1;
     };
-    w.k.entrycalls.shell = [&](kobctx& k) { got.push_back(k.t.mouse.index); };
+    w.k.entrycalls.shell = [&] { got.push_back(w.k.t.mouse.index); };
     w.steps.push_back(entryworld::click(rw.memo ? w.k.cfg.nop : w.k.cfg.ttp, rw.col));
     w.steps.push_back({rw.memo ? key_home : keys::fn(18)});
     w.run();
@@ -105,8 +105,8 @@ TEST(entry_commands, clicks_on_the_entry_screen) {
     entryworld w;
     w.configure("MSP=2\r\n");
     int lookups = 0;
-    w.k.entrycalls.citypick = [&](kobctx&, logrec&) { ++lookups; };
-    w.k.entrycalls.user_lookup = [&](kobctx&, logrec&) { ++lookups; };
+    w.k.entrycalls.citypick = [&](logrec&) { ++lookups; };
+    w.k.entrycalls.user_lookup = [&](logrec&) { ++lookups; };
     w.k.entry.slot[kobctx::defaults_page].field = static_cast<int16_t>(rw.start);
     w.k.pages[kobctx::defaults_page].set(f_call, "JA1ABC");
     seen s;
@@ -156,7 +156,7 @@ TEST(entry_commands, function_keys_open_their_screens) {
     entryworld w;
     w.configure("", rw.records ? logline("JA2XYZ") : "");
     std::string ran;
-    auto mark = [&ran](char c) { return [&ran, c](kobctx&) { ran += c; }; };
+    auto mark = [&ran](char c) { return [&ran, c] { ran += c; }; };
     w.k.entrycalls.defaults_screen = mark('d');
     w.k.entrycalls.correction = mark('c');
     w.k.entrycalls.pack = mark('p');
@@ -165,7 +165,7 @@ TEST(entry_commands, function_keys_open_their_screens) {
     w.k.entrycalls.jarllog = mark('j');
     w.k.entrycalls.hamlog_menu = mark('h');
     w.k.entrycalls.simple_correction = mark('e');
-    w.k.entrycalls.citypick = [&ran](kobctx&, logrec&) { ran += 'y'; };
+    w.k.entrycalls.citypick = [&ran](logrec&) { ran += 'y'; };
     w.steps.push_back({rw.key, rw.shift});
     w.run();
     EXPECT_EQ(ran, rw.want);
@@ -175,7 +175,7 @@ TEST(entry_commands, function_keys_open_their_screens) {
 TEST_F(entryfixture, after_the_correction_mode_the_log_area_is_read_again) {
   configure("", logline("JA2XYZ"));
   tyokuzendsp(k);
-  k.entrycalls.correction = [this](kobctx&) {
+  k.entrycalls.correction = [this] {
     dir.write("KOB_LOG.TXT", logline("JA2XYZ", "7", "CW", "13M", "D") + logline("JA3XYZ"));
   };
   steps.push_back({keys::fn(15)});
@@ -220,11 +220,11 @@ TEST(entry_commands, cw_input_mode_gives_keys_to_the_keyer_first) {
     w.k.pages[kobctx::defaults_page].set(f_call, "JA1ABC");
     std::string offered;
     int sent = 0;
-    w.k.entrycalls.cw_key = [&](kobctx&, int key) {
+    w.k.entrycalls.cw_key = [&](int key) {
       offered += static_cast<char>(key);
       return key == rw.taken;
     };
-    w.k.entrycalls.cw_send = [&](kobctx&, int memory) { sent = memory; };
+    w.k.entrycalls.cw_send = [&](int memory) { sent = memory; };
     for (size_t i = 0; i < rw.keys.size(); ++i)
       w.steps.push_back({rw.keys[i], i + 1 == rw.keys.size() ? rw.shift : 0u});
     int field = -1;

@@ -10,9 +10,9 @@
 
 #include "entry/fields.h"
 #include "entry/kobinput.h"
-#include "frame/cfgsetup.h"
+#include "logger/cfgsetup.h"
 #include "frame/screenframe.h"
-#include "frame/startup.h"
+#include "logger/startup.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "support/contact.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "entryfixture.h"
-#include "frame/resume.h"
+#include "entry/resume.h"
 
 namespace kob {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "frame/cfgsetup.h"
-#include "frame/kobctx.h"
+#include "logger/cfgsetup.h"
+#include "entry/kobctx.h"
 #include "setup/setupdata.h"
 #include "setup/setupfixture.h"
 #include "setup/setuptemplate.h"

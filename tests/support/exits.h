@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 #include "platform/testing/fakes.h"
 
 namespace kob::testing {

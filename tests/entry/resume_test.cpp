@@ -1,5 +1,5 @@
 // The resume file: its byte layout, the round trip, refused files, and a save killed at each step.
-#include "frame/resume.h"
+#include "entry/resume.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "frame/startup.h"
+#include "logger/startup.h"
 #include "support/contact.h"
 #include "support/exits.h"
 #include "support/tempdir.h"

@@ -1,5 +1,5 @@
 // The resume file: one fixed byte layout, written through a work name and read back once.
-#include "frame/resume.h"
+#include "entry/resume.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

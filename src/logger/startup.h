@@ -1,7 +1,7 @@
 // The logger's start-up sequence, the hooks it installs and the single exit path.
 #pragma once
 #include "frame/envcheck.h"
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 

@@ -6,6 +6,7 @@
 
 #include "entry/entrystate.h"
 #include "cfg/cfgdata.h"
+#include "frame/framectx.h"
 #include "frame/framestate.h"
 #include "cfg/logrec.h"
 #include "logstore/logstore.h"
@@ -36,6 +37,10 @@ struct kobctx {
 
   std::string progpath;  // the first command-line word
   wayout way;  // the exit message, printed after the screen is restored, and the status
+
+  // The part the program frame's services see; a kobctx stands wherever one is asked for.
+  framectx fc{m, t, cfg, frame, way, progpath};
+  operator const framectx&() const { return fc; }
 };
 
 // Sets the exit message and ends the run with status 1.

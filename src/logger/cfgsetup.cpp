@@ -3,8 +3,8 @@
 
 #include "entry/serial.h"
 #include "cfg/cfgread.h"
-#include "frame/cfgsetup.h"
-#include "frame/kobctx.h"
+#include "logger/cfgsetup.h"
+#include "entry/kobctx.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
 #include "term/sjtext.h"

@@ -1,5 +1,5 @@
 // The output screens in the entry loop's hook slots, each given only the parts of the run it uses.
-#include "frame/outwire.h"
+#include "logger/outwire.h"
 
 #include "frame/dialog.h"
 #include "frame/fkeyline.h"
@@ -20,7 +20,7 @@ outlink frame_outlink(kobctx& k) {
 }
 
 void output_install(kobctx& k) {
-  k.entrycalls.multlist = [](kobctx& c) { multlist(c.cfg, c.log, c.t, frame_outlink(c)); };
+  k.entrycalls.multlist = [&k] { multlist(k.cfg, k.log, k.t, frame_outlink(k)); };
 }
 
 }  // namespace kob

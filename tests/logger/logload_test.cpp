@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/startup.h"
+#include "logger/startup.h"
 #include "logstore/logfixture.h"
 #include "logstore/logline.h"
 #include "support/exits.h"

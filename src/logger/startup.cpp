@@ -1,5 +1,5 @@
 // The logger's start-up sequence, its hooks and the exit path.
-#include "frame/startup.h"
+#include "logger/startup.h"
 
 #include <cstring>
 #include <memory>
@@ -9,16 +9,16 @@
 #include "entry/kobinput.h"
 #include "entry/pack.h"
 #include "entry/logarea.h"
-#include "frame/cfgsetup.h"
+#include "logger/cfgsetup.h"
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
 #include "frame/opening.h"
-#include "frame/lookupwire.h"
-#include "frame/outwire.h"
+#include "logger/lookupwire.h"
+#include "logger/outwire.h"
 #include "output/prt.h"
-#include "frame/resume.h"
+#include "entry/resume.h"
 #include "frame/screenframe.h"
 #include "logstore/logfile.h"
 #include "term/conout.h"
@@ -114,9 +114,9 @@ int kob_run(kobctx& k) {
 
 void entry_screens(kobctx& k) {
   auto corr = std::make_shared<corrstate>();
-  k.entrycalls.correction = [corr](kobctx& k) { corr_select(k, *corr); };
-  k.entrycalls.simple_correction = [corr](kobctx& k) { corr_quick(k, *corr); };
-  k.entrycalls.pack = [](kobctx& k) { pack(k); };
+  k.entrycalls.correction = [&k, corr] { corr_select(k, *corr); };
+  k.entrycalls.simple_correction = [&k, corr] { corr_quick(k, *corr); };
+  k.entrycalls.pack = [&k] { pack(k); };
 }
 
 void hooks_install(kobctx& k) {

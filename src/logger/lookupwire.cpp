@@ -1,5 +1,5 @@
 // The station lookup in the entry loop's hook slots, each given only the parts of the run it uses.
-#include "frame/lookupwire.h"
+#include "logger/lookupwire.h"
 
 #include "entry/fields.h"
 #include "frame/dialog.h"
@@ -39,14 +39,14 @@ cityui frame_cityui(kobctx& k) {
 std::shared_ptr<lookupstate> lookup_install(kobctx& k) {
   auto ls = std::make_shared<lookupstate>();
   lookup_init(*ls, k.cfg, k.m);
-  k.entrycalls.hamlog_lookup = [ls](kobctx& c, logrec& r) {
+  k.entrycalls.hamlog_lookup = [ls, &c = k](logrec& r) {
     hamlog_lookup(ls->ham, ls->ndx, c.cfg, c.m, r);
   };
-  k.entrycalls.user_lookup = [ls](kobctx& c, logrec& r) {
+  k.entrycalls.user_lookup = [ls, &c = k](logrec& r) {
     userlookup(ls->users, ls->code, ls->ndx, c.cfg, c.m, r, true);
   };
-  k.entrycalls.qth_lookup = [ls](kobctx& c, logrec& r) { qth_from_code(ls->code, ls->ndx, c.m.env, r); };
-  k.entrycalls.citypick = [ls](kobctx& c, logrec& r) {
+  k.entrycalls.qth_lookup = [ls, &c = k](logrec& r) { qth_from_code(ls->code, ls->ndx, c.m.env, r); };
+  k.entrycalls.citypick = [ls, &c = k](logrec& r) {
     citypick(ls->code, ls->ndx, c.cfg, c.t, frame_cityui(c), r, field_x(f_code), field_y(c.cfg, f_code));
   };
   return ls;

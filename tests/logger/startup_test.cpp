@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/startup.h"
+#include "logger/startup.h"
 #include "support/exits.h"
 #include "support/text.h"
 #include "term/fep.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cfg/cfgfixture.h"
-#include "frame/cfgsetup.h"
-#include "frame/kobctx.h"
+#include "logger/cfgsetup.h"
+#include "entry/kobctx.h"
 #include "support/exits.h"
 #include "term/sjtext.h"
 

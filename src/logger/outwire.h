@@ -1,6 +1,6 @@
 // Plugs the scoring and output screens into the entry loop's hook slots.
 #pragma once
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 #include "output/outlink.h"
 
 namespace kob {

@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 #include "lookup/lookupstate.h"
 
 namespace kob {

@@ -1,5 +1,5 @@
 // The logger started without a terminal: the message the shell shows.
-#include "frame/kobmain.h"
+#include "logger/kobmain.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

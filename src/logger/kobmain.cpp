@@ -1,0 +1,41 @@
+// The logger on the real terminal: the run, then the exit path and the terminal put back, once.
+#include "logger/kobmain.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "logger/startup.h"
+#include "platform/printer.h"
+#include "platform/realterm.h"
+#include "platform/sjis.h"
+
+namespace kob {
+
+int kobmain(int argc, char** argv) {
+  std::unique_ptr<realterm> rt = realterm::open();
+  if (!rt) {
+    // Literals are Shift-JIS; the shell reads UTF-8.
+    std::fputs(sjis_to_utf8("KOB: 端末から起動してください。\n").c_str(), stderr);
+    return 1;
+  }
+  kobctx k(rt->mach());
+  std::unique_ptr<printerports> printers = real_printerports();
+  k.out.prt.ports = printers.get();
+  termcaps caps = rt->probe();
+  try {
+    kob_startup(k, argc, argv, caps);
+    k.way.status = kob_run(k);
+  } catch (const leaving&) {
+    // fatal has set the message and the status; everything on the way has been destroyed.
+  }
+  try {
+    exitpath(k);
+  } catch (const leaving&) {
+    // A fatal error inside the exit path ends it there; the terminal is still put back below.
+  }
+  rt->restore();
+  print_to_shell(k.way.message);
+  return k.way.status;
+}
+
+}  // namespace kob

@@ -1,0 +1,56 @@
+// The real terminal as a machine for either program: the devices, the probes at start, the restore.
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "platform/keydecoder.h"
+#include "platform/machine.h"
+#include "platform/realdevices.h"
+#include "platform/termdisplay.h"
+#include "platform/tty.h"
+
+namespace kob {
+
+// What the terminal showed it can do at start.
+struct termcaps {
+  int colours = 0;             // 8, 16, 256 or 16777216
+  bool answers_queries = false;  // answered the cursor-position report
+  bool keyboard_protocol = false;  // answered the kitty keyboard protocol query
+};
+
+// Guesses the colour depth from TERM and COLORTERM (no terminal database is read).
+int colours_from_env(const environment& env);
+
+class realterm {
+ public:
+  // Takes over the terminal of standard input: raw mode, the alternate screen, key reports, the
+  // signal handlers that put it back. Null when there is no terminal; nothing is changed then.
+  static std::unique_ptr<realterm> open();
+  ~realterm() { restore(); }
+  realterm(const realterm&) = delete;
+  realterm& operator=(const realterm&) = delete;
+
+  machine& mach() { return m_; }
+  // The colour depth of the environment and what the terminal answered to the probes.
+  termcaps probe();
+  // What is left of the screen is sent, then the terminal is put back as it was found. Once:
+  // later calls do nothing.
+  void restore();
+
+ private:
+  explicit realterm(std::unique_ptr<tty> t);
+
+  std::unique_ptr<tty> t_;
+  sysenv env_;
+  realclock clk_;
+  bellbuzzer bz_;
+  keydecoder kbd_;
+  termmouse mse_;
+  termdisplay disp_;
+  machine m_;
+};
+
+// Shift-JIS text written to the shell in its encoding (UTF-8), ending with a line end.
+void print_to_shell(std::string_view sjis);
+
+}  // namespace kob
