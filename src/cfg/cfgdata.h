@@ -53,7 +53,7 @@ struct cfgdata {
   std::string ken;  // bonus rule, at most 63 bytes
   // Points by band (or letter, or digit): cwp[n] is the digit at position n, 1..63.
   std::array<int8_t, cfg_pointslots> cwp, amp, cwb, amb;
-  int16_t lsz;
+  int lsz;  // 100..65535
 
   // Log output.
   std::string nen, cst;  // year text (9 bytes), contest name (35 bytes)

@@ -27,6 +27,12 @@ constexpr cfgkey num(const char* k, int lo, int hi, int fallback, int initial, n
   r.lo = lo, r.hi = hi, r.fallback = fallback, r.initial = initial, r.num = m;
   return r;
 }
+
+constexpr cfgkey count(const char* k, int lo, int hi, int fallback, int initial, int& (*m)(cfgdata&)) {
+  cfgkey r = row(k, cfgkind::count);
+  r.lo = lo, r.hi = hi, r.fallback = fallback, r.initial = initial, r.count = m;
+  return r;
+}
 constexpr cfgkey hex(const char* k, int fallback, int initial, numref m) {
   cfgkey r = num(k, 0, 4095, fallback, initial, m);
   r.kind = cfgkind::hex;
@@ -156,7 +162,8 @@ constexpr cfgkey keys[] = {
     digits("AMP=", 1, D(amp)),
     digits("CWB=", 2, D(cwb)),
     digits("AMB=", 2, D(amb)),
-    num("LSZ=", 100, 4000, 4000, 4000, N(lsz)),
+    // The record number of a dupetable entry has 16 bits; DOS memory set the old limit of 4000.
+    count("LSZ=", 100, 65535, 4000, 4000, [](cfgdata& c) -> int& { return c.lsz; }),
     // Log output.
     word("NEN=", 9, "ＸＸＸＸ", S(nen)),
     word("CST=", 35, "ＸＸＸＸＸＸＸＸ", S(cst)),
@@ -232,7 +239,8 @@ cfgdata::cfgdata() {
   for (const cfgkey& k : keys) {
     switch (k.kind) {
       case cfgkind::num:
-      case cfgkind::hex: k.num(*this) = k.initial; break;
+      case cfgkind::hex: k.num(*this) = static_cast<int16_t>(k.initial); break;
+      case cfgkind::count: k.count(*this) = k.initial; break;
       case cfgkind::colour:
       case cfgkind::rcolour: k.attr(*this) = cfg_colour(k.initial, k.kind == cfgkind::rcolour); break;
       case cfgkind::word:

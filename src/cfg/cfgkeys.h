@@ -12,6 +12,7 @@ namespace kob {
 
 enum class cfgkind : uint8_t {
   num,      // decimal integer; outside lo..hi the fallback
+  count,    // the same, for a count that may pass 32767 (held in an int)
   hex,      // hexadecimal integer; outside lo..hi the fallback
   colour,   // colour number 1..7 (any other 7) stored as the plain attribute
   rcolour,  // the same as the reverse-video attribute
@@ -29,9 +30,10 @@ enum class cfgkind : uint8_t {
 struct cfgkey {
   char key[5];  // three characters and "="; "?" in the third place matches any byte
   cfgkind kind;
-  int16_t lo, hi, fallback, initial;  // initial: the number, or the colour number
+  int32_t lo, hi, fallback, initial;  // initial: the number, or the colour number
   const char* text;                   // initial of word and line keys
   int16_t& (*num)(cfgdata&);
+  int& (*count)(cfgdata&);
   uint8_t& (*attr)(cfgdata&);
   std::string& (*str)(cfgdata&);
   std::array<int8_t, cfg_pointslots>& (*digits)(cfgdata&);

@@ -59,9 +59,7 @@ cfgvalue readvalue(std::string_view rest) {
   return v;
 }
 
-int16_t inrange(long v, const cfgkey& k) {
-  return v >= k.lo && v <= k.hi ? static_cast<int16_t>(v) : k.fallback;
-}
+int inrange(long v, const cfgkey& k) { return v >= k.lo && v <= k.hi ? static_cast<int>(v) : k.fallback; }
 
 uint8_t colourof(long v, bool reverse) {
   return cfg_colour(v >= 1 && v <= 7 ? static_cast<int>(v) : 7, reverse);
@@ -72,8 +70,9 @@ enum class after { go_on, stop };
 after apply(cfgdata& cfg, console& con, dosfile& f, logrec& defaults, const cfgkey& k,
             const cfgvalue& v) {
   switch (k.kind) {
-    case cfgkind::num: k.num(cfg) = inrange(v.dec, k); break;
-    case cfgkind::hex: k.num(cfg) = inrange(v.hex, k); break;
+    case cfgkind::num: k.num(cfg) = static_cast<int16_t>(inrange(v.dec, k)); break;
+    case cfgkind::count: k.count(cfg) = inrange(v.dec, k); break;
+    case cfgkind::hex: k.num(cfg) = static_cast<int16_t>(inrange(v.hex, k)); break;
     case cfgkind::colour:
     case cfgkind::rcolour: k.attr(cfg) = colourof(v.dec, k.kind == cfgkind::rcolour); break;
     case cfgkind::word: k.str(cfg) = sj_head(v.word, k.hi); break;

@@ -5,8 +5,13 @@
 #include "entry/logarea.h"
 #include "entry/loop.h"
 #include "entry/pages.h"
+#include "frame/dialog.h"
+#include "logstore/dupecheck.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
+#include "term/keyin.h"
+#include "term/waits.h"
+#include "term/windows.h"
 
 namespace kob {
 namespace {
@@ -17,6 +22,17 @@ void fresh_page(kobctx& k) {
   page_new(k, k.entry.page);
   page_show(k);
   lookup_clear(k);
+}
+
+// The log holds LSZ= records: the contact stays on its page, and the operator reads why until
+// a key is pressed.
+void refuse_full(kobctx& k) {
+  constexpr int width = 60;
+  beep(k.m, 1);
+  dialog_open(k, (screen_cols - width) / 2, k.t.win.choicerow - 2, width, 3, " ＫＯＢ ");
+  win_print(k.t, msg_capacity);
+  getkey(k.t);
+  dialog_close(k);
 }
 
 }  // namespace
@@ -39,6 +55,12 @@ void commit(kobctx& k, bool shift, bool ctrl) {
       goto_field(k, f_rcvdno);
       return;
     }
+  }
+  // Refused before anything is written or changed: a record past LSZ= would make the log one
+  // that no start can load again.
+  if (k.log.logcount >= k.log.capacity()) {
+    refuse_full(k);
+    return;
   }
   if (ctrl && k.frame.cwinput && k.entrycalls.cw_send) k.entrycalls.cw_send(cw_commit_memory);
   if (c.dfa == 1) {

@@ -97,6 +97,7 @@ void logload(kobctx& k) {
   conprintf(k.m, "HLT=\e[36m%s\e[m ＫＯＢ ログ読込中。", k.cfg.hlt.c_str());
   if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
   conprintf(k.m, " (\e[33m%d\e[m)\n", static_cast<int>(k.log.logcount));
+  if (logstatus s = logwritable(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
 }
 
 int kob_run(kobctx& k) {

@@ -11,7 +11,7 @@
 namespace kob {
 
 inline constexpr const char* msg_capacity =
-    "ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 4000)";
+    "ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 65535)";
 
 // Entry n - 1 from record n's line; a record number above LSZ= is a failure.
 logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line);

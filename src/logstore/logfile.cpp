@@ -106,6 +106,9 @@ logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n) {
 }
 
 logstatus logappend(logstore& ls, const cfgdata& cfg, logrec& r) {
+  // The new record (number logcount) must have its entry: past LSZ= nothing is written, or the
+  // log could never be loaded again.
+  if (ls.logcount > ls.capacity()) return {msg_capacity};
   std::string line = logrec_toline(r, cfg.mln);
   filefd f = file_open(logpath(ls, cfg), O_RDWR | O_CREAT | O_APPEND);
   if (!f.ok()) return failwith(f, msg_append_open);
@@ -129,6 +132,19 @@ logstatus logappend(logstore& ls, const cfgdata& cfg, logrec& r) {
   if (logstatus s = dupeset(ls, cfg, n, line); !s.ok()) return s;
   // The end mark follows the new record (after a pack the old entries beyond it are stale).
   if (n >= 1 && n < static_cast<int>(ls.dupetable.size())) ls.dupetable[n].setrecno(0);
+  return {};
+}
+
+logstatus logwritable(const logstore& ls, const cfgdata& cfg) {
+  std::string path = logpath(ls, cfg);
+  // A log that is not there yet is tried by creating it, and removed again: the first commit
+  // makes it.
+  filefd f = file_open(path, O_RDWR | O_APPEND);
+  if (!f.ok() && f.error() == openerr::missing) {
+    f = file_open(path, O_RDWR | O_CREAT | O_EXCL);
+    if (f.ok()) ::unlink(path.c_str());
+  }
+  if (!f.ok()) return failwith(f, msg_append_open);
   return {};
 }
 

@@ -29,6 +29,9 @@ inline logtext lognget(const logstore& ls, const cfgdata& cfg, int n) {
 // Writes r as record logcount (the caller has raised logcount), flushed and synced to disk,
 // then builds its dupetable entry, which is where the capacity is met.
 logstatus logappend(logstore& ls, const cfgdata& cfg, logrec& r);
+// Whether a contact could be appended: the log (or, when it is missing, its directory) takes
+// writes. Found at start-up, before the operator types a contact the first commit would lose.
+logstatus logwritable(const logstore& ls, const cfgdata& cfg);
 // Rewrites record n in place and rebuilds its dupetable entry.
 logstatus logupdate(logstore& ls, const cfgdata& cfg, int n, logrec& r);
 // logcount and the whole dupetable from the file; a missing file is an empty log.

@@ -52,6 +52,32 @@ TEST_F(entryfixture, a_commit_writes_the_record_and_scrolls_the_log_area) {
   EXPECT_EQ(no, "7    ");
 }
 
+TEST_F(entryfixture, at_the_capacity_the_commit_is_refused_and_the_page_keeps_the_contact) {
+  std::string three = logline("JA2XYZ") + logline("JA3XYZ") + logline("JA4XYZ");
+  configure(station, three);
+  k.cfg.lsz = 3;
+  ASSERT_TRUE(logreserve(k.log, k.cfg).ok());
+  ASSERT_TRUE(logreread(k.log, k.cfg).ok());
+  ASSERT_EQ(k.log.logcount, 3);
+  std::string message;
+  steps.push_back({"JA1ABC"});
+  steps.push_back({keys::fn(4)});
+  steps.push_back({"13M" + keys::ret});
+  steps.push_back({keys::ret});
+  steps.push_back({" ", 0, [&] {
+                     int row = k.t.win.choicerow;  // the window's second content row
+                     message = cells(10, row - 1, 60) + "|" + cells(10, row, 60);
+                   }});
+  run();
+  EXPECT_EQ(logfile(), three);
+  EXPECT_EQ(k.log.logcount, 3);
+  EXPECT_EQ(text(0, f_call), "JA1ABC");
+  EXPECT_EQ(rtrimmed(text(0, f_rcvdno)), "13M");
+  EXPECT_NE(message.find(utf(u8"[LSZ=] を超過しました。")), std::string::npos) << message;
+  EXPECT_NE(message.find(utf(u8"(MAX = 65535)")), std::string::npos) << message;
+  EXPECT_EQ(k.t.win.stack.size(), 0u);
+}
+
 TEST_F(entryfixture, a_short_log_area_fills_from_the_top) {
   configure(std::string(station) + "CCC=0\r\n", logline("JA2XYZ"));
   tyokuzendsp(k);

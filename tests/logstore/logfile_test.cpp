@@ -262,19 +262,21 @@ TEST_F(logfile, a_write_that_runs_out_of_room_leaves_only_whole_records) {
   }
 }
 
-TEST_F(logfile, capacity_stops_after_the_record_is_written) {
-  cfg.lsz = 100;
-  log.dupetable.assign(101, dupeentry{});
-  for (int i = 0; i < 100; ++i) add("JA1ABC", "7", "CW");
-  EXPECT_EQ(show(stops([&] { return append("JA9XYZ", "7", "CW"); })), utf(u8"ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 4000)"));
-  std::string bytes = filebytes();
-  ASSERT_EQ(bytes.size(), 101u * 202);
-  EXPECT_EQ(bytes.substr(100 * 202, 6), "JA9XYZ");
-  // The next start stops the same way until LSZ= is raised.
-  EXPECT_EQ(show(stops([&] { return logreread(log, cfg); })), show(msg_capacity));
-  log.dupetable.assign(4001, dupeentry{});
+TEST_F(logfile, at_the_capacity_nothing_is_written_and_the_log_loads_again) {
+  cfg.lsz = 3;
+  log.dupetable.assign(4, dupeentry{});
+  for (int i = 0; i < 3; ++i) add("JA1ABC", "7", "CW");
+  const std::string before = filebytes();
+  ASSERT_EQ(before.size(), 3u * 202);
+  EXPECT_EQ(show(stops([&] { return append("JA9XYZ", "7", "CW"); })),
+            utf(u8"ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 65535)"));
+  EXPECT_EQ(filebytes(), before);
+  log.logcount = 0;
   ASSERT_TRUE(logreread(log, cfg).ok());
-  EXPECT_EQ(log.logcount, 101);
+  EXPECT_EQ(log.logcount, 3);
+  // A file with more records than LSZ= (written by an older version) still stops the start.
+  writefile(before + diskline("JA9XYZ"));
+  EXPECT_EQ(show(stops([&] { return logreread(log, cfg); })), show(msg_capacity));
 }
 
 TEST_F(logfile, a_count_past_sixteen_bits_still_stops_at_the_capacity) {
