@@ -88,9 +88,12 @@ int32_t code_to_record(codestate& s, ndxreader& x, const environment& env, std::
 int qth_from_code(codestate& s, ndxreader& x, const environment& env, logrec& page) {
   std::string_view code = page.get(f_code), qth = page.get(f_qth);
   if (code.empty() || code[0] == ' ' || (!qth.empty() && qth[0] != ' ')) return 0;
+  // A code the index knows but the table cannot name (not read at start-up, or a read that
+  // failed) is still named by the built-in table.
   int32_t n = code_to_record(s, x, env, code);
-  if (n > 0) {
-    page.set(f_qth, padcopy(allja_name(s, env, n), qth_width));
+  std::string name = n > 0 ? allja_name(s, env, n) : std::string();
+  if (!rtrimmed(name).empty()) {
+    page.set(f_qth, padcopy(name, qth_width));
     return 1;
   }
   std::string six = padcopy(code, code_width);

@@ -21,7 +21,7 @@ uint32_t ems_sum(const uint8_t* h, int end) {
 namespace {
 
 constexpr int ems_probes = 40;
-constexpr int ems_plain_least = 78;  // the three lines whose line ends are checked
+constexpr int ems_plain_least = 2 * ems_plain_line;  // the title and one station
 
 }  // namespace
 
@@ -48,6 +48,7 @@ std::unique_ptr<emsctl> ems_open(const environment& env, std::string_view path, 
   }
   if (!signed_) {
     for (int at : ems_plain_checks) {
+      if (at + 1 >= got) break;  // a list of one station has two lines to check
       if (h[at] != '\r' || h[at + 1] != '\n') {
         status = "ＥＭＳ形式エラー";
         return nullptr;

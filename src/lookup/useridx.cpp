@@ -40,8 +40,10 @@ uint64_t promised_size(uint32_t blocks, uint32_t records) {
   if (blocks == 0) return records == 0 ? idxhdr::size : 0;
   uint64_t full = static_cast<uint64_t>(blocks - 1) * idx_entries;
   if (records <= full || records > full + idx_entries) return 0;
+  // A last block filled to 7168 entries was written as a full one, without filler.
+  uint64_t last = records - full;
   return idxhdr::size + (blocks - 1) * idx_blockbytes +
-         (idx_dirents + (records - full) + idx_step) * idx_entry;
+         (idx_dirents + last + (last < idx_entries ? idx_step : 0)) * idx_entry;
 }
 
 bool reusable(const uint8_t* h, int64_t srcsize, int64_t srcmtime, uint64_t filesize) {
