@@ -43,7 +43,4 @@ struct kobctx {
   operator const framectx&() const { return fc; }
 };
 
-// Sets the exit message and ends the run with status 1.
-[[noreturn]] inline void fatal(kobctx& k, std::string_view message) { fatal(k.way, message); }
-
 }  // namespace kob

@@ -77,7 +77,7 @@ void tyokuzendsp(kobctx& k) {
     std::string line = got > 0 ? record_line(raw, got) : std::string();
     if (line.empty()) {
       f.close();
-      fatal(k, msg_read);
+      fatal(k.way, msg_read);
     }
     put_line(k, static_cast<int>(n - first), static_cast<int>(n), line);
   }

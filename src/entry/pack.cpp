@@ -41,9 +41,9 @@ void pack(kobctx& k) {
   k.m.disp.refresh();
   packresult r = logpack(k.log, k.cfg);
   switch (r.status) {
-    case packresult::noopen: fatal(k, "ログがオープン出来ません (pack)");
-    case packresult::nowork: fatal(k, "テンポラリログがオープン出来ません (pack)");
-    case packresult::nowrite: fatal(k, "テンポラリファィル書込失敗 (pack)");
+    case packresult::noopen: fatal(k.way, "ログがオープン出来ません (pack)");
+    case packresult::nowork: fatal(k.way, "テンポラリログがオープン出来ません (pack)");
+    case packresult::nowrite: fatal(k.way, "テンポラリファィル書込失敗 (pack)");
     default: break;
   }
   win_print(k.t, std::string(16, '\n'));
@@ -53,11 +53,11 @@ void pack(kobctx& k) {
     say(k, "\x1b[33m%s\x1b[m->\x1b[33m%s\x1b[mのリネームに\x1b[42m失敗\x1b[mしました。処理を終了します。\n", r.work,
         k.cfg.hlt);
     timed_wait(k.m, 5);
-    fatal(k, "リネーム処理に失敗しました。");
+    fatal(k.way, "リネーム処理に失敗しました。");
   }
   say(k, "\x1b[33m%s\x1b[mを\n\x1b[33m%s\x1b[mにリネームしました。\n", r.work, k.cfg.hlt);
   timed_wait(k.m, 2);
-  if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k, s.error);
+  if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
   dialog_close(k);
   tyokuzendsp(k);
   int statusrow = k.cfg.nop - 1;

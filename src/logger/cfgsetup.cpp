@@ -61,7 +61,7 @@ void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) 
     cfg_read(k.cfg, k.m, dos_fromhost(k.m.env, a), defaults);
   }
 
-  if (const char* message = cfg_layout(c)) fatal(k, message);
+  if (const char* message = cfg_layout(c)) fatal(k.way, message);
   // Pop-up frames in the palette roles active (13) and sleep (11); choices open at the memo row.
   win_colours(k.t, 13, 11);
   k.t.win.choicerow = c.memorow;

@@ -66,7 +66,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   lookup_install(k);
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
-    if (!probe) fatal(k, "\x1b[35mメモリが足りません。\n\x1b[m");
+    if (!probe) fatal(k.way, "\x1b[35mメモリが足りません。\n\x1b[m");
   }
   resume_start(k, sw.ctrl);
   if (sw.grph) version_screen(k);
@@ -105,8 +105,8 @@ int kob_run(kobctx& k) {
   if (k.frame.resume != 1) return 0;
   resumeparts parts{k.pages, k.entry, k.frame, k.cfg};
   switch (resume_write(k.m.env, resume_name(k.m.env, k.progpath), parts)) {
-    case resumewrite::cannotcreate: fatal(k, msg_resume_create);
-    case resumewrite::writefailed: fatal(k, msg_resume_write);
+    case resumewrite::cannotcreate: fatal(k.way, msg_resume_create);
+    case resumewrite::writefailed: fatal(k.way, msg_resume_write);
     case resumewrite::saved: break;
   }
   k.way.message = msg_resume_saved;
