@@ -22,16 +22,35 @@ void sleep_until(int64_t ns) {
 
 constexpr double frame_ns = 1e9 / frame_hz;
 
+calendar of(const std::tm& tm) {
+  return calendar{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+}
+
 }  // namespace
 
-realclock::realclock() : start_ns_(mono_ns()) {}
+calendar calendar_jst(std::time_t t) {
+  std::time_t j = t + jst_offset_s;
+  std::tm tm{};
+  gmtime_r(&j, &tm);
+  return of(tm);
+}
+
+realclock::realclock(const environment& env) : start_ns_(mono_ns()) {
+  std::string zone = env.get("KOB_TZ").value_or("");
+  if (zone.empty()) return;
+  // Made once at start-up, before any other thread runs.
+  ::setenv("TZ", zone.c_str(), 1);
+  ::tzset();
+  zoned_ = true;
+}
 
 calendar realclock::now() {
   std::time_t t = std::time(nullptr);
+  if (!zoned_) return calendar_jst(t);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return calendar{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                  tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+  return of(tm);
 }
 
 uint64_t realclock::monotonic_ms() { return static_cast<uint64_t>((mono_ns() - start_ns_) / 1000000); }

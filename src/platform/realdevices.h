@@ -1,5 +1,6 @@
 // The real clock, the terminal bell as buzzer and the process environment.
 #pragma once
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,9 +12,16 @@ namespace kob {
 
 // Local calendar time and the monotonic clock; display frames at 56.4 Hz counted from the
 // clock's creation, waited for with absolute deadlines so that waits do not drift.
+// The time of day is Japan Standard Time (UTC+9, no summer time) whatever the machine's TZ: every
+// record is marked "J". KOB_TZ names another zone as TZ does ("UTC", "America/New_York",
+// ":/etc/localtime" for the machine's own); it is taken once, when the clock is made.
+inline constexpr int jst_offset_s = 9 * 3600;
+// The calendar of a moment in Japan Standard Time.
+calendar calendar_jst(std::time_t t);
+
 class realclock : public clock {
  public:
-  realclock();
+  explicit realclock(const environment& env);
   calendar now() override;
   uint64_t monotonic_ms() override;
   void sleep_ms(int ms) override;
@@ -23,6 +31,7 @@ class realclock : public clock {
 
  private:
   int64_t start_ns_;
+  bool zoned_ = false;  // KOB_TZ named a zone: the C library's local time in it
 };
 
 // The terminal bell: one BEL a beep (the terminal decides how long it sounds).

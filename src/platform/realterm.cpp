@@ -48,6 +48,7 @@ std::unique_ptr<realterm> realterm::open() {
 
 realterm::realterm(std::unique_ptr<tty> t)
     : t_(std::move(t)),
+      clk_(env_),
       bz_(*t_),
       kbd_(*t_, bz_),
       mse_(kbd_, *t_),

@@ -4,6 +4,10 @@
 
 #include <signal.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/realdevices.h"
 #include "platform/termdisplay.h"
 #include "platform/testing/fakes.h"
@@ -128,8 +132,60 @@ TEST(termdisplay, the_buzzer_rings_the_terminal_bell) {
   EXPECT_EQ(r.pt.with([](auto& vt) { return vt.bells; }), 2);
 }
 
+std::string shown(const calendar& c) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d w%d", c.year, c.month, c.day, c.hour, c.minute,
+                c.second, c.weekday);
+  return b;
+}
+
+TEST(realdevices, japan_time_of_a_moment) {
+  struct row {
+    std::time_t utc;
+    const char* jst;
+  };
+  const row rows[] = {
+      {1798696800, "2026-12-31 15:00:00 w4"},  // 2026-12-31 06:00 UTC
+      {1798729200, "2027-01-01 00:00:00 w5"},  // 15:00 UTC: the new year in Japan
+      {1782864000, "2026-07-01 09:00:00 w3"},  // no summer time in July
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.jst);
+    EXPECT_EQ(shown(calendar_jst(rw.utc)), rw.jst);
+  }
+}
+
+TEST(realdevices, the_clock_keeps_japan_time_whatever_the_machine_zone) {
+  const char* before = std::getenv("TZ");
+  std::string saved = before ? before : "";
+  for (const char* tz : {"UTC", "America/New_York", "Asia/Tokyo", "Europe/Berlin"}) {
+    SCOPED_TRACE(tz);
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+    testing::mapenv env;
+    realclock clk(env);
+    std::time_t t0 = std::time(nullptr);
+    std::string now = shown(clk.now());
+    std::time_t t1 = std::time(nullptr);
+    EXPECT_TRUE(now == shown(calendar_jst(t0)) || now == shown(calendar_jst(t1))) << now;
+  }
+  // KOB_TZ names another zone: UTC.
+  testing::mapenv utc;
+  utc.vars["KOB_TZ"] = "UTC";
+  realclock clk(utc);
+  std::time_t t0 = std::time(nullptr);
+  std::string now = shown(clk.now());
+  std::time_t t1 = std::time(nullptr);
+  EXPECT_TRUE(now == shown(calendar_jst(t0 - jst_offset_s)) || now == shown(calendar_jst(t1 - jst_offset_s)))
+      << now;
+  if (before) ::setenv("TZ", saved.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
+}
+
 TEST(realdevices, clock_and_environment) {
-  realclock clk;
+  testing::mapenv noenv;
+  realclock clk(noenv);
   int waits = 0;
   clk.on_wait = [&] { ++waits; };
   calendar c = clk.now();
