@@ -211,12 +211,11 @@ CNV=)";
 
 setuptemplate setup_template(std::string_view builddate) {
   setuptemplate t;
-  // Shift-JIS bytes are screen columns; the ruled-line characters take two of them.
+  // Shift-JIS bytes are screen columns; an ASCII frame stays straight in any editor.
   std::string inner = " ＫＯＢＳＥＴＵＰ  コンテストロガー ＫＯＢ 設定ツール  " + std::string(builddate) + " ";
   if (inner.size() % 2) inner += ' ';
-  std::string rule;
-  for (size_t i = 0; i < inner.size() / 2; ++i) rule += "─";
-  for (std::string line : {std::string(), " ┌" + rule + "┐", " │" + inner + "│", " └" + rule + "┘", std::string()})
+  std::string rule(inner.size(), '-');
+  for (std::string line : {std::string(), " +" + rule + "+", " |" + inner + "|", " +" + rule + "+", std::string()})
     t.lines.push_back({false, std::move(line)});
   std::string_view b = body;
   size_t pos = 0;
