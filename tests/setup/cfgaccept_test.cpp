@@ -73,16 +73,28 @@ TEST(cfgaccept, every_registered_contest_starts_the_logger_with_its_keys) {
     EXPECT_EQ(c.cwf, std::atoi(want["CWF="].c_str()));
     EXPECT_EQ(c.ccc, std::atoi(want["CCC="].c_str()));
     EXPECT_EQ(c.cno, std::atoi(want["CNO="].c_str()));
-    if (want.count("MLN=")) EXPECT_EQ(c.mln, std::atoi(want["MLN="].c_str()));
-    if (want.count("JCC=")) EXPECT_EQ(c.jcc, std::atoi(want["JCC="].c_str()));
-    if (want.count("CWP=")) EXPECT_EQ(digits(c.cwp, want["CWP="].size()), want["CWP="]);
-    if (want.count("AMP=")) EXPECT_EQ(digits(c.amp, want["AMP="].size()), want["AMP="]);
-    if (want.count("CWB=")) EXPECT_EQ(digits(c.cwb, want["CWB="].size()), want["CWB="]);
+    if (want.count("MLN=")) {
+      EXPECT_EQ(c.mln, std::atoi(want["MLN="].c_str()));
+    }
+    if (want.count("JCC=")) {
+      EXPECT_EQ(c.jcc, std::atoi(want["JCC="].c_str()));
+    }
+    if (want.count("CWP=")) {
+      EXPECT_EQ(digits(c.cwp, want["CWP="].size()), want["CWP="]);
+    }
+    if (want.count("AMP=")) {
+      EXPECT_EQ(digits(c.amp, want["AMP="].size()), want["AMP="]);
+    }
+    if (want.count("CWB=")) {
+      EXPECT_EQ(digits(c.cwb, want["CWB="].size()), want["CWB="]);
+    }
     EXPECT_EQ(c.hlt, dir.path + "KOB_LOG.TXT");
     // A table comes after CNV=STRT: every row but the column titles is an entry.
     bool strt = want["CNV="] == "STRT";
     EXPECT_EQ(c.cnv, strt);
-    if (strt) EXPECT_EQ(c.cnvtab.count, static_cast<int>(convtable_lines(defs, name).size()) - 1);
+    if (strt) {
+      EXPECT_EQ(c.cnvtab.count, static_cast<int>(convtable_lines(defs, name).size()) - 1);
+    }
   }
 }
 
