@@ -87,7 +87,12 @@ void memo(kobctx& k, entrypass&) {
   if (shiftstate(k.t, shiftbit::shift) && page >= 0 && page < entry_pages) switch_page(k, page);
 }
 
-void help(kobctx& k, entrypass& p) { kob_help(k, {(k.frame.cwinput ? 210 : 110) + p.field, help_last}); }
+// The field's page is a menu offering the line-editing keys (1) and the keys of the input mode
+// (2: page 2, or 3 in CW input mode); any other key ends it.
+void help(kobctx& k, entrypass& p) {
+  bool cw = k.frame.cwinput != 0;
+  kob_helpmenu(k, (cw ? 210 : 110) + p.field, {1, cw ? 3 : 2});
+}
 
 void citypick(kobctx& k, entrypass&) {
   if (run_on_page(k.entrycalls.citypick, k)) page_show(k);

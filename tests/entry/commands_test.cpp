@@ -3,6 +3,7 @@
 
 #include "entry/logarea.h"
 #include "entryfixture.h"
+#include "term/helpbuilder.h"
 #include "logstore/bandtab.h"
 
 namespace kob {
@@ -233,6 +234,58 @@ TEST(entry_commands, cw_input_mode_gives_keys_to_the_keyer_first) {
     EXPECT_EQ(field, rw.field);
     EXPECT_EQ(offered, rw.offered);
     EXPECT_EQ(sent, rw.sent);
+  }
+}
+
+// HELP in a field shows the field's page as a menu: its digits open the key pages.
+TEST(entry_commands, field_help_is_a_menu) {
+  struct row {
+    const char* name;
+    bool cw;
+    std::string choice;  // typed at the menu, as a terminal sends it
+    std::vector<std::string> seen;  // a text of each screen shown
+  } rows[] = {
+      {"1 opens the line-editing keys", false, "1", {"CALL FIELD", "PAGE ONE"}},
+      {"2 opens the input-mode keys", false, "2", {"CALL FIELD", "PAGE TWO"}},
+      {"2 in CW input mode opens the CW keys", true, "2", {"CW CALL FIELD", "PAGE THREE"}},
+      {"0 ends", false, "0", {"CALL FIELD"}},
+      {"ESC ends", false, "\x1b", {"CALL FIELD"}},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure();
+    w.dir.write("KOB.HLP", helpbuilder()
+                               .page(1, "03 03 keys", {"PAGE ONE"})
+                               .page(2, "03 03 keys", {"PAGE TWO"})
+                               .page(3, "03 03 keys", {"PAGE THREE"})
+                               .page(110, "03 03 call", {"CALL FIELD", "1 2 0"})
+                               .page(210, "03 03 call", {"CW CALL FIELD", "1 2 0"})
+                               .end());
+    w.k.frame.cwinput = rw.cw ? 1 : 0;
+    if (rw.cw) w.k.cfg.rsx = 0;  // CW input mode needs a keyer port setting
+    std::vector<std::string> seen;
+    std::vector<bool> menu;
+    auto look = [&] {
+      std::string screen = w.tm.rows(0, 23);
+      for (const char* text : {"PAGE ONE", "PAGE TWO", "PAGE THREE", "CW CALL FIELD", "CALL FIELD"})
+        if (screen.find(text) != std::string::npos) {
+          seen.push_back(text);
+          break;
+        }
+      menu.push_back(w.tm.row(23).find(utf(u8"コ マ ン ド 入 力")) != std::string::npos);
+    };
+    w.steps.push_back(typed("\e[4~"));  // End is HELP
+    w.steps.push_back(typed(rw.choice, look));
+    if (rw.seen.size() > 1) w.steps.push_back(typed("x", look));
+    w.run();
+    EXPECT_EQ(seen, rw.seen);
+    ASSERT_FALSE(menu.empty());
+    EXPECT_TRUE(menu[0]) << "the menu's footer";
+    if (menu.size() > 1) {
+      EXPECT_FALSE(menu[1]) << "a last screen's footer";
+    }
+    EXPECT_EQ(w.current_field(), 0);
   }
 }
 
