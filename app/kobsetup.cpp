@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   sysenv env;
-  realclock clk;
+  realclock clk(env);
   bellbuzzer bz(t);
   keydecoder kbd(t, bz);
   termmouse mse(kbd, t);
