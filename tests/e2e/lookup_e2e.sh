@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Station lookup on the demo station with its HAMLOG files, code table and user list made by
+# mkstation: leaving the call field lists HAMLOG's QSOs, leaving the portable field fills name,
+# code and QTH from the user list with its label, SHIFT+HELP picks a city from the list.
+source "$(dirname "$0")/lib.sh"
+make_station
+"$(dirname "$KOB")/tools/stationfiles/mkstation" demo "$STATION" "$SRC/data/codes" || fail "mkstation"
+start_kob
+wait_for "何かキーを押してください。"
+sleep 0.3
+keys Space
+wait_for "【ＱＳＯデータ入力】"
+call=1 portable=8 row=8
+wait_cursor $call $row
+keys J A 1 A B C
+wait_cursor $portable $row
+# The HAMLOG area (rows 16 to 23 of the screen) lists JA1ABC's QSOs from HAMLOG.DBS and DBR.
+wait_for "100110 東京都目黒区"
+n=$(screen_text | sed -n '16,23p' | grep -c "ｲﾁﾛｳ")
+[ "$n" -eq 8 ] || fail "the HAMLOG area shows $n of JA1ABC's QSOs, not 8"
+keys Enter
+# The user list fills the name, code and QTH and shows its line with the label U1.
+wait_for " U1ｲﾁﾛｳ"
+screen_text | sed -n '11p' | grep -q "ｲﾁﾛｳ *東京都目黒区" || fail "name and QTH not filled"
+screen_text | sed -n '9p' | grep -q "100110" || fail "code not filled"
+# SHIFT+HELP: the city list of call area 1 for the reading に, a county after the separator.
+keys S-End
+sleep 0.5
+keys "に"
+wait_for "市群区選択"
+wait_for "東京都西多摩郡"
+keys Down Down
+sleep 0.3
+keys Enter
+sleep 0.5
+screen_text | sed -n '9p' | grep -q "10002" || fail "the county's code did not reach the code field"
+screen_text | sed -n '11p' | grep -q "東京都西多摩郡" || fail "the county's name did not reach the QTH"
+screen_text | grep -q "市群区選択" && fail "the city list stayed open"
+# The user list's index was built beside the program and is taken again at the next start.
+[ -s "$STATION/KOB_UZ01.IDX" ] || fail "no user-list index"
+keys Tab
+wait_cursor $call $row
+keys C-c
+wait_for "ＫＯＢ を終了します"
+sleep 0.3
+keys 2
+wait_for "[exit 0]"
+echo "lookup e2e passed"
