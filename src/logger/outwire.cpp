@@ -4,6 +4,7 @@
 #include "frame/dialog.h"
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
+#include "output/logmake.h"
 #include "output/multlist.h"
 
 namespace kob {
@@ -21,6 +22,7 @@ outlink frame_outlink(kobctx& k) {
 
 void output_install(kobctx& k) {
   k.entrycalls.multlist = [&k] { multlist(k.cfg, k.log, k.t, frame_outlink(k)); };
+  k.entrycalls.jarllog = [&k] { logmake(k.cfg, k.log, k.t, k.out, frame_outlink(k), k.way); };
 }
 
 }  // namespace kob

@@ -1,0 +1,148 @@
+// The tagged electronic log of version R1.0.
+#include "output/emaillog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "cfg/logrec.h"
+#include "logstore/bandtab.h"
+#include "output/linefields.h"
+#include "output/ruled.h"
+#include "platform/sjis.h"
+#include "term/sjtext.h"
+
+namespace kob {
+namespace {
+
+// Offsets in a log-sheet line, fixed by its widths.
+constexpr size_t at_mult = 84, at_band = 93, at_points = 105;
+constexpr int band_slots = 18;  // band codes 0 to 17
+// A double-byte character with no ASCII form stands as this, for the operator to see and mend.
+constexpr char no_ascii = '?';
+
+struct score {
+  int qsos = 0, points = 0, mults = 0;
+};
+
+// The printable ASCII byte whose full-width form the JIS code is; 0 for none.
+char ascii_of(uint16_t jis) {
+  if (jis == 0x2121) return ' ';
+  for (int b = 0x21; b <= 0x7E; ++b)
+    if (halfwidth_jis(static_cast<uint8_t>(b)) == jis) return static_cast<char>(b);
+  return 0;
+}
+
+int pointsof(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+void put(logrun& run, const std::string& text, const char* message) { out_text(run.ch, text, message); }
+
+}  // namespace
+
+std::string email_call(std::string_view cal) {
+  std::string out;
+  for (size_t i = 0; i < cal.size(); ++i) {
+    auto b = static_cast<uint8_t>(cal[i]);
+    if (sj_islead(b) && i + 1 < cal.size() && sj_istrail(static_cast<uint8_t>(cal[i + 1]))) {
+      char a = ascii_of(sjis_to_jis(b, static_cast<uint8_t>(cal[i + 1])));
+      out += a ? a : no_ascii;
+      ++i;
+    } else {
+      out += cal[i];
+    }
+  }
+  return out;
+}
+
+void tagline(logrun& run, std::string_view format, std::optional<std::string_view> value) {
+  std::string text(format);
+  if (value) {
+    if (value->empty()) return;
+    size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, *value);
+  }
+  put(run, text, msg_email_tag);
+}
+
+std::string email_line(const logrun& run, int i) {
+  const std::string& l = run.line(i);
+  const dupeentry& e = run.log.work[static_cast<size_t>(i)];
+  auto f = [&l](int field, int w) { return padcopy(linefield(l, field), w); };
+  return f(f_month, 2) + "," + f(f_day, 2) + "," + f(f_hour, 2) + ":" + f(f_minute, 2) + "J," +
+         callcell(l) + "," + f(f_hisrst, 3) + f(f_sentno, 26) + "," + f(f_myrst, 3) + f(f_rcvdno, 26) +
+         "," + padcopy(multcell(e), 8) + "," + padcopy(bandname(e.band() & ~band_cwflag), 7) + "," +
+         f(f_mode, 3) + "," + pointcell(run, i) + "," + opcell(l) + "\n";
+}
+
+void emaillog(logrun& run) {
+  const cfgdata& c = run.cfg();
+  auto item = [&c](emailitem e) { return std::optional<std::string_view>(c.email[e]); };
+  run.progress("　サマリーシート出力中\n");
+  std::string call = email_call(c.cal);
+  tagline(run, "<SUMMARYSHEET VERSION=R1.0>\n", std::nullopt);
+  tagline(run, "<CONTESTNAME>%sコンテスト</CONTESTNAME>\n", c.cst);
+  tagline(run, "<CATEGORYCODE>参加部門種目コードナンバー</CATEGORYCODE>\n", std::nullopt);
+  tagline(run, "<CATEGORYNAME>参加部門種目名称</CATEGORYNAME>\n", std::nullopt);
+  tagline(run, "<CALLSIGN>%s</CALLSIGN>\n", call);
+  tagline(run, "<OPCALLSIGN>%s</OPCALLSIGN>\n", item(e_op));
+
+  run.progress("　バンド毎の得点集計中\n");
+  std::array<score, band_slots> bands{};
+  std::vector<std::string> lines;
+  lines.reserve(run.log.logcount);
+  for (int i = 0; i < run.log.logcount; ++i) {
+    std::string line = email_line(run, i);
+    int p = pointsof(line[at_points]);
+    if (p != 0) {
+      int b = bandcode(std::string_view(line).substr(at_band, 7));
+      if (b < 0 || b >= band_slots) b = 0;
+      bands[static_cast<size_t>(b)].points += p;
+      bands[static_cast<size_t>(b)].qsos += 1;
+      if (line[at_mult] != ' ') bands[static_cast<size_t>(b)].mults += 1;
+      line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+      lines.push_back(std::move(line));
+    }
+  }
+  score total;
+  char buf[96];
+  for (int b = 1; b <= 16; ++b) {
+    const score& s = bands[static_cast<size_t>(b)];
+    if (s.qsos == 0) continue;
+    total.qsos += s.qsos;
+    total.points += s.points;
+    total.mults += s.mults;
+    std::snprintf(buf, sizeof buf, "<SCORE BAND=%sMHz>%d,%d,%d</SCORE>\n", std::string(bandname(b)).c_str(),
+                  s.qsos, s.points, s.mults);
+    put(run, buf, msg_email_pts);
+  }
+  std::snprintf(buf, sizeof buf, "<SCORE BAND=TOTAL>%d,%d,%d</SCORE>\n", total.qsos, total.points, total.mults);
+  put(run, buf, msg_email_total);
+  tagline(run, "<FDCOEFF>フィールドデーは局種計数(TOTALSCOREを再計算の事)。その他コンテストは空欄</FDCOEFF>\n",
+          std::nullopt);
+  std::snprintf(buf, sizeof buf, "<TOTALSCORE>%ld</TOTALSCORE>\n",
+                static_cast<long>(static_cast<int64_t>(total.points) * total.mults));
+  put(run, buf, msg_email_total);
+  tagline(run, "<ADDRESS>%s</ADDRESS>\n", item(e_ad));
+  tagline(run, "<TEL>%s</TEL>\n", item(e_te));
+  tagline(run, "<NAME>%s</NAME>\n", item(e_sm));
+  tagline(run, "<EMAIL>%s</EMAIL>\n", item(e_em));
+  tagline(run, "<LICENSECLASS>%s</LICENSECLASS>\n", item(e_cl));
+  tagline(run, "<POWER>%s</POWER>\n", item(e_pm));
+  tagline(run, "<POWERTYPE>%s</POWERTYPE>\n", item(e_tk));
+  tagline(run, "<COMMENTS>意見</COMMENTS>\n", std::nullopt);
+  tagline(run, "<MULTIOPLIST>%s</MULTIOPLIST>\n", item(e_ml));
+  tagline(run, "<REGCLUBNUMBER>%s</REGCLUBNUMBER>\n", item(e_tn));
+  tagline(run, "<REGCLUBNAME>%s</REGCLUBNAME>\n", item(e_to));
+  tagline(run,
+          "<OATH>私は、ＪＡＲＬ制定のコンテスト規約および電波法令にしたがい\n運用した結果、ここに提出するサマリーシートおよびログシート等が事\n実と相違ないものであることを、私の名誉において誓います。</OATH>\n",
+          std::nullopt);
+  tagline(run, "<DATE>申請日付を記載</DATE>\n", std::nullopt);
+  tagline(run, "<SIGNATURE>%s</SIGNATURE>\n", item(e_cy));
+  tagline(run, "</SUMMARYSHEET>\n", std::nullopt);
+  tagline(run, "<LOGSHEET TYPE=KOB>\n", std::nullopt);
+  run.progress("　ログシート出力中\n");
+  for (const std::string& line : lines) put(run, line, msg_email);
+  put(run, "</LOGSHEET>\n", msg_email);
+}
+
+}  // namespace kob

@@ -1,0 +1,118 @@
+// The F19 command: the choices, then the tally, the check lists and the log, written last.
+#include "output/logmake.h"
+
+#include "output/checklist.h"
+#include "output/emaillog.h"
+#include "output/jarlsheet.h"
+#include "output/prt.h"
+#include "output/tally.h"
+#include "term/choice.h"
+#include "term/conout.h"
+#include "term/waits.h"
+#include "term/windows.h"
+
+namespace kob {
+namespace {
+
+constexpr const char* form_title = "ログ出力形式を選択して下さい";
+constexpr const char* form_choices =
+    "  \e[42m1\e[m  全て印刷します。\n  \e[43m2\e[m  ログのみ印刷します。\n  \e[46m3\e[m  ファイル作成します。\n"
+    "  \e[47m4\e[m  E-mailﾌｧｲﾙ作成します。\n  \e[45m5\e[m  ログ作成中止します。";
+constexpr const char* long_title = "長いﾅﾝﾊﾞは用紙の関係で切断されます";
+constexpr const char* long_choices = "  \e[42m1\e[m  確認\n  \e[43m2\e[m  出力を中止します。";
+constexpr const char* printer_title = "プリンタの準備をして下さい";
+constexpr const char* printer_choices =
+    "  \e[42m1\e[m  準備完了 (PC-PR Printer)\n  \e[43m2\e[m  準備完了 (ESC/P Printer 簡易印刷)\n"
+    "  \e[45m3\e[m  印刷を中止します。";
+constexpr const char* ruled_title = "罫線の種類を選択して下さい。";
+constexpr const char* ruled_choices =
+    "  \e[42m1\e[m  ＮＥＣ罫線 (通常はこちらです)\n  \e[43m2\e[m  ＪＩＳ罫線 (Win95で印刷する場合等)";
+constexpr const char* run_title = " ログ作成";
+constexpr int run_col = 20;
+constexpr int run_width = 36;
+constexpr int help_email = 1499;
+constexpr int first_band = 1, last_band = 16;
+
+// Choice prompts are dialogs: they go into drawing bank 0.
+int ask(term& t, const char* title, const char* text, int width, int rows, int help) {
+  t.m.gr.select(0, -1);
+  int c = choicebox(t, title, text, width, rows, help);
+  t.m.gr.select(1, -1);
+  return c;
+}
+
+}  // namespace
+
+void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const outlink& link, wayout& way) {
+  keyflush(t.m);
+  int form = ask(t, form_title, form_choices, 34, 6, 14);
+  bool lists = form == 1 || form == 3;
+  if (form == 1 || form == 2) {
+    st.dest = outdest::printer;
+  } else if (form == 3) {
+    st.dest = outdest::files;
+  } else if (form == 4) {
+    st.dest = outdest::email;
+    esc_out(t.m, "\x1b[>5h");
+    if (t.win.showhelp) t.win.showhelp(help_email);
+  } else {
+    link.fkey_set(0);
+    return;
+  }
+  if (form != 4 && cfg.mln > 11 && ask(t, long_title, long_choices, 52, 3, 1405) != 1) return;
+  st.prt_lines = 0;
+  st.prt_page = 0;
+  st.ruled = ruledkind::nec;
+  if (st.dest == outdest::printer) {
+    int lang = ask(t, printer_title, printer_choices, 40, 4, 15);
+    if (lang != 1 && lang != 2) return;
+    st.lang = lang == 1 ? prtlang::pcpr : prtlang::escp;
+    // A printer that cannot be reached is told now, before anything is made for it.
+    if (!prt_open(st.prt)) {
+      t.m.gr.select(0, -1);
+      win_message(t, run_col, cfg.hcp - 2, run_width, 2, run_title, prtdev_failed, 5);
+      t.m.gr.select(1, -1);
+      return;
+    }
+    prt_begin(st.prt, st.lang, cfg.lfm);
+  } else if (st.dest == outdest::files) {
+    st.ruled = ask(t, ruled_title, ruled_choices, 40, 3, 1501) == 2 ? ruledkind::jis : ruledkind::nec;
+  }
+
+  link.dialog_open(run_col, cfg.hcp - 2, run_width, cfg.listh + 1, run_title);
+  outchannel ch{st, cfg, way};
+  logrecords recs;
+  if (const char* m = logrecords_read(recs, log, cfg)) fatal(way, m);
+  logrun run{ch, log, recs, t};
+
+  work_fill(log);
+  run.progress("ディュープチェック中\n");
+  dupe_mark(log);
+  if (lists) checklist(run, checkkind::dupe);
+  if (cfg.ccc == 2) {
+    run.progress("マルチチェック中\n");
+    mult_mark(log);
+    if (lists) checklist(run, checkkind::mult);
+  }
+  run.progress("ログ出力処理中\n");
+  work_sort(log, workorder::record);
+  st.prt_lines = 0;
+
+  outfile file;
+  if (st.dest != outdest::printer) {
+    if (!file.create(log.env, cfg.jal)) fatal(way, msg_jarl_open);
+    ch.file = &file;
+  }
+  if (st.dest == outdest::email) {
+    emaillog(run);
+  } else {
+    for (int b = first_band; b <= last_band; ++b) logpagemake(run, b);
+  }
+  if (st.dest == outdest::printer)
+    prt_end(st.prt, st.lang, cfg.lfm);
+  else
+    out_close(ch);
+  link.dialog_close();
+}
+
+}  // namespace kob
