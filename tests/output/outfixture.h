@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cfg/cfgread.h"
-#include "frame/outwire.h"
+#include "logger/outwire.h"
 #include "logstore/logfixture.h"
 #include "output/logmake.h"
 #include "platform/testing/fileprinter.h"
