@@ -1,0 +1,104 @@
+// The append cut short: a write that fails half way, and the program killed at any moment. The
+// operator's station log can always be had back whole from the copies.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "hamappend/appendfixture.h"
+#include "hamappend/hamdb.h"
+
+namespace kob::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> contest_log(int n) {
+  std::vector<std::string> v;
+  for (int i = 0; i < n; ++i) {
+    std::string call = "JH1" + std::string{static_cast<char>('A' + i / 676 % 26),
+                                           static_cast<char>('A' + i / 26 % 26),
+                                           static_cast<char>('A' + i % 26)};
+    v.push_back(record(call, i % 2 ? "7" : "14", " ", "千葉県", "op=JA1ZZZ"));
+  }
+  return v;
+}
+
+// Runs the append in a child process; prepare runs there first. The child's exit status.
+int append_in_child(appendfixture& f, const std::function<void()>& prepare, pid_t* started = nullptr) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    prepare();
+    int status = f.append(hamrm2::contest);
+    std::ofstream(f.dir.path + "message.txt") << f.out.message;
+    _exit(status < 0 ? 0 : status);
+  }
+  if (started) {
+    *started = pid;
+    return 0;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(hamlog_append_cut, AWriteFailingAfterTheTenthRecord) {
+  appendfixture f(3000);
+  f.log(contest_log(40));
+  // The files may grow by ten records and part of the eleventh; then writes fail (a full disk).
+  rlim_t limit = f.dbs.size() + 10 * hamrec::size + 20;
+  int status = append_in_child(f, [limit] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit r{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &r);
+  });
+  EXPECT_EQ(status, 1);
+  std::string message = f.dir.read("message.txt");
+  EXPECT_EQ(message.substr(0, message.find('\n') + 1),
+            "[" + f.cfg.has + "] & [" + f.cfg.har + "] append Error.  (22)\n");
+  EXPECT_NE(message.find("HAMLOG.BKS"), std::string::npos) << "the message names the copies";
+
+  EXPECT_EQ(f.dir.read("HAMLOG.BKS"), f.dbs);
+  EXPECT_EQ(f.dir.read("HAMLOG.BKR"), f.dbr);
+  std::string dbs = f.dir.read("HAMLOG.DBS");
+  EXPECT_EQ(dbs.substr(0, dbshdr::size), f.dbs.substr(0, dbshdr::size))
+      << "the header keeps its date and count";
+  size_t end = f.dbs.size() - 1;
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(dbs.substr(end + n * hamrec::size, 4), " JH1") << n;
+  hamdb db;
+  EXPECT_EQ(hamdb_open(db, f.cfg.has, f.cfg.har), hamerr::mismatch)
+      << "a later append refuses the half-appended file instead of copying it over the copies";
+}
+
+TEST(hamlog_append_cut, KilledAtAnyMomentTheFilesOrTheCopiesAreWhole) {
+  int cut_in_the_middle = 0;
+  for (int delay_us : {0, 300, 1000, 2000, 4000, 7000, 10000, 15000, 25000, 40000}) {
+    SCOPED_TRACE(delay_us);
+    appendfixture f(3000);
+    f.log(contest_log(4000));
+    pid_t pid;
+    append_in_child(f, [] {}, &pid);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+
+    std::string dbs = f.dir.read("HAMLOG.DBS"), dbr = f.dir.read("HAMLOG.DBR");
+    bool bks = fs::exists(f.dir.path + "HAMLOG.BKS"), bkr = fs::exists(f.dir.path + "HAMLOG.BKR");
+    if (bks) EXPECT_EQ(f.dir.read("HAMLOG.BKS"), f.dbs);
+    if (bkr) EXPECT_EQ(f.dir.read("HAMLOG.BKR"), f.dbr);
+    if (dbs != f.dbs || dbr != f.dbr) {
+      EXPECT_TRUE(bks && bkr) << "a file was written before both copies were whole";
+      if (dbs.substr(0, dbshdr::size) == f.dbs.substr(0, dbshdr::size) && dbs.size() > f.dbs.size())
+        ++cut_in_the_middle;
+    }
+  }
+  EXPECT_GT(cut_in_the_middle, 0) << "no kill fell inside the append";
+}
+
+}  // namespace
+}  // namespace kob::testing
