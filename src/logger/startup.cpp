@@ -11,6 +11,7 @@
 #include "entry/logarea.h"
 #include "logger/cfgsetup.h"
 #include "frame/fkeyline.h"
+#include "frame/hamwire.h"
 #include "frame/idle.h"
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
@@ -76,6 +77,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   frame_titles(k);
   hooks_install(k);
   output_install(k);
+  hamappend_install(k);
   entry_screens(k);
   tyokuzendsp(k);
   mouse_speed(k.t, k.cfg.msp);

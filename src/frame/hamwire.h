@@ -1,0 +1,9 @@
+// Plugs the HAMLOG append into the entry loop's hook slot of F20.
+#pragma once
+#include "frame/kobctx.h"
+
+namespace kob {
+
+void hamappend_install(kobctx& k);
+
+}  // namespace kob
