@@ -11,7 +11,7 @@
 #include "entry/logarea.h"
 #include "logger/cfgsetup.h"
 #include "frame/fkeyline.h"
-#include "frame/hamwire.h"
+#include "logger/hamwire.h"
 #include "frame/idle.h"
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"

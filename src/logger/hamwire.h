@@ -1,6 +1,6 @@
 // Plugs the HAMLOG append into the entry loop's hook slot of F20.
 #pragma once
-#include "frame/kobctx.h"
+#include "entry/kobctx.h"
 
 namespace kob {
 
