@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
-# Sets up (packages, build) and starts the logger on the demo station in build/demo.
+# Sets up (packages, build) and starts the logger on the demo station in demo-station/, which
+# lies outside the build tree: `rm -rf build` never takes a log with it.
 set -euo pipefail
 cd "$(dirname "$0")"
+station=demo-station
+# The programs the station needs, built with the logger.
+targets=(kob mkstation)
+# Files made by programs, each once, when the file named first is missing: "file|command".
+steps=(
+  "HAMLOG.DBS|build/tools/stationfiles/mkstation demo $station data/codes"
+)
+
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # The build's own output goes to a log, so the terminal is clean when the logger starts.
-if ! cmake --build build -j"$(nproc)" --target kob mkstation >build/demo-build.log 2>&1; then
+if ! cmake --build build -j"$(nproc)" --target "${targets[@]}" >build/demo-build.log 2>&1; then
   cat build/demo-build.log
   exit 1
 fi
-mkdir -p build/demo
-# The station's files are kept as UTF-8 text in data/demo; the logger reads Shift-JIS with CR LF.
+# A station of an older checkout lived in build/demo: it moves here with its log.
+if [ -d build/demo ] && [ ! -e "$station" ]; then mv build/demo "$station"; fi
+mkdir -p "$station"
+# The station's text files are kept as UTF-8 in data/demo; the logger reads Shift-JIS with CR LF.
+# Files under data/demo/raw are copied as they are. Files already there are kept.
 for f in data/demo/*; do
-  [ -e "$f" ] || continue
-  out="build/demo/$(basename "$f")"
+  [ -f "$f" ] || continue
+  out="$station/$(basename "$f")"
   [ -e "$out" ] || iconv -f UTF-8 -t CP932 "$f" | sed 's/$/\r/' > "$out"
 done
-# HAMLOG's database, the code table with its indexes and a user list, made by our own writers.
-[ -e build/demo/HAMLOG.DBS ] || build/tools/stationfiles/mkstation demo build/demo data/codes
-cd build/demo
-KOB_DIR="$PWD" exec ../kob "$@"
+for f in data/demo/raw/*; do
+  [ -f "$f" ] || continue
+  out="$station/$(basename "$f")"
+  [ -e "$out" ] || cp "$f" "$out"
+done
+for s in "${steps[@]}"; do
+  [ -e "$station/${s%%|*}" ] || ${s#*|}
+done
+cd "$station"
+echo "The log is $PWD/KOB_LOG.TXT"
+KOB_DIR="$PWD" exec ../build/kob "$@"

@@ -68,7 +68,7 @@ for pair in "JA1ABC 13H" "JH2XYZ 25M" "7K3QQ 10L"; do
   line=$(dd if="$log" bs=202 skip=$((n - 1)) count=1 2>/dev/null)
   stamp=${line:47:10}
   [[ "$stamp" =~ ^[0-9]{10}$ ]] || fail "record $n: date and time '$stamp'"
-  [ "${stamp:0:6}" = "$(date +%y%m%d)" ] || [ "${stamp:0:6}" = "$(date -d '-1 min' +%y%m%d)" ] || fail "record $n: date $stamp"
+  [ "${stamp:0:6}" = "$(TZ=Asia/Tokyo date +%y%m%d)" ] || [ "${stamp:0:6}" = "$(TZ=Asia/Tokyo date -d "-1 min" +%y%m%d)" ] || fail "record $n: date $stamp"
   want=$(expect "$1" "$2" | sed "s/@@@@@@@@@@/$stamp/" | od -An -c | tr -s ' ')
   [ "$got" = "$want" ] || { echo "got:  $got"; echo "want: $want"; fail "record $n differs"; }
 done

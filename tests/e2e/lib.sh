@@ -18,14 +18,18 @@ fail() {
 # The demo station, converted as demo.sh does.
 make_station() {
   for f in "$SRC"/data/demo/*; do
+    [ -f "$f" ] || continue
     iconv -f UTF-8 -t CP932 "$f" | sed 's/$/\r/' > "$STATION/$(basename "$f")"
+  done
+  for f in "$SRC"/data/demo/raw/*; do
+    [ -f "$f" ] && cp "$f" "$STATION/"
   done
 }
 
 # Starts the logger in a 100 x 30 terminal; the shell stays when it ends so its output is seen.
 start_kob() {
   tmux -L "$SOCK" -f /dev/null new-session -d -s "$SESSION" -x 100 -y 30 \
-    "cd '$STATION' && TERM=xterm-256color COLORTERM=truecolor KOB_DIR='$STATION' '$KOB' $*; echo \"[exit \$?]\"; sleep 600"
+    "cd '$STATION' && TERM=xterm-256color COLORTERM=truecolor ${KOB_ENV:-} KOB_DIR='$STATION' '$KOB' $*; echo \"[exit \$?]\"; sleep 600"
   tmux -L "$SOCK" set-option -g extended-keys on >/dev/null
 }
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A new user's first contact on a machine kept in UTC: the call, the number and the commit keys
+# sent as one burst, with no waits between keys; the whole contact must reach the log, byte for
+# byte, stamped in Japan time, and the clock line must show the same time. The start shows no
+# failed loading line (the demo has its KOBEMAIL.CFG).
+source "$(dirname "$0")/lib.sh"
+make_station
+KOB_ENV="TZ=UTC"  # the machine keeps UTC
+start_kob
+wait_for "何かキーを押してください。"
+if screen_text | grep -qF "読込失敗"; then fail "a loading line failed"; fi
+sleep 0.3
+keys Space
+wait_for "【ＱＳＯデータ入力】"
+wait_cursor 1 8
+# One send-keys: tmux writes every key at once.
+keys J A 1 X Y Z Enter 1 3 M Enter Enter
+wait_for "No.2"
+jst_now=$(TZ=Asia/Tokyo date +%y/%m/%d\ %H:%M)
+jst_before=$(TZ=Asia/Tokyo date -d '-1 min' +%y/%m/%d\ %H:%M)
+clock=$(screen_text | grep -oE '[0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}' | head -1)
+[ "$clock" = "$jst_now" ] || [ "$clock" = "$jst_before" ] || fail "the clock line shows '$clock', not Japan time $jst_now"
+keys C-c
+wait_for "ＫＯＢ を終了します"
+sleep 0.3
+keys 2
+wait_for "[exit 0]"
+
+log="$STATION/KOB_LOG.TXT"
+[ -f "$log" ] || fail "no log file"
+size=$(stat -c %s "$log")
+[ "$size" -eq 202 ] || fail "log is $size bytes, not one record"
+line=$(cat "$log")
+stamp=${line:47:10}
+now=$(TZ=Asia/Tokyo date +%y%m%d%H%M)
+before=$(TZ=Asia/Tokyo date -d '-1 min' +%y%m%d%H%M)
+[ "$stamp" = "$now" ] || [ "$stamp" = "$before" ] || fail "the record's time $stamp is not Japan time ($now)"
+want=$(printf '%-6s %-3s%-6s%-6s%-4s   %-3s%-12s%-1s  %sJ%-3s%-3s%-28s%-54s%-2s%-26s%-26s\r\n' \
+  "JA1XYZ" "" "" "" "7" "CW" "" "J" "$stamp" "599" "599" "" "" "C" "10M" "13M" | od -An -c | tr -s ' ')
+got=$(od -An -c "$log" | tr -s ' ')
+[ "$got" = "$want" ] || { echo "got:  $got"; echo "want: $want"; fail "the record differs"; }
+echo "1 passed, 0 failed"
