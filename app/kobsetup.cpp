@@ -1,15 +1,11 @@
 // kobsetup's entry point: the real terminal under the terminal layer, the run, the terminal put back.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "platform/keydecoder.h"
-#include "platform/realdevices.h"
+#include "platform/realterm.h"
 #include "platform/sjis.h"
-#include "platform/termdisplay.h"
-#include "platform/tty.h"
 #include "setup/setupmain.h"
 #include "term/term.h"
 
@@ -25,32 +21,16 @@ std::string builddate() {
   return out;
 }
 
-void print_to_shell(const std::string& sjis) {
-  std::string text = kob::sjis_to_utf8(sjis);
-  if (text.empty()) return;
-  if (text.back() != '\n') text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kob;
-  tty t;
-  if (t.start() < 0) {
+  std::unique_ptr<realterm> rt = realterm::open();
+  if (!rt) {
     std::fputs(sjis_to_utf8("KOBSETUP: 端末から起動してください。\n").c_str(), stderr);
     return 1;
   }
-  sysenv env;
-  realclock clk(env);
-  bellbuzzer bz(t);
-  keydecoder kbd(t, bz);
-  termmouse mse(kbd, t);
-  termdisplay disp(t, clk, term_renderopts(env, t.ambiguous()));
-  machine m(devices{kbd, mse, clk, bz, disp, env});
-  disp.attach(m.scr, m.gr);
-  clk.on_wait = [&disp] { disp.refresh(); };
+  machine& m = rt->mach();
 
   term tm(m);
   wayout way;
@@ -63,8 +43,7 @@ int main(int argc, char** argv) {
   } catch (const leaving& l) {
     way.status = l.status;
   }
-  disp.flush();
-  t.stop();
-  print_to_shell(way.message);
+  rt->restore();
+  if (!way.message.empty()) print_to_shell(way.message);
   return way.status;
 }
