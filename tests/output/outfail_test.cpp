@@ -1,0 +1,151 @@
+// Output that cannot be written: the message of the part that failed, status 1, the earlier file
+// of the name untouched, no work file left, the log never changed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "output/checklist.h"
+#include "output/emaillog.h"
+#include "output/jarlsheet.h"
+#include "output/outfixture.h"
+#include "output/tally.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+using testing::show;
+using testing::utf;
+
+// Files may grow to limit bytes while it is in force; a longer write is cut short (a full disk).
+struct filesize_limit {
+  struct rlimit old {};
+  void (*oldsig)(int);
+  explicit filesize_limit(rlim_t limit) {
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = limit;
+    oldsig = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~filesize_limit() {
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldsig);
+  }
+};
+
+struct outfail : ::testing::Test, testing::outworld {
+  outfail() { add_small_log(); }
+  // What is in the output directory besides the log and the files named.
+  std::vector<std::string> leftovers() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      std::string n = e.path().filename().string();
+      if (n != "L.TXT" && n != "JARL_LOG.TXT" && n != "CALL_CHK.TXT" && n != "MULT_CHK.TXT") names.push_back(n);
+    }
+    return names;
+  }
+};
+
+TEST_F(outfail, a_part_of_a_sheet_cut_short_stops_with_its_own_message) {
+  struct row {
+    const char* name;
+    rlim_t limit;
+    const char8_t* message;
+  } rows[] = {
+      {"the dot line", 1, u8"ファィル書込みエラー (ret5458)"},
+      {"the heading", 10, u8"ファィル書込みエラー (JARL LOG, logpagemake)"},
+      {"the table head", 400, u8"ファィル書込みエラー (JARL LOG, logpagemake)"},
+      {"a row", 900, u8"ＪＡＲＬログファィル書込エラー (logpagemake)"},
+      {"an empty row", 3000, u8"ＪＡＲＬログファィル書込エラー (logpagemake)"},
+      {"the subtotal line", 6300, u8"ファィル書込みエラー (JARL LOG, logpagemake)"},
+  };
+  std::string log = filebytes();
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    outchannel ch{k.out, k.cfg, k.way};
+    outfile f;
+    ASSERT_TRUE(f.create(k.m.env, k.cfg.jal));
+    ch.file = &f;
+    logrecords recs;
+    ASSERT_EQ(logrecords_read(recs, k.log, k.cfg), nullptr);
+    logrun run{ch, k.log, recs, k.t};
+    work_fill(k.log);
+    dupe_mark(k.log);
+    mult_mark(k.log);
+    work_sort(k.log, workorder::record);
+    std::string msg;
+    try {
+      filesize_limit small(r.limit);
+      logpagemake(run, 4);
+      out_close(ch);
+    } catch (const leaving& e) {
+      EXPECT_EQ(e.status, 1);
+      msg = k.way.message;
+    }
+    EXPECT_EQ(show(msg), utf(r.message));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(filebytes(), log);
+}
+
+TEST_F(outfail, a_full_disk_keeps_the_files_of_the_last_good_run) {
+  ASSERT_EQ(f19({"3", "1"}), "");
+  std::string jarl = file("JARL_LOG.TXT"), calls = file("CALL_CHK.TXT"), log = filebytes();
+  struct row {
+    const char* name;
+    std::vector<std::string> keys;
+    rlim_t limit;
+    const char8_t* message;
+  } rows[] = {
+      {"dupe check list", {"3", "1"}, 100, u8"重複チェックリストファィル書込エラー (logmake)"},
+      {"electronic log head", {"4"}, 30, u8"E-mail形式ファイルの出力に失敗しました(logmakefprintf)"},
+      {"electronic log score", {"4"}, 350, u8"E-mail形式ファイルの出力に失敗しました(pts)"},
+      {"electronic log sheet", {"4"}, 1500, u8"E-mail形式ファイルの出力に失敗しました"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string msg;
+    {
+      filesize_limit small(r.limit);
+      msg = f19(r.keys);
+    }
+    EXPECT_EQ(show(msg), utf(r.message));
+    EXPECT_EQ(file("JARL_LOG.TXT"), jarl);
+    EXPECT_EQ(file("CALL_CHK.TXT"), calls);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(filebytes(), log);
+    k.t.win.stack.clear();
+  }
+}
+
+TEST_F(outfail, a_file_that_cannot_be_made_stops_with_its_open_message) {
+  const std::string nowhere = out + "no/such/dir/X.TXT";
+  struct opencase {
+    const char* name;
+    std::vector<std::string> keys;
+    int which;  // 0 JAL=, 1 JAC=, 2 JAM=
+    const char8_t* message;
+  } rows[] = {
+      {"JARL log", {"3", "1"}, 0, u8"JARL ログオープンエラー (logmake)"},
+      {"electronic log", {"4"}, 0, u8"JARL ログオープンエラー (logmake)"},
+      {"dupe check list", {"3", "1"}, 1, u8"重複チェックリストオープンエラー (logmake)"},
+      {"multiplier check list", {"3", "1"}, 2, u8"重複マルチチェックリストオープンエラー (logmake)"},
+  };
+  for (const opencase& r : rows) {
+    SCOPED_TRACE(r.name);
+    k.cfg.jal = out + "JARL_LOG.TXT";
+    k.cfg.jac = out + "CALL_CHK.TXT";
+    k.cfg.jam = out + "MULT_CHK.TXT";
+    (r.which == 0 ? k.cfg.jal : r.which == 1 ? k.cfg.jac : k.cfg.jam) = nowhere;
+    EXPECT_EQ(show(f19(r.keys)), utf(r.message));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    k.t.win.stack.clear();
+  }
+}
+
+}  // namespace
+}  // namespace kob
