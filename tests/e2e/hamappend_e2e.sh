@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The HAMLOG append on the demo station: two contacts logged, F20, choice 3 with a typed
+# remarks-2 text; the program ends with its message, HAMLOG.DBS grows by the two records with its
+# end byte, and the copies beside the files hold them as they were.
+source "$(dirname "$0")/lib.sh"
+make_station
+"$(dirname "$KOB")/tools/stationfiles/mkstation" demo "$STATION" "$SRC/data/codes" || fail "mkstation"
+cp "$STATION/HAMLOG.DBS" "$STATION/dbs.before"
+cp "$STATION/HAMLOG.DBR" "$STATION/dbr.before"
+start_kob
+wait_for "何かキーを押してください。"
+sleep 0.3
+keys Space
+wait_for "【ＱＳＯデータ入力】"
+call=1 row=8
+wait_cursor $call $row
+keys J A 1 A B C Enter 1 3 M Enter Enter
+wait_for "1 JA1ABC"
+wait_cursor $call $row
+keys J A 3 A A A Enter 2 7 H Enter Enter
+wait_for "2 JA3AAA"
+wait_cursor $call $row
+# F20 is Shift+F10.
+keys S-F10
+wait_for "コンテストデータをハムログに変換・追記します"
+keys 3
+wait_for "ＲＭＫＳ２の文字列を入力して下さい。"
+keys A L L Space J A Enter
+wait_for "ﾊﾑﾛｸﾞを起動し｢QSOﾃﾞｰﾀ用NDX再構築｣を実施して下さい｡" 20
+wait_for "[exit 0]"
+screen_text | grep -qF "[HAMLOG.BKS]" || fail "the exit message does not name the copies"
+cmp -s "$STATION/HAMLOG.BKS" "$STATION/dbs.before" || fail "HAMLOG.BKS is not the file before the append"
+cmp -s "$STATION/HAMLOG.BKR" "$STATION/dbr.before" || fail "HAMLOG.BKR is not the file before the append"
+before=$(stat -c %s "$STATION/dbs.before")
+after=$(stat -c %s "$STATION/HAMLOG.DBS")
+[ "$after" -eq $((before + 2 * 58)) ] || fail "HAMLOG.DBS grew from $before to $after bytes, not by two records"
+tail -c 1 "$STATION/HAMLOG.DBS" | od -An -tx1 | grep -q 1a || fail "HAMLOG.DBS does not end with 0x1A"
+grep -q "ALL JA" "$STATION/HAMLOG.DBR" || fail "the typed remarks-2 text is not in HAMLOG.DBR"
+echo "ok"
