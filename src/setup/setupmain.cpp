@@ -10,6 +10,7 @@
 #include "setup/setupgroups.h"
 #include "setup/setupui.h"
 #include "term/conout.h"
+#include "term/helpstream.h"
 #include "term/keyin.h"
 #include "term/sjtext.h"
 #include "term/term.h"
@@ -260,6 +261,8 @@ int setup_main(setupstate& s, int argc, char** argv) {
     s.progdir = dos_fromhost(s.t.m.env, std::filesystem::current_path().string()) + "/" + dir;
   }
   s.tpl = setup_template(s.builddate);
+  // The help pages live in the logger's stream, in kob beside kobsetup (or KOB.HLP there).
+  s.helppath = help_source(dos_resolve(s.t.m.env, s.progdir + "kob"), dos_resolve(s.t.m.env, s.progdir));
   if (argc > 1 && argv[1][0] == '/' && (argv[1][1] == '?' || argv[1][1] == 'H' || argv[1][1] == 'h')) {
     setupdata_list(s);
     return 0;

@@ -67,14 +67,20 @@ constexpr button b_ok{"[OK]", 'O', answer::ok}, b_cancel{"[Cｷｬﾝｾﾙ]", '
     b_abort{"[A中止]", 'A', answer::abort}, b_retry{"[Rﾘﾄﾗｲ]", 'R', answer::retry},
     b_ignore{"[I無視]", 'I', answer::ignore}, b_yes{"[YES]", 'Y', answer::yes}, b_no{"[NO]", 'N', answer::no};
 
-std::vector<button> buttons(int kind) {
+// The button row of each kind as it stands in the box, and its buttons.
+struct buttonrow {
+  const char* text;
+  std::vector<button> buttons;
+};
+
+buttonrow buttons(int kind) {
   switch (kind & 0xFF) {
-    case msgbox_okcancel: return {b_ok, b_cancel};
-    case msgbox_abortretry: return {b_abort, b_retry, b_ignore};
-    case msgbox_yesnocancel: return {b_yes, b_no, b_cancel};
-    case msgbox_yesno: return {b_yes, b_no};
-    case msgbox_retrycancel: return {b_retry, b_cancel};
-    default: return {b_ok};
+    case msgbox_okcancel: return {"[OK]      [Cｷｬﾝｾﾙ]", {b_ok, b_cancel}};
+    case msgbox_abortretry: return {"[A中止] [Rﾘﾄﾗｲ] [I無視]", {b_abort, b_retry, b_ignore}};
+    case msgbox_yesnocancel: return {"[YES]   [NO]    [Cｷｬﾝｾﾙ]", {b_yes, b_no, b_cancel}};
+    case msgbox_yesno: return {"[YES]     [NO]", {b_yes, b_no}};
+    case msgbox_retrycancel: return {"[Rﾘﾄﾗｲ]   [Cｷｬﾝｾﾙ]", {b_retry, b_cancel}};
+    default: return {"[OK]", {b_ok}};
   }
 }
 
@@ -121,10 +127,10 @@ void setup_put(setupstate& s, std::string_view line) {
 }
 
 int msgbox(setupstate& s, std::string_view text, std::string_view title, int kind) {
-  std::vector<button> bs = buttons(kind);
-  std::string row;
-  for (const auto& b : bs) row += std::string(row.empty() ? "" : "   ") + b.text;
-  int width = std::max({30, columns(text) + 10, columns(title) + 10, columns(row) + 4});
+  buttonrow br = buttons(kind);
+  const std::vector<button>& bs = br.buttons;
+  std::string_view row = br.text;
+  int width = std::max({30, columns(text) + 10, columns(title) + 10});
   width = std::min(width, screen_cols);
   int left = (screen_cols - width) / 2, right = left + width - 1;
   const int top = 5, bottom = 10;  // rows 6 to 11
@@ -132,14 +138,15 @@ int msgbox(setupstate& s, std::string_view text, std::string_view title, int kin
   box(s, left, top, right, bottom, frame_attr);
   putstr_at(s.t.m, left + 2, top, std::string(" ") + std::string(title) + " ", title_attr);
   putstr_at(s.t.m, left + (width - columns(text)) / 2, top + 2, text, text_attr);
+  const int rowcol = left + (width - columns(row)) / 2;
+  putstr_at(s.t.m, rowcol, top + 4, row, text_attr);
   int current = static_cast<int>((kind >> 8) % static_cast<int>(bs.size()));
   int result = 0;
   while (result == 0) {
-    int col = left + (width - columns(row)) / 2;
-    for (size_t i = 0; i < bs.size(); ++i) {
-      putstr_at(s.t.m, col, top + 4, bs[i].text, static_cast<int>(i) == current ? pick_attr : text_attr);
-      col += columns(bs[i].text) + 3;
-    }
+    for (size_t i = 0; i < bs.size(); ++i)
+      fill_attr(s.t.m, rowcol + static_cast<int>(row.find(bs[i].text)), top + 4,
+                rowcol + static_cast<int>(row.find(bs[i].text) + std::string_view(bs[i].text).size()) - 1, top + 4,
+                static_cast<int>(i) == current ? pick_attr : text_attr);
     cursor_show(s.t.m, false);
     int k = readkey(s);
     if (common_key(s, k, 0)) continue;

@@ -12,6 +12,9 @@ step() { wait_for "$1" "${3:-10}"; sleep 0.2; shift; keys "$@"; }
 step "スペースキーを押して下さい" Space
 step "同じディレクトリに置いて下さい" Space
 step "ＫＯＢ．ＣＦＧの設定を行います" Space
+# HELP (End) shows the group's page out of the logger's help stream; a key goes back.
+step "計算機の製造会社を設定します" End
+step "計算機・ファイル・局の設定" Space
 step "計算機の製造会社を設定します" Enter
 step "マウスの設定をします" Enter
 # No user lists and no HAMLOG here: ESC leaves each file empty.

@@ -36,6 +36,7 @@ constexpr pagerange opened[] = {
     {1405, 1405, "log output: long contest numbers"},
     {1499, 1499, "log output: finishing and sending the electronic log"},
     {1501, 1501, "log output: ruled-line choice"},
+    {1601, 1605, "kobsetup: its start and its four question groups"},
 };
 
 class helpcheck : public ::testing::Test {
