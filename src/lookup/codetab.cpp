@@ -60,11 +60,10 @@ std::string allja_record(codestate& s, const environment& env, int32_t n) {
   // At most the 39 bytes the logger uses; a shorter record leaves the rest blank.
   uint8_t r[alljarec::size];
   size_t want = s.hdr.recsize < alljarec::size ? s.hdr.recsize : alljarec::size;
+  // A record that cannot be read is not found; the next lookup opens the table again.
   if (want == 0 || f.read_at(dbs_offset(s.hdr, static_cast<uint32_t>(n)), r, want) !=
-                       static_cast<long>(want)) {
-    s.usable = false;
+                       static_cast<long>(want))
     return {};
-  }
   std::string rec(reinterpret_cast<const char*>(r), want);
   rec.resize(alljarec::size, ' ');
   return rec;

@@ -16,7 +16,7 @@ namespace kob {
 
 struct codestate {
   std::string ajd, cdn, fhn;  // AJD=, CDN=, FHN=
-  bool usable = false;        // ALLJA.DAT; a failed read switches it off until the next open
+  bool usable = false;        // ALLJA.DAT's header was read at start-up
   dbsheader hdr;              // read at start-up; count 0 when the table was not read
 };
 

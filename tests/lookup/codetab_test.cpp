@@ -96,6 +96,16 @@ TEST(QthFromCode, TableThenBuiltInPrefectures) {
   EXPECT_EQ(allja_name(f.ls.code, f.tm.env, 0), "");
 }
 
+TEST(QthFromCode, ARecordCutOffIsNotFoundAndTheTableStaysInUse) {
+  codefixture f;
+  ASSERT_EQ(f.init(), 0);
+  std::string table = f.dir.read("ALLJA.DAT");
+  f.dir.write("ALLJA.DAT", table.substr(0, f.ls.code.hdr.hdrsize + 3 * 39));  // records 1 to 3 stay
+  EXPECT_EQ(allja_name(f.ls.code, f.tm.env, 5), "");
+  EXPECT_EQ(f.qth_for("11"), "神奈川県");  // record 7 is gone: the built-in name
+  EXPECT_EQ(f.qth_for("1030"), "東京都西東京市");
+}
+
 TEST(QthFromCode, WithoutFhedOnlyTheBuiltInTable) {
   codefixture f;
   std::filesystem::remove(f.dir.path + "FHED.NDX");

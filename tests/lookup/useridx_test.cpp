@@ -1,7 +1,10 @@
 // The user-list index: the source kinds, the block layout, reuse and rebuild, search and statuses.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <filesystem>
@@ -209,6 +212,32 @@ TEST(IdxOpen, ReusedUntilTheSourceChanges) {
     ASSERT_TRUE(f.open());
     EXPECT_FALSE(still_marked());
     EXPECT_EQ(f.dir.read("KOB_UZ01.IDX").size(), whole);
+  }
+}
+
+TEST(IdxBuild, ABuildKilledAtAnyMomentIsNeverTrusted) {
+  idxfixture f;
+  std::vector<liststation> s = numbered(60000);
+  f.dir.write("USER.TXT", stationfiles::userlist_text("list" + std::string(60, '-'), s));
+  for (int delay_us : {0, 2000, 8000, 20000, 60000, 150000}) {
+    SCOPED_TRACE(delay_us);
+    std::filesystem::remove(f.idx);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string status;
+      idx_open(f.tm.env, f.src, f.idx, status);
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delay_us));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    // Whatever the kill left, the next start finds every station.
+    auto c = f.open();
+    ASSERT_TRUE(c) << f.status;
+    EXPECT_EQ(c->records(), 60000u);
+    for (int i : {0, 7167, 7168, 30000, 59999})
+      ASSERT_EQ(idx_find(*c, f.tm.env, s[i].call).substr(1, 6), s[i].call) << i;
   }
 }
 
