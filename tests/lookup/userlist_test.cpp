@@ -149,3 +149,25 @@ TEST(Userlookup, QthOfTheFoundCodeWhenTheListHasNone) {
 
 }  // namespace
 }  // namespace kob::testing
+
+namespace kob::testing {
+namespace {
+
+TEST(LookupInit, LoadingLinesInTheirOrder) {
+  userfixture f;
+  stationfiles::hamlog_write(f.dir.path, {qso("JA1ABC")});
+  stationfiles::codetable_write(f.dir.path, {{"10", "東京都", '1', '8', "と"}});
+  f.userlist(1, "list", {{"JA1ABC", "A", "", "", ""}});
+  f.emslist(1, "EMS", {{"JA1ABC", "E", "", "", ""}});
+  lookup_init(f.ls, f.cfg, f.tm.m);
+  std::vector<std::string> keys;
+  for (int r = 0; r < 25; ++r) {
+    std::string row = f.tm.row(r);
+    if (row.size() > 4 && row[3] == '=') keys.push_back(row.substr(0, 4));
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"HAN=", "HAS=", "HAR=", "FHN=", "CDN=", "AJD=", "UZT=", "EMT="}));
+  EXPECT_EQ(f.console().find(utf(u8"読込失敗")), std::string::npos) << f.console();
+}
+
+}  // namespace
+}  // namespace kob::testing
