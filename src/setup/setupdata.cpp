@@ -2,44 +2,27 @@
 #include "setup/setupdata.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "platform/dospath.h"
+#include "platform/fileio.h"
 #include "setup/setuptemplate.h"
 
 namespace kob {
 namespace {
 
-// An outside file opened without waiting; only a plain file (a FIFO or device named here would
-// hold the program or feed it for ever). -1 when it cannot be used.
-int open_plain(const std::string& path, std::uint64_t& size) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  size = static_cast<std::uint64_t>(st.st_size);
-  return fd;
-}
-
 // Up to n bytes from offset at; fewer when the file is shorter or a read fails.
 std::string read_span(int fd, std::uint64_t at, std::uint64_t n) {
-  std::string out;
-  out.resize(static_cast<size_t>(n));
-  size_t got = 0;
-  while (got < out.size()) {
-    ssize_t r = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(at + got));
-    if (r <= 0) break;
-    got += static_cast<size_t>(r);
-  }
-  out.resize(got);
+  std::string out(static_cast<size_t>(n), '\0');
+  ssize_t got = read_full(fd, out.data(), out.size(), static_cast<off_t>(at));
+  out.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return out;
 }
+
+// The size of a plain file opened without waiting (a FIFO or device named here would hold the
+// program or feed it for ever); -1 when it cannot be used.
+std::int64_t plain_size(const filefd& f) { return f.ok() ? static_cast<std::int64_t>(file_size(f.get())) : -1; }
 
 std::uint64_t le64(std::string_view b, size_t at) {
   std::uint64_t v = 0;
@@ -87,12 +70,11 @@ setupsource setupdata_locate_bytes(std::string_view file) {
 setupsource setupdata_locate(const std::string& progpath, const std::string& datpath, bool outside) {
   if (outside) return {datpath, 0, UINT64_MAX};
   setupsource src{progpath, 0, 0};
-  std::uint64_t size = 0;
-  int fd = open_plain(progpath, size);
-  if (fd < 0) return src;
-  if (size >= static_cast<std::uint64_t>(setuptrailer_size))
-    by_trailer(read_span(fd, size - setuptrailer_size, setuptrailer_size), size, src);
-  ::close(fd);
+  filefd f = file_open(progpath, O_RDONLY);
+  std::int64_t size = plain_size(f);
+  if (size >= setuptrailer_size)
+    by_trailer(read_span(f.get(), static_cast<std::uint64_t>(size) - setuptrailer_size, setuptrailer_size),
+               static_cast<std::uint64_t>(size), src);
   return src;
 }
 
@@ -116,23 +98,20 @@ setupstream setupdata_parse(std::string_view bytes) {
 }
 
 setupstream setupdata_read(const setupsource& src) {
-  std::uint64_t size = 0;
-  int fd = open_plain(src.path, size);
-  if (fd < 0) return {};
-  std::uint64_t end = std::min(src.end, size);
+  filefd f = file_open(src.path, O_RDONLY);
+  std::int64_t size = plain_size(f);
+  if (size < 0) return {};
+  std::uint64_t end = std::min(src.end, static_cast<std::uint64_t>(size));
   std::uint64_t start = std::min(src.start, end);
   std::uint64_t n = std::min<std::uint64_t>(end - start, setupstream_max);
-  std::string bytes = read_span(fd, start, n);
-  ::close(fd);
-  return setupdata_parse(bytes);
+  return setupdata_parse(read_span(f.get(), start, n));
 }
 
 std::string setupdata_revision(const std::string& path) {
-  std::uint64_t size = 0;
-  int fd = open_plain(path, size);
-  if (fd < 0) return {};
-  std::string head = read_span(fd, 0, std::min<std::uint64_t>(size, setupdata_firstline_max));
-  ::close(fd);
+  filefd f = file_open(path, O_RDONLY);
+  std::int64_t size = plain_size(f);
+  if (size < 0) return {};
+  std::string head = read_span(f.get(), 0, std::min<std::uint64_t>(static_cast<std::uint64_t>(size), setupdata_firstline_max));
   head = head.substr(0, head.find('\n'));
   size_t at = head.find(setupdata_marker);
   if (at == std::string::npos) return {};

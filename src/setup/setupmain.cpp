@@ -121,8 +121,7 @@ std::string fullwidth_year(int year) {
 
 bool setup_readfile(setupstate& s, const std::string& dosname) {
   dosfile f = dos_open(s.t.m.env, dosname, dosmode::read);
-  struct stat st;
-  if (!f || ::fstat(::fileno(f.fp()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!f) return false;
   std::string line;
   bool whole = true;
   while (f.getline(line, setupline_max)) {

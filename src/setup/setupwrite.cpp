@@ -1,8 +1,6 @@
 // KOB.CFG: the header, the contest's comments, the template, and the conversion table after CNV=STRT.
 #include "setup/setupwrite.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "platform/dospath.h"
@@ -16,8 +14,7 @@ namespace {
 bool copy_filetable(const environment& env, const std::string& name, dosfile& out,
                     std::vector<std::string>& notices) {
   dosfile in = dos_open(env, name, dosmode::read);
-  struct stat st;
-  if (!in || ::fstat(::fileno(in.fp()), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!in) {
     notices.push_back(name + " オープン失敗");
     return true;
   }
