@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "logger/cfgsetup.h"
+#include "logstore/logfixture.h"
+#include "output/tally.h"
 #include "entry/kobctx.h"
 #include "setup/setupdata.h"
 #include "setup/setupfixture.h"
@@ -94,6 +96,68 @@ TEST(cfgaccept, every_registered_contest_starts_the_logger_with_its_keys) {
     EXPECT_EQ(c.cnv, strt);
     if (strt) {
       EXPECT_EQ(c.cnvtab.count, static_cast<int>(convtable_lines(defs, name).size()) - 1);
+    }
+  }
+}
+
+// The logger's configuration as kobsetup writes it for the contest; false when the logger stopped.
+bool start_on(const setupstream& defs, const std::string& name, testing::testkob& t, testing::tempdir& dir) {
+  setuptemplate tpl = setup_template("2003-01-04");
+  std::string comments, echo;
+  if (!contest_load(defs, name, tpl, comments, echo)) return false;
+  setup_closelists(tpl);
+  if (setup_write(t.tm.env, dir.path + "KOB.CFG", tpl, comments, {cnvsource::from::contest, name}, defs).status != 0)
+    return false;
+  t.tm.env.vars["KOB_DIR"] = dir.path;
+  t.k.progpath = dir.path + "kob";
+  char* argv[] = {t.k.progpath.data()};
+  try {
+    cfg_setup(t.k, 1, argv, t.k.pages);
+  } catch (const testing::exited&) {
+    return false;
+  }
+  return true;
+}
+
+TEST(cfgaccept, the_logger_scores_contacts_by_the_chosen_contests_rules) {
+  struct qso {
+    const char* freq;
+    const char* mode;
+    const char* rcvd;
+    char points;
+  };
+  struct row {
+    const char* contest;
+    std::vector<qso> qsos;
+  };
+  const row rows[] = {
+      // 50 MHz and up only; 2400 MHz counts two; the power letter is no part of the multiplier.
+      {"６ｍ_AND_DOWN_ｺﾝﾃｽﾄ('98改訂)", {{"50", "CW", "13M", '1'}, {"2400", "SSB", "1001H", '2'}, {"7", "CW", "13M", '0'}}},
+      // 1.9 to 50 MHz without the WARC bands.
+      {"ＡＬＬＪＡコンテスト('98改訂)", {{"7", "CW", "13M", '1'}, {"10", "CW", "13M", '0'}, {"144", "FM", "13M", '0'}}},
+      // Chiba stations (multipliers beginning 12) bring the bonus table.
+      {"オール千葉コンテスト（県外局）", {{"7", "CW", "1201", '2'}, {"7", "SSB", "13", '1'}}},
+      // A number of three characters or more brings the bonus.
+      {"東京コンテスト('01改訂)", {{"14", "CW", "101", '2'}, {"14", "SSB", "13", '1'}}},
+      // Points by the thousands of the number.
+      {"ＪＬＲＳﾊﾟｰﾃｨ(OM)", {{"7", "SSB", "1234", '3'}, {"7", "SSB", "123", '1'}}},
+  };
+  setupstream defs = testing::shipped_stream();
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::show(r.contest));
+    testing::testkob t;
+    testing::tempdir dir;
+    ASSERT_TRUE(start_on(defs, r.contest, t, dir)) << testing::show(t.k.way.message);
+    testing::logfiles files(t.k.cfg, t.k.log);
+    int n = 0;
+    for (const auto& q : r.qsos) files.add("JA" + std::to_string(++n) + "ABC", q.freq, q.mode, q.rcvd);
+    work_fill(t.k.log);
+    dupe_mark(t.k.log);
+    work_sort(t.k.log, workorder::record);
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(r.qsos[static_cast<size_t>(i)].rcvd);
+      EXPECT_EQ(qsopoints(t.k.cfg, t.k.log, i, lognget(t.k.log, t.k.cfg, i + 1).line),
+                r.qsos[static_cast<size_t>(i)].points);
     }
   }
 }
