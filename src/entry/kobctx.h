@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entry/entrystate.h"
+#include "entry/rigrun.h"
 #include "cfg/cfgdata.h"
 #include "frame/framectx.h"
 #include "frame/framestate.h"
@@ -34,6 +35,7 @@ struct kobctx {
   entrystate entry;         // current page, per-page editing state, undo stack, call history
   entryhooks entrycalls;    // lookups and screens that other subsystems plug into the entry loop
   outstate out;             // the output channel's settings, printer counters and device
+  rigrun rig;               // the radio's link, when KOB_RIG names one
 
   std::string progpath;  // the first command-line word
   wayout way;  // the exit message, printed after the screen is restored, and the status

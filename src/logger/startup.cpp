@@ -65,6 +65,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   layout_switch(k, 0);
   logload(k);
   lookup_install(k);
+  rig_start(k);
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
     if (!probe) fatal(k.way, "\x1b[35mメモリが足りません。\n\x1b[m");
@@ -125,7 +126,10 @@ void entry_screens(kobctx& k) {
 void hooks_install(kobctx& k) {
   if (k.frame.hooks) return;
   k.t.hooks.edit = [&k] { return mouse_hook(k); };
-  k.t.hooks.idle = [&k] { idle_service(k); };
+  k.t.hooks.idle = [&k] {
+    idle_service(k);
+    rig_idle(k);
+  };
   k.t.mouse.tracking = [&k] { mouse_tracking(k); };
   k.t.win.showhelp = [&k](int page) { kob_help(k, {page, help_last}); };
   k.frame.hooks = true;

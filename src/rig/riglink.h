@@ -31,7 +31,7 @@ struct rigstatus {
 class riglink {
  public:
   struct timing {
-    int poll_ms = 300;    // between two readings of frequency and mode
+    int poll_ms = 500;    // between two readings of frequency and mode: two wakeups a second
     int retry_ms = 3000;  // between two tries to reach a radio that did not answer
     int timeout_ms = 800; // the longest the library waits for one answer
   };

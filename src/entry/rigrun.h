@@ -1,0 +1,30 @@
+// The rig link of one run: started from KOB_RIG, followed by the entry page, noted at each commit.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "entry/rigfollow.h"
+#include "rig/riglink.h"
+
+namespace kob {
+
+struct kobctx;
+
+struct rigrun {
+  std::unique_ptr<riglink> link;  // none without KOB_RIG
+  rigfollow follow;
+};
+
+// KOB_RIG (a rigctld address, or model,device[,rate]) starts the link with its loading line; a
+// setting that says neither gives its message and the logger goes on without the radio.
+void rig_start(kobctx& k);
+// From the idle service: the page and the title row follow the radio.
+void rig_idle(kobctx& k);
+// After the commit of record n: the radio's exact frequency goes to the side file beside the log
+// (the log's frequency field holds the band only), for the exports that want kHz.
+void rig_note_commit(kobctx& k, int n, const logrec& r);
+
+// The side file of the log: its name with the extension replaced by ".KHZ".
+std::string rig_sidefile(const std::string& logpath);
+
+}  // namespace kob
