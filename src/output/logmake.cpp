@@ -43,6 +43,41 @@ int ask(term& t, const char* title, const char* text, int width, int rows, int h
 
 }  // namespace
 
+void logmake_write(const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way, bool lists) {
+  outchannel ch{st, cfg, way};
+  logrecords recs;
+  if (const char* m = logrecords_read(recs, log, cfg)) fatal(way, m);
+  logrun run{ch, log, recs, t};
+
+  work_fill(log);
+  run.progress("ディュープチェック中\n");
+  dupe_mark(log);
+  if (lists) checklist(run, checkkind::dupe);
+  if (cfg.ccc == 2) {
+    run.progress("マルチチェック中\n");
+    mult_mark(log);
+    if (lists) checklist(run, checkkind::mult);
+  }
+  run.progress("ログ出力処理中\n");
+  work_sort(log, workorder::record);
+  st.prt_lines = 0;
+
+  outfile file;
+  if (st.dest != outdest::printer) {
+    if (!file.create(log.env, cfg.jal)) fatal(way, msg_jarl_open);
+    ch.file = &file;
+  }
+  if (st.dest == outdest::email) {
+    emaillog(run);
+  } else {
+    for (int b = first_band; b <= last_band; ++b) logpagemake(run, b);
+  }
+  if (st.dest == outdest::printer)
+    prt_end(st.prt, st.lang, cfg.lfm);
+  else
+    out_close(ch);
+}
+
 void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const outlink& link, wayout& way) {
   keyflush(t.m);
   int form = ask(t, form_title, form_choices, 34, 6, 14);
@@ -80,38 +115,7 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
   }
 
   link.dialog_open(run_col, cfg.hcp - 2, run_width, cfg.listh + 1, run_title);
-  outchannel ch{st, cfg, way};
-  logrecords recs;
-  if (const char* m = logrecords_read(recs, log, cfg)) fatal(way, m);
-  logrun run{ch, log, recs, t};
-
-  work_fill(log);
-  run.progress("ディュープチェック中\n");
-  dupe_mark(log);
-  if (lists) checklist(run, checkkind::dupe);
-  if (cfg.ccc == 2) {
-    run.progress("マルチチェック中\n");
-    mult_mark(log);
-    if (lists) checklist(run, checkkind::mult);
-  }
-  run.progress("ログ出力処理中\n");
-  work_sort(log, workorder::record);
-  st.prt_lines = 0;
-
-  outfile file;
-  if (st.dest != outdest::printer) {
-    if (!file.create(log.env, cfg.jal)) fatal(way, msg_jarl_open);
-    ch.file = &file;
-  }
-  if (st.dest == outdest::email) {
-    emaillog(run);
-  } else {
-    for (int b = first_band; b <= last_band; ++b) logpagemake(run, b);
-  }
-  if (st.dest == outdest::printer)
-    prt_end(st.prt, st.lang, cfg.lfm);
-  else
-    out_close(ch);
+  logmake_write(cfg, log, t, st, way, lists);
   link.dialog_close();
 }
 

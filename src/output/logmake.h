@@ -11,6 +11,9 @@ namespace kob {
 
 inline constexpr const char* msg_jarl_open = "JARL ログオープンエラー (logmake)";
 
+// Everything after the prompts: the tally, the check lists when asked for, and the log to the
+// destination in st, the work read first and the files written last.
+void logmake_write(const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way, bool lists);
 void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const outlink& link, wayout& way);
 
 }  // namespace kob

@@ -1,0 +1,67 @@
+// Fuzz target: the whole log output (sheets, both check lists, the electronic log) from a log
+// file of arbitrary bytes.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cfg/cfgdata.h"
+#include "logstore/logfile.h"
+#include "output/logmake.h"
+#include "platform/testing/fakes.h"
+#include "term/term.h"
+
+namespace {
+
+std::string workdir() {
+  static std::string dir = [] {
+    std::string d = "/tmp/kob_fuzz_out." + std::to_string(::getpid());
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  std::string dir = workdir();
+  std::string path = dir + "/L.TXT";
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes, 1, size, f);
+    std::fclose(f);
+  }
+  kob::testing::testmachine tm;
+  kob::term t(tm.m);
+  kob::cfgdata cfg;
+  kob::logstore log{tm.env};
+  cfg.hlt = path;
+  cfg.jal = dir + "/J.TXT";
+  cfg.jac = dir + "/C.TXT";
+  cfg.jam = dir + "/M.TXT";
+  cfg.lsz = 100;
+  cfg.mmd = static_cast<int16_t>(size % 12);
+  cfg.cwf = static_cast<int16_t>(size % 2);
+  cfg.ken = size % 5 == 0 ? "tokyo" : size % 5 == 1 ? "jlrs" : size % 5 == 2 ? "party" : "B13";
+  cfg.lin = size % 3 == 0 ? 66 : 70;
+  log.dupetable.assign(101, kob::dupeentry{});
+  log.work.assign(101, kob::dupeentry{});
+  if (kob::logreread(log, cfg).ok()) {
+    kob::outstate st;
+    kob::wayout way;
+    try {
+      st.dest = kob::outdest::files;
+      st.ruled = size % 2 ? kob::ruledkind::jis : kob::ruledkind::nec;
+      kob::logmake_write(cfg, log, t, st, way, true);
+      st.dest = kob::outdest::email;
+      kob::logmake_write(cfg, log, t, st, way, false);
+    } catch (const kob::leaving&) {
+      // A record that cannot be read stops the output with its message, as it should.
+    }
+  }
+  std::remove(path.c_str());
+  return 0;
+}
