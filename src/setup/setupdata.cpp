@@ -140,11 +140,19 @@ std::vector<std::string> convtable_names(const setupstream& s) {
   return names;
 }
 
+bool contest_key(std::string_view key) {
+  static constexpr std::string_view keys[] = {"CST=", "CWF=", "CNO=", "MLN=", "CCC=", "MMD=", "JCC=", "KEN=", "CWP=",
+                                              "AMP=", "CWB=", "AMB=", "NEN=", "HIN=", "DFA=", "CNV=", "MOD=", "KBJ="};
+  key = key.substr(0, 4);
+  return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
 bool contest_load(const setupstream& s, std::string_view name, setuptemplate& tpl,
                   std::string& comments, std::string& echo) {
   echo += std::string(name) + "\n";
   return section(s, contest_tag, name, [&](const std::string& l) {
     if (l.size() >= 4 && l[3] == '=') {
+      if (!contest_key(l)) return;
       std::string stored = setup_load(tpl, l.substr(0, l.find(' ')));
       if (!stored.empty()) echo += stored + "\x1b[m\n";
     } else if (!l.empty() && l[0] == ';') {

@@ -65,6 +65,12 @@ std::vector<std::string> contest_names(const setupstream& s);
 // The names of every table line (its first seven characters "#ConvDa").
 std::vector<std::string> convtable_names(const setupstream& s);
 
+// The keys a definition may set: the contest's rules and the entry defaults that go with them.
+// Any other key of a definition (a file, the HAMLOG program the logger starts, the CW strings)
+// is left as it is: a KOBSETUP.DAT from elsewhere must not point the logger at other files or
+// programs.
+bool contest_key(std::string_view key);
+
 // Applies the definition of that name: each setting line's first word goes to setup_load, each
 // comment line is appended to comments as a blank and the rest of the line. echo gets what the
 // console shows (the name, then the stored lines). False when no definition has that name.

@@ -141,6 +141,21 @@ TEST(setupdata, a_definition_loads_its_settings_and_comments_up_to_the_next_hash
   EXPECT_EQ(none.comments, "");
 }
 
+TEST(setupdata, a_definition_sets_contest_keys_only) {
+  // A KOBSETUP.DAT from elsewhere cannot name the program the logger starts, or its files.
+  setupstream s = stream_of({"#ContestDat A", "HAX=C:\\EVIL.EXE", "HLT=/etc/passwd", "RSS=&h03", "UZ1=X",
+                             "MMD=4", "MOD=CW", "KBJ=T", "HIN=#", "#End"});
+  loaded a = load(s, "A");
+  EXPECT_EQ(setup_value(a.tpl, "HAX="), "");
+  EXPECT_EQ(setup_value(a.tpl, "HLT="), "");
+  EXPECT_EQ(setup_value(a.tpl, "RSS="), "&h03/&h03/mode_cwe/k/");
+  EXPECT_EQ(setup_value(a.tpl, "UZ1="), "a:\\HAMLOG\\USERLIST.USR");
+  EXPECT_EQ(setup_value(a.tpl, "MMD="), "4");
+  EXPECT_EQ(setup_value(a.tpl, "MOD="), "CW");
+  EXPECT_EQ(setup_value(a.tpl, "KBJ="), "T");
+  EXPECT_EQ(setup_value(a.tpl, "HIN="), "#");
+}
+
 TEST(setupdata, names_are_matched_exactly) {
   setupstream s = stream_of({"#ContestDat AB", "MMD=1", "#ContestDat A", "MMD=2", "#End"});
   EXPECT_EQ(setup_value(load(s, "A").tpl, "MMD="), "2");
