@@ -182,3 +182,38 @@ TEST_F(logmake_run, fifty_contacts_fill_one_sheet_and_the_fifty_first_opens_a_se
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+TEST_F(logmake_run, row_cells_take_the_portable_the_operator_and_whole_characters_only) {
+  struct row {
+    const char* name;
+    testing::contactrow c;
+    std::string_view want;  // the bytes of the row from the station cell to the multiplier cell
+  } rows[] = {
+      {"portable", {"JA3CCC", "1", "12200110", "14", "SSB", "5913M", "13P", "", "C"},
+       "JA3CCC/1  "},
+      {"no portable", {"JA3CCC", "", "12200110", "14", "SSB", "5913M", "13P", "", "C"}, "JA3CCC    "},
+      {"operator word", {"JA3CCC", "", "12200110", "14", "SSB", "5913M", "13P", "op=JH1OPA JH1OPB", "C"},
+       "JH1OPA    "},
+      {"op= later in the remarks", {"JA3CCC", "", "12200110", "14", "SSB", "5913M", "13P", "x op=JH1OPA", "C"},
+       "          "},
+      // The received number keeps 15 bytes: a double-byte character across the cut is a blank.
+      {"cut inside a kanji", {"JA3CCC", "", "12200110", "14", "SSB", "5913M", "12345678901234東京", "", "C"},
+       "59 12345678901234 "},
+  };
+  k.cfg.mln = 26;  // numbers longer than the sheet's cells: F19 asks to confirm the cut
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    k.log.logcount = 0;
+    writefile("");
+    add_contact(r.c);
+    EXPECT_EQ(f19({"3", "1", "1"}), "");
+    std::string s = file("JARL_LOG.TXT");
+    EXPECT_NE(s.find(r.want), std::string::npos) << testing::show(s.substr(s.find("12/20"), 98));
+  }
+}
+
+}  // namespace
+}  // namespace kob
