@@ -14,7 +14,7 @@ struct startswitches {
 };
 startswitches parse_switches(int argc, char** argv);
 
-// Steps from storing the program path to the mouse speed; fatal errors leave through k.leave.
+// Steps from storing the program path to the mouse speed; a fatal error unwinds to main.
 void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps);
 // The saved run of the resume file, read back; a damaged file ends the run with status 0.
 void resume_start(kobctx& k, bool ctrl);
