@@ -85,4 +85,23 @@ wait_for "ＫＯＢ を終了します"
 sleep 0.3
 keys 2
 wait_for "[exit 0]"
+
+# A JARL log that cannot be made: the run ends with its message and status 1, the log whole.
+tmux -L "$SOCK" kill-server 2>/dev/null
+sed -i 's/^JAL=.*/JAL=NODIR\\JARL_LOG.TXT\r/' "$STATION/KOB.CFG"
+grep -q '^JAL=NODIR' "$STATION/KOB.CFG" || fail "KOB.CFG not changed"
+start_kob
+wait_for "何かキーを押してください。"
+sleep 0.3
+keys Space
+wait_for "【ＱＳＯデータ入力】"
+wait_cursor $call $row
+keys S-F9
+wait_for "ログ出力形式を選択して下さい"
+keys 4
+wait_for "E-mail ファイル（電子ログ）の仕上げと提出"
+keys Escape
+wait_for "[exit 1]"
+screen_text | grep -qF "JARL ログオープンエラー (logmake)" || fail "no open message"
+[ "$(stat -c %s "$STATION/KOB_LOG.TXT")" -eq "$before" ] || fail "the log changed"
 echo "1 passed, 0 failed"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "output/prt.h"
+#include "output/ruled.h"
 #include "platform/printer.h"
 #include "support/tempdir.h"
 
@@ -79,15 +80,18 @@ TEST(printqueue, a_job_reaches_the_queue_byte_for_byte) {
   printerdev p;
   p.ports = ports.get();
   ASSERT_TRUE(prt_open(p));
-  // A PC-PR line without strokes, then an ESC/P line: the letter A, a blank, the full-width A.
+  // A PC-PR line without strokes and a ruled one, then an ESC/P line: the letter A, a blank, the full-width A.
   prt_begin(p, prtlang::pcpr, -1);
   prt_line_pcpr(p, "A b", 20);
+  // A ruled row goes out twice: the row with feed 9, then its strokes alone with feed 11.
+  prt_line_pcpr(p, codebytes(nec::vthick) + "1" + codebytes(nec::vthick), 20);
   prt_end(p, prtlang::pcpr, -1);
   prt_begin(p, prtlang::escp, -1);
   prt_line_escp(p, "A Ａ");
   prt_end(p, prtlang::escp, -1);
   const std::string want = bytes(
-      "1B 4B 1B 54 32 30 00 41 00 20 00 62 0D 0A 1B 48 "
+      "1B 4B 1B 54 32 30 00 41 00 20 00 62 0D 0A "
+      "1B 54 30 39 2C 27 00 31 2C 27 0D 0A 1B 54 31 31 2C 27 00 20 2C 27 0D 0A 1B 48 "
       "1B 40 1C 26 1C 55 1C 0F 23 41 1C 12 1C 0F 21 21 1C 12 23 41 0D 0A 1C 56 1C 2E");
   std::string got = q.received(want.size());
   ::unsetenv("CUPS_SERVER");
