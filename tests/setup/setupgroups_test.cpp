@@ -171,6 +171,17 @@ TEST(setupgroups, command_line_files_give_settings_and_their_table) {
   EXPECT_EQ(cfg.substr(cfg.find("\r\nCNV=STRT\r\n") + 12), "001     1001\r\n");
 }
 
+TEST(setupgroups, the_previous_kob_cfgs_table_survives_its_rewriting) {
+  // KOB.CFG is both the table's source and the file written: the work file beside it is written
+  // in full before it takes the name, so the table is still there to be copied.
+  setupworld w;
+  std::string cfg = w.dir.write("KOB.CFG", "MMD=3\r\nCNV=STRT\r\n002     1002   八王子市\r\n");
+  ASSERT_TRUE(setup_readfile(w.s, cfg));
+  ASSERT_EQ(setup_write(w.tm.m.env, cfg, w.s.tpl, "", w.s.cnv, w.s.defs).status, 0);
+  std::string after = w.dir.read("KOB.CFG");
+  EXPECT_EQ(after.substr(after.find("\r\nCNV=STRT\r\n") + 12), "002     1002   八王子市\r\n");
+}
+
 TEST(setupgroups, a_command_line_file_that_cannot_be_opened) {
   for (bool quiet : {false, true}) {
     SCOPED_TRACE(quiet ? "quiet" : "not quiet");
