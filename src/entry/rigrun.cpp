@@ -32,6 +32,8 @@ void rig_start(kobctx& k) {
     return;
   }
   k.rig.link = std::make_unique<riglink>(*spec);
+  // The idle service runs in every key wait, the editors' too.
+  k.frame.on_idle.push_back([&k] { rig_idle(k); });
   k.m.con.write("\n");
 }
 

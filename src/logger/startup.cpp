@@ -126,10 +126,7 @@ void entry_screens(kobctx& k) {
 void hooks_install(kobctx& k) {
   if (k.frame.hooks) return;
   k.t.hooks.edit = [&k] { return mouse_hook(k); };
-  k.t.hooks.idle = [&k] {
-    idle_service(k);
-    rig_idle(k);
-  };
+  k.t.hooks.idle = [&k] { idle_service(k); };
   k.t.mouse.tracking = [&k] { mouse_tracking(k); };
   k.t.win.showhelp = [&k](int page) { kob_help(k, {page, help_last}); };
   k.frame.hooks = true;

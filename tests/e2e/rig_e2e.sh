@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The radio through a real rigctld serving the rig library's dummy radio on the loopback: the
+# entry page follows its band and mode, a typed band holds for the contact, a contact is logged
+# on the radio's band with its kHz in the side file, the daemon gone shows once and keys still
+# work, the daemon back brings the link back.
+source "$(dirname "$0")/lib.sh"
+command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld is not installed: skipped"; exit 0; }
+PORT=$(( 40000 + $$ % 20000 ))
+RIGLOG="$STATION/rigctld.log"
+rigd() { rigctld -m 1 -T 127.0.0.1 -t "$PORT" >>"$RIGLOG" 2>&1 & RIGPID=$!; }
+rig() { rigctl -m 2 -r "127.0.0.1:$PORT" "$@" >/dev/null 2>&1; }
+rig_ready() { for _ in $(seq 50); do rig f && return 0; sleep 0.1; done; fail "rigctld did not answer"; }
+trap 'kill $RIGPID 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
+rigd
+rig_ready
+rig F 7012000 M CW 500
+make_station
+export KOB_RIG="127.0.0.1:$PORT"
+start_kob
+wait_for "何かキーを押してください。"
+sleep 0.3
+keys Space
+wait_for "【ＱＳＯデータ入力】"
+call=1 row=8 form=9
+wait_for "7012.00kHz CW"
+form_row() { screen_text | sed -n "${form}p"; }
+form_row | grep -qE " 7 +CW( |$)" || fail "the page does not show 7 CW: $(form_row)"
+
+rig F 14250000 M USB 2400
+wait_for "14250.00kHz USB"
+sleep 0.3
+form_row | grep -qE " 14 +SSB" || fail "the page does not show 14 SSB: $(form_row)"
+
+# A contact on 21.025 MHz CW: logged on 21 MHz CW, its kHz beside the log.
+rig F 21025000 M CW 500
+wait_for "21025.00kHz CW"
+wait_cursor $call $row
+keys J A 1 A B C Enter 1 3 M Enter Enter
+wait_for "1 JA1ABC"
+rec=$(head -c 200 "$STATION/KOB_LOG.TXT")
+[ "${rec:22:4}" = "21  " ] || fail "logged on '${rec:22:4}', not 21"
+[ "${rec:29:3}" = "CW " ] || fail "logged in '${rec:29:3}', not CW"
+grep -q "^1 JA1ABC .* 21025.000" "$STATION/KOB_LOG.KHZ" || fail "no kHz in the side file: $(cat "$STATION/KOB_LOG.KHZ" 2>/dev/null)"
+
+# A band typed into the frequency field holds against a later change of the radio.
+wait_cursor $call $row
+keys F5
+sleep 0.3
+keys C-y 5 0 Enter
+sleep 0.3
+rig F 7030000 M CW 500
+wait_for "7030.00kHz CW"
+sleep 0.5
+form_row | grep -qE " 50 +CW( |$)" || fail "the typed band did not hold: $(form_row)"
+
+# The daemon gone: one message, keys still answer; back: the link returns.
+kill $RIGPID
+wait $RIGPID 2>/dev/null
+wait_for "RIG 応答なし" 10
+keys F1
+wait_cursor $call $row
+keys J H 1
+sleep 0.3
+form_row | grep -q "JH1" || fail "keys did not answer with the radio gone"
+rigd
+rig_ready
+rig F 7030000 M CW 500
+wait_for "7030.00kHz CW" 15
+keys Tab
+wait_cursor $call $row
+keys C-c
+wait_for "ＫＯＢ を終了します"
+sleep 0.3
+keys 2
+wait_for "[exit 0]"
+echo ok
