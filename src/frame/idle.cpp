@@ -45,7 +45,9 @@ void idle_service(const framectx& k) {
     k.frame.lastsecond = now.second;
     clock_draw(k, now);
     for (auto& each : k.frame.on_second) each();
-  } else if (now.minute != k.frame.lastminute) {
+  }
+  // The same pass as the second: the minute's work runs at its first second, not one later.
+  if (now.minute != k.frame.lastminute) {
     k.frame.lastminute = now.minute;
     for (auto& each : k.frame.on_minute) each();
   }

@@ -17,6 +17,9 @@ struct calendar {
   int weekday = 0;  // 0 Sunday
 };
 
+// A due time that never comes (monotonic ms).
+inline constexpr uint64_t no_due = UINT64_MAX;
+
 // About 56.4 display frames a second, as the PC-9801's 400-line display.
 inline constexpr double frame_hz = 56.4;
 
@@ -25,6 +28,8 @@ class clock {
   virtual ~clock() = default;
   virtual calendar now() = 0;
   virtual uint64_t monotonic_ms() = 0;
+  // The monotonic time at which now() next shows another second.
+  virtual uint64_t next_second_ms() = 0;
   virtual void sleep_ms(int ms) = 0;
   virtual void frame_wait(int frames) = 0;  // waits for that many display frame starts
 };
@@ -42,7 +47,9 @@ inline constexpr unsigned ctrl = 16;
 class keyboard {
  public:
   virtual ~keyboard() = default;
-  // The next key byte, or -1 when none arrived within wait_ms (0: do not wait).
+  // The next key byte, or -1 when none arrived within wait_ms (0: do not wait; negative: until
+  // input comes). Input that brings no key byte (a modifier key, a mouse report) or one of
+  // the program's wakeups ends the wait early with -1.
   virtual int poll(int wait_ms) = 0;
   virtual unsigned shiftstate() = 0;
   virtual bool helpdown() = 0;
@@ -78,6 +85,8 @@ class display {
   virtual ~display() = default;
   // Sends what changed; called when the program waits for keys. Rate-limited by the back end.
   virtual void refresh() = 0;
+  // When a change that refresh held back may go out (monotonic ms), or no_due.
+  virtual uint64_t due() const { return no_due; }
 };
 
 class environment {

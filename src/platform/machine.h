@@ -7,6 +7,7 @@
 #include "platform/devices.h"
 #include "platform/graphics.h"
 #include "platform/textscreen.h"
+#include "platform/wakeups.h"
 
 namespace kob {
 
@@ -28,6 +29,7 @@ struct machine {
   textscreen scr;
   graphics gr;
   console con{scr};
+  wakeups wake;  // what the key waits sleep until
   keyboard& kbd;
   mouse& mse;
   clock& clk;

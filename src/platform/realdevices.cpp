@@ -46,7 +46,11 @@ realclock::realclock(const environment& env) : start_ns_(mono_ns()) {
 }
 
 calendar realclock::now() {
-  std::time_t t = std::time(nullptr);
+  // The same clock as next_second_ms: time() may lag behind it by a tick, and a wait that ends
+  // on the new second would then still see the old one.
+  timespec rt{};
+  clock_gettime(CLOCK_REALTIME, &rt);
+  std::time_t t = rt.tv_sec;
   if (!zoned_) return calendar_jst(t);
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -54,6 +58,15 @@ calendar realclock::now() {
 }
 
 uint64_t realclock::monotonic_ms() { return static_cast<uint64_t>((mono_ns() - start_ns_) / 1000000); }
+
+uint64_t realclock::next_second_ms() {
+  timespec rt{};
+  clock_gettime(CLOCK_REALTIME, &rt);
+  const int64_t left_ns = 1000000000 - rt.tv_nsec;
+  // Rounded up, and one more for the millisecond monotonic_ms cuts off: a wait to this time
+  // ends after the second has changed, never just before it.
+  return monotonic_ms() + static_cast<uint64_t>((left_ns + 999999) / 1000000) + 1;
+}
 
 void realclock::sleep_ms(int ms) {
   if (on_wait) on_wait();

@@ -24,6 +24,7 @@ class realclock : public clock {
   explicit realclock(const environment& env);
   calendar now() override;
   uint64_t monotonic_ms() override;
+  uint64_t next_second_ms() override;
   void sleep_ms(int ms) override;
   void frame_wait(int frames) override;
   // Runs before each wait: the display uses it to show what a timed animation drew.

@@ -55,6 +55,7 @@ realterm::realterm(std::unique_ptr<tty> t)
       disp_(*t_, clk_, term_renderopts(env_, t_->ambiguous())),
       m_(devices{kbd_, mse_, clk_, bz_, disp_, env_}) {
   disp_.attach(m_.scr, m_.gr);
+  t_->watch(&m_.wake);
   clk_.on_wait = [this] { disp_.refresh(); };
 }
 

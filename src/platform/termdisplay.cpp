@@ -28,6 +28,7 @@ void termdisplay::refresh() { send(false); }
 void termdisplay::flush() { send(true); }
 
 void termdisplay::send(bool force) {
+  held_ = false;
   if (!scr_ || !gr_ || !t_.started()) return;
   bool redraw = t_.take_redraw() || !have_size_;
   if (redraw) {
@@ -50,7 +51,10 @@ void termdisplay::send(bool force) {
                  !(scr_->cursor == cursor_);
   if (!changed) return;
   uint64_t now = clk_.monotonic_ms();
-  if (!force && !redraw && sent_ && now - last_ms_ < min_interval_ms) return;
+  if (!force && !redraw && sent_ && now - last_ms_ < min_interval_ms) {
+    held_ = true;
+    return;
+  }
   out_.clear();
   r_.frame(*scr_, *gr_, out_);
   if (!out_.empty()) {

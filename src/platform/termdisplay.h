@@ -26,6 +26,7 @@ class termdisplay : public display {
     r_.invalidate();
   }
   void refresh() override;
+  uint64_t due() const override { return held_ ? last_ms_ + min_interval_ms : no_due; }
   // Sends now, whatever the rate (before the screen is left for a shell or at exit).
   void flush();
 
@@ -46,6 +47,7 @@ class termdisplay : public display {
   termsize size_{};
   bool small_ = false;
   bool sent_ = false;
+  bool held_ = false;  // a change waits for the frame rate
   uint64_t last_ms_ = 0;
   uint64_t scr_seen_ = 0, gr_seen_ = 0;  // the models' change counts at the last frame
   cursorstate cursor_{};

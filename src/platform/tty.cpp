@@ -150,11 +150,15 @@ int tty::fill(int wait_ms) {
     if (wait_ms != 0) poll(nullptr, 0, wait_ms < 0 ? 1000 : wait_ms);
     return 0;
   }
-  pollfd fds[2] = {{in_, POLLIN, 0}, {ttysig::wakefd(), POLLIN, 0}};
-  int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait_ms);
+  fds_.clear();
+  fds_.push_back({in_, POLLIN, 0});
+  fds_.push_back({ttysig::wakefd(), POLLIN, 0});  // a negative fd is skipped by poll()
+  if (watch_)
+    for (int fd : watch_->fds()) fds_.push_back({fd, POLLIN, 0});
+  int n = poll(fds_.data(), fds_.size(), wait_ms);
   if (n <= 0) return 0;
-  if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) ttysig::drain();
-  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+  if (fds_[1].fd >= 0 && (fds_[1].revents & POLLIN)) ttysig::drain();
+  if (fds_[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     unsigned char buf[256];
     ssize_t r = ::read(in_, buf, sizeof buf);
     if (r > 0) {

@@ -3,10 +3,14 @@
 #pragma once
 #include <termios.h>
 
+#include <poll.h>
+
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "platform/ttyio.h"
+#include "platform/wakeups.h"
 
 namespace kob {
 
@@ -55,8 +59,11 @@ class tty : public ttyio {
   bool started() const { return started_; }
 
   // One input byte, or -1 when none came within wait_ms (0: do not wait; negative: until one
-  // comes). Blocks in poll(); a signal (resize, continue) ends the wait early.
+  // comes). Blocks in poll(); a signal (resize, continue) or input on a descriptor of the
+  // watched wakeups ends the wait early.
   int readbyte(int wait_ms) override;
+  // The program's wakeups whose descriptors a wait polls beside the terminal (nullptr: none).
+  void watch(const wakeups* w) { watch_ = w; }
   void write(std::string_view bytes) override;
 
   // xterm button-event mouse reports in SGR form (modes 1002 and 1006).
@@ -82,6 +89,8 @@ class tty : public ttyio {
   int ambiguous_ = 1;
   bool answered_ = false;
   std::deque<unsigned char> pending_;
+  const wakeups* watch_ = nullptr;
+  std::vector<pollfd> fds_;  // kept, so a wait allocates nothing
 };
 
 // Parses a cursor position report "ESC [ row ; col R" at the start of text; the column, or

@@ -1,26 +1,47 @@
 // Key reads with the idle and edit hooks, the shift state and the program's key table.
 #include "term/keyin.h"
 
+#include <algorithm>
+
 #include "term/term.h"
 
 namespace kob {
 namespace {
 
-// An empty poll blocks this long on the keyboard: a key wakes it at once, and the hooks still
-// run 25 times a second (the clock line is never more than one wait late), while a waiting
-// program stays all but asleep.
-constexpr int poll_ms = 40;
+// How long a key wait may sleep: until the next calendar second when a hook is installed (the
+// clock line and the alarm run in it), a frame the display holds back, or whatever else the
+// program's parts have due. A key, a modifier key, a mouse report or a wakeup descriptor
+// ends it at once.
+int sleep_ms(term& t, bool hooked) {
+  clock& clk = t.m.clk;
+  uint64_t due = t.m.disp.due();
+  if (hooked) due = std::min(due, clk.next_second_ms());
+  return t.m.wake.wait_ms(clk.monotonic_ms(), due);
+}
 
-}  // namespace
-
-int getkey(term& t) {
+// The one key wait of getkey and editkey: the hook, the screen presented, one sleep.
+int keywait(term& t, bool edit) {
+  if (edit) t.hooks.abort = 0;
   for (;;) {
-    if (t.hooks.idle) t.hooks.idle();
+    bool hooked = edit ? static_cast<bool>(t.hooks.edit) : static_cast<bool>(t.hooks.idle);
+    if (edit && hooked) {
+      int r = t.hooks.edit();
+      if (r != 0) {
+        t.hooks.abort = r;
+        return 0;
+      }
+    } else if (hooked) {
+      t.hooks.idle();
+    }
     t.m.disp.refresh();
-    int k = t.m.kbd.poll(poll_ms);
+    int k = t.m.kbd.poll(sleep_ms(t, hooked));
     if (k >= 0) return k;
   }
 }
+
+}  // namespace
+
+int getkey(term& t) { return keywait(t, false); }
 
 int pollkey(term& t) {
   if (t.hooks.idle) t.hooks.idle();
@@ -28,21 +49,7 @@ int pollkey(term& t) {
   return k < 0 ? 0 : k;
 }
 
-int editkey(term& t) {
-  t.hooks.abort = 0;
-  for (;;) {
-    if (t.hooks.edit) {
-      int r = t.hooks.edit();
-      if (r != 0) {
-        t.hooks.abort = r;
-        return 0;
-      }
-    }
-    t.m.disp.refresh();
-    int k = t.m.kbd.poll(poll_ms);
-    if (k >= 0) return k;
-  }
-}
+int editkey(term& t) { return keywait(t, true); }
 
 unsigned shiftstate(term& t, unsigned mask) { return t.m.kbd.shiftstate() & mask; }
 

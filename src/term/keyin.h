@@ -27,7 +27,9 @@ inline constexpr int esc = 27;
 inline constexpr int fs = 28;  // first byte of a special key with the program's key table
 }  // namespace key
 
-// The hook slots of the key waits; the program frame installs them at start-up.
+// The hook slots of the key waits; the program frame installs them at start-up. A wait runs its
+// hook before every sleep, and a sleep with a hook installed ends at the next calendar second
+// at the latest, so the hook runs on each second; a key or other input wakes it at once.
 struct keyhooks {
   std::function<void()> idle;  // idle_hook: before every poll of getkey and pollkey
   std::function<int()> edit;   // edit_hook: before every poll of editkey; non-zero aborts the wait
@@ -41,7 +43,7 @@ struct keytable_save {
   bool held = false;
 };
 
-// Waits for one key byte, running the idle hook before every poll.
+// Waits for one key byte, running the idle hook before every sleep (see keyhooks).
 int getkey(term& t);
 // One poll: the idle hook, then the console's direct input; 0 when no key is waiting.
 int pollkey(term& t);

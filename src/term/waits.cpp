@@ -1,6 +1,8 @@
 // Beeps and waits measured in display frames and seconds.
 #include "term/waits.h"
 
+#include <algorithm>
+
 namespace kob {
 
 void beep(machine& m, int n) {
@@ -27,8 +29,8 @@ int timed_wait(machine& m, int n) {
     int second = m.clk.now().second;
     while (m.clk.now().second == second) {
       m.disp.refresh();
-      // A short wait on the keyboard instead of a bare poll: the wait must not spin.
-      int key = m.kbd.poll(20);
+      int key = m.kbd.poll(m.wake.wait_ms(m.clk.monotonic_ms(),
+                                          std::min(m.clk.next_second_ms(), m.disp.due())));
       if (key >= 0) {
         keyflush(m);
         return key;

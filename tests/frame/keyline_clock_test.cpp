@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <functional>
 
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
 #include "frame/morse.h"
+#include "frame/mousehook.h"
 #include "frame/screenframe.h"
 #include "support/exits.h"
 #include "support/text.h"
@@ -155,6 +159,55 @@ TEST_F(framefixture, the_alarm_stays_silent_without_key_waits) {
   t.tm.clk.advance_ms(61 * 1000);  // a long operation: no idle service runs
   idle_service(k);
   EXPECT_EQ(t.tm.bz.beeps(), 0);
+}
+
+// Two minutes of an entry field waiting for a key, as the line editor waits: the hooks run once
+// a second, each run sees the next second on the clock line, the alarm minute beeps each
+// second, and SHIFT switches the key line when it is pressed, not at the next second.
+TEST_F(framefixture, a_waiting_field_wakes_once_a_second_and_at_once_for_shift_and_keys) {
+  t.tm.clk.advance_ms((4 * 60 + 30) * 1000);  // 12:04:30
+  k.frame.alarm_hour = 0x12;
+  k.frame.alarm_minute = 0x05;
+  fkey_set(k, 0);
+  struct pass {
+    uint64_t ms;
+    std::string clock, keyline;
+  };
+  std::vector<pass> passes;
+  std::vector<uint64_t> minutes;
+  k.frame.on_minute.push_back([&] { minutes.push_back(t.tm.clk.monotonic_ms()); });
+  k.t.hooks.edit = [&] {
+    int r = mouse_hook(k);
+    passes.push_back({t.tm.clk.monotonic_ms(), t.tm.row(0).substr(4, 19), t.tm.row(24).substr(0, 7)});
+    return r;
+  };
+  const uint64_t start = t.tm.clk.monotonic_ms();
+  t.tm.keys.shift_at(start + 60 * 1000 + 300, shiftbit::shift);
+  t.tm.keys.shift_at(start + 60 * 1000 + 700, 0);
+  t.tm.keys.push_at(start + 120 * 1000 + 500, "a");
+  EXPECT_EQ(editkey(k.t), 'a');
+
+  // One pass at the start, one on each of 120 seconds, two for SHIFT down and up.
+  ASSERT_EQ(passes.size(), 1u + 120 + 2);
+  int second = 30;
+  for (const pass& p : passes) {
+    SCOPED_TRACE(p.ms);
+    bool shift_pass = p.ms % 1000 == 300 || p.ms % 1000 == 700;
+    if (!shift_pass && p.ms != start) {
+      EXPECT_LT(p.ms % 1000, 200u) << "a second's pass comes at the second (after its beeps)";
+      ++second;
+    }
+    char want[8];
+    std::snprintf(want, sizeof want, "%02d:%02d ", 4 + second / 60, second % 60);
+    EXPECT_EQ(p.clock.substr(13), want);
+    EXPECT_EQ(p.keyline, p.ms % 1000 == 300 ? "1Def. s" : "1Call j");
+  }
+  EXPECT_EQ(t.tm.bz.beeps(), 2 * 60) << "beep (2) each second from 12:05:00 to 12:05:59";
+  ASSERT_EQ(minutes.size(), 3u) << "the first pass, 12:05 and 12:06";
+  EXPECT_EQ(minutes[0], start);
+  EXPECT_LT(minutes[1] - 5 * 60 * 1000, 200u) << "the minute's work runs at its first second";
+  EXPECT_LT(minutes[2] - 6 * 60 * 1000, 200u);
+  EXPECT_LE(t.tm.keys.waits.size(), passes.size());
 }
 
 TEST(morse, the_program_name_plays_in_units_of_three_frames) {

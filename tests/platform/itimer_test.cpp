@@ -86,7 +86,7 @@ TEST(itimer_virtual, key_polls_and_frame_waits_drive_it) {
   rearmer r;
   r.timer = &t;
   r.start();
-  for (int i = 0; i < 50; ++i) m.keys.poll(0);  // 500 ms of empty polls
+  for (int i = 0; i < 50; ++i) m.keys.poll(10);  // 500 ms of empty waits
   EXPECT_EQ(r.calls, 50);
   m.clk.frame_wait(57);  // a little over one second
   EXPECT_EQ(r.calls, 151);

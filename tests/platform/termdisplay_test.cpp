@@ -49,13 +49,17 @@ TEST(termdisplay, frames_reach_the_terminal_at_a_limited_rate) {
   EXPECT_EQ(r.row(0).substr(0, 5), "first");
   EXPECT_EQ(r.disp.frames(), 1u);
 
+  EXPECT_EQ(r.disp.due(), no_due) << "nothing held back";
+
   r.put(0, 0, "again");
   r.clk.advance_ms(5);
   r.disp.refresh();
   EXPECT_EQ(r.disp.frames(), 1u) << "too soon after the last frame";
+  EXPECT_EQ(r.disp.due(), termdisplay::min_interval_ms) << "the held-back frame has its own time";
   r.clk.advance_ms(termdisplay::min_interval_ms);
   r.disp.refresh();
   EXPECT_EQ(r.disp.frames(), 2u) << "the waiting change goes out with the next call";
+  EXPECT_EQ(r.disp.due(), no_due);
   EXPECT_EQ(r.row(0).substr(0, 5), "again");
 
   uint64_t bytes = r.disp.bytes();
@@ -196,6 +200,13 @@ TEST(realdevices, clock_and_environment) {
   clk.sleep_ms(1);
   EXPECT_GE(clk.monotonic_ms(), before + 1);
   EXPECT_EQ(waits, 2) << "the display gets its turn before each wait";
+
+  // A sleep to the next second's time ends with the calendar on that second.
+  int second = clk.now().second;
+  uint64_t next = clk.next_second_ms();
+  EXPECT_LE(next, clk.monotonic_ms() + 1002);
+  clk.sleep_ms(static_cast<int>(next - clk.monotonic_ms()));
+  EXPECT_NE(clk.now().second, second);
 
   setenv("KOB_TEST_VALUE", "abc", 1);
   sysenv env;

@@ -4,11 +4,12 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
 
-
+#include "platform/itimer.h"
 #include "platform/tty.h"
 #include "support/ptyterm.h"
 
@@ -140,6 +141,33 @@ TEST(tty, reads_wait_for_input_and_end_when_the_terminal_goes) {
   EXPECT_EQ(t.readbyte(0), 'A');
   EXPECT_FALSE(t.gone());
   t.stop();
+}
+
+// A descriptor of the program's wakeups (a serial line, a thread's event) ends a key wait.
+TEST(tty, a_watched_descriptor_ends_the_wait) {
+  ptyterm pt;
+  tty t(pt.slave, pt.slave);
+  ASSERT_EQ(t.start(), 0);
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  wakeups w;
+  wakeup_source src(w, w.add_fd(p[0]));
+  t.watch(&w);
+  std::thread later([&] {
+    usleep(50000);
+    (void)!write(p[1], "x", 1);
+  });
+  int64_t begin = monotonic_ns();
+  EXPECT_EQ(t.readbyte(20000), -1);
+  EXPECT_LT(monotonic_ns() - begin, int64_t{10'000'000'000})
+      << "woken by the descriptor, not by the end of the wait";
+  later.join();
+  pt.type("k");
+  EXPECT_EQ(t.readbyte(500), 'k') << "terminal input still comes while the descriptor stays readable";
+  t.watch(nullptr);
+  t.stop();
+  close(p[0]);
+  close(p[1]);
 }
 
 TEST(tty, refuses_what_is_no_terminal_and_a_second_start) {

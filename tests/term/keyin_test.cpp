@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/testing/fakes.h"
 #include "term/term.h"
 
@@ -12,6 +15,13 @@ namespace {
 struct keyin : ::testing::Test {
   testing::testmachine tm;
   term t{tm.m};
+};
+
+// A fresh machine for each row of a table.
+struct waitrig {
+  testing::testmachine tm;
+  term t{tm.m};
+  wakeup_source src;
 };
 
 TEST_F(keyin, getkey_runs_the_idle_hook_until_a_key_comes) {
@@ -67,6 +77,57 @@ TEST_F(keyin, a_nonzero_edit_hook_result_is_the_abort_value) {
     EXPECT_EQ(editkey(t), 'z');
     EXPECT_EQ(t.hooks.abort, 0) << "without a hook the abort value is 0";
   }
+}
+
+// The waits sleep until the next thing is due, and input ends a sleep at once.
+TEST(keywait, sleeps_until_the_next_thing_is_due) {
+  struct row {
+    const char* name;
+    std::function<void(waitrig&)> setup;
+    uint64_t key_at;  // the key arrives then
+    std::vector<int> waits;
+  };
+  const row rows[] = {
+      {"no hook and nothing due: one sleep until the key", [](waitrig&) {}, 5000, {-1}},
+      {"the idle hook: to each calendar second",
+       [](waitrig& f) {
+         f.tm.clk.advance_ms(250);
+         f.t.hooks.idle = [] {};
+       },
+       2500, {750, 1000, 1000}},
+      {"a frame held back by the frame rate",
+       [](waitrig& f) { f.tm.disp.due_ms = 16; }, 100, {16, -1}},
+      {"a due time of a part of the program",
+       [](waitrig& f) {
+         f.src = wakeup_source(f.tm.m.wake, f.tm.m.wake.add_due([&f] {
+           return f.tm.clk.monotonic_ms() < 300 ? 300 : no_due;
+         }));
+       },
+       400, {300, -1}},
+      {"a shift key pressed ends the sleep",
+       [](waitrig& f) { f.tm.keys.shift_at(40, shiftbit::shift); }, 90, {-1, -1}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    waitrig f;
+    r.setup(f);
+    f.tm.disp.on_refresh = [&f] {
+      if (f.tm.clk.monotonic_ms() >= f.tm.disp.due_ms) f.tm.disp.due_ms = no_due;
+    };
+    f.tm.keys.push_at(r.key_at, "k");
+    EXPECT_EQ(getkey(f.t), 'k');
+    EXPECT_EQ(f.tm.clk.monotonic_ms(), r.key_at);
+    EXPECT_EQ(f.tm.keys.waits, r.waits);
+  }
+}
+
+TEST_F(keyin, editkey_sleeps_as_getkey_does) {
+  int edits = 0;
+  t.hooks.edit = [&] { return ++edits, 0; };
+  tm.keys.push_at(3200, "e");
+  EXPECT_EQ(editkey(t), 'e');
+  EXPECT_EQ(edits, 4) << "once on entry and once on each second";
+  EXPECT_EQ(tm.keys.waits, (std::vector<int>{1000, 1000, 1000, 1000}));
 }
 
 TEST_F(keyin, shiftstate_masks_the_console_bits) {

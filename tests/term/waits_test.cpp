@@ -30,11 +30,9 @@ TEST(waits, timed_wait_returns_a_key_at_once) {
   testing::testmachine t;
   t.keys.push("x");
   // The buffer is flushed first, so a key typed ahead does not end the wait.
-  t.keys.on_empty = [&] {
-    if (t.clk.monotonic_ms() == 300) t.keys.push("k");
-  };
+  t.keys.push_at(300, "k");
   EXPECT_EQ(timed_wait(t.m, 2), 'k');
-  EXPECT_LT(t.clk.monotonic_ms(), 1000u);
+  EXPECT_EQ(t.clk.monotonic_ms(), 300u);
 }
 
 TEST(waits, timed_wait_takes_the_first_byte_of_a_key_and_drops_the_rest) {
@@ -50,12 +48,9 @@ TEST(waits, timed_wait_takes_the_first_byte_of_a_key_and_drops_the_rest) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     testing::testmachine t;
-    t.keys.on_empty = [&] {
-      if (t.clk.monotonic_ms() == 1200) t.keys.push(r.typed);
-    };
+    t.keys.push_at(1200, r.typed);
     EXPECT_EQ(timed_wait(t.m, 3), r.key);
-    EXPECT_LT(t.clk.monotonic_ms(), 2000u);  // at once, in the second of three periods
-    t.keys.on_empty = nullptr;
+    EXPECT_EQ(t.clk.monotonic_ms(), 1200u);  // at once, in the second of three periods
     EXPECT_EQ(t.keys.poll(0), -1) << "the rest of the key must not reach the next prompt";
   }
 }
@@ -65,8 +60,8 @@ TEST(waits, timed_wait_returns_zero_after_two_second_changes) {
   t.clk.advance_ms(500);
   EXPECT_EQ(timed_wait(t.m, 2), 0);
   // The first period is the rest of the current second.
-  EXPECT_GE(t.clk.monotonic_ms(), 2000u);
-  EXPECT_LT(t.clk.monotonic_ms(), 2100u);
+  EXPECT_EQ(t.clk.monotonic_ms(), 2000u);
+  EXPECT_EQ(t.keys.waits, (std::vector<int>{500, 1000})) << "one sleep to each second";
 }
 
 }  // namespace

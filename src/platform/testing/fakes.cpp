@@ -49,13 +49,32 @@ void virtualclock::advance_ms(uint64_t ms) {
   ms_ = std::max(ms_, target);
 }
 
-int scriptkeys::poll(int) {
+uint64_t virtualclock::next_timed() const {
+  uint64_t next = no_due;
+  for (const timed* t : timed_) next = std::min(next, t->due());
+  return next;
+}
+
+void scriptkeys::take_due() {
+  const uint64_t now = clk_.monotonic_ms();
   for (auto& [ms, bits] : shift_changes_)
-    if (ms <= clk_.monotonic_ms()) shift_ = bits;
-  std::erase_if(shift_changes_, [&](auto& c) { return c.first <= clk_.monotonic_ms(); });
+    if (ms <= now) shift_ = bits;
+  std::erase_if(shift_changes_, [&](auto& c) { return c.first <= now; });
+  std::stable_sort(arrivals_.begin(), arrivals_.end(),
+                   [](const arrival& a, const arrival& b) { return a.ms < b.ms; });
+  while (!arrivals_.empty() && arrivals_.front().ms <= now) {
+    if (arrivals_.front().typed)
+      type(arrivals_.front().bytes);
+    else
+      push(arrivals_.front().bytes);
+    arrivals_.erase(arrivals_.begin());
+  }
+}
+
+int scriptkeys::take_key() {
   for (;;) {
     if (int d = dec_.poll(0); d >= 0) return d;
-    if (queue_.empty()) break;
+    if (queue_.empty()) return -1;
     if ((queue_.front() & typed) != 0) {
       while (!queue_.empty() && (queue_.front() & typed) != 0) {
         tty_.in.push_back(static_cast<uint8_t>(queue_.front()));
@@ -67,8 +86,25 @@ int scriptkeys::poll(int) {
     queue_.pop_front();
     return b;
   }
+}
+
+int scriptkeys::poll(int wait_ms) {
+  take_due();
+  if (int k = take_key(); k >= 0) return k;
   ++empty_polls_;
-  clk_.advance_ms(10);
+  if (wait_ms != 0) {
+    waits.push_back(wait_ms);
+    const uint64_t now = clk_.monotonic_ms();
+    uint64_t until = clk_.next_timed();
+    for (auto& c : shift_changes_) until = std::min(until, c.first);
+    for (auto& a : arrivals_) until = std::min(until, a.ms);
+    if (wait_ms > 0) until = std::min(until, now + static_cast<uint64_t>(wait_ms));
+    if (until == no_due) until = now + 1000;
+    clk_.advance_ms(until > now ? until - now : 0);
+    take_due();
+    // What arrived during the wait is read at once, as a terminal's bytes end a real poll.
+    if (int k = take_key(); k >= 0) return k;
+  }
   if (on_empty) on_empty();
   return -1;
 }

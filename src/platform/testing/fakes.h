@@ -21,10 +21,14 @@ class virtualclock : public clock {
   explicit virtualclock(calendar start = {2026, 12, 20, 12, 0, 0, 0});
   calendar now() override;
   uint64_t monotonic_ms() override { return ms_; }
+  // The start is a whole second, so seconds change at whole thousands of virtual ms.
+  uint64_t next_second_ms() override { return (ms_ / 1000 + 1) * 1000; }
   void sleep_ms(int ms) override { advance_ms(ms); }
   void frame_wait(int frames) override;
   // Moves time on, stopping at each deadline of an attached timed thing to let it fire.
   void advance_ms(uint64_t ms);
+  // The earliest deadline of the attached timed things, or no_due.
+  uint64_t next_timed() const;
   uint64_t frames_waited() const { return frames_; }
 
   // Something that runs at points of virtual time, as the interval timer's handler.
@@ -44,7 +48,11 @@ class virtualclock : public clock {
   std::vector<timed*> timed_;
 };
 
-// Keys as a script; an empty poll advances the virtual clock by 10 ms. Keys come either as the
+// Keys as a script. An empty poll waits as asked in virtual time: to the end of its wait, or
+// earlier to the first deadline of a timed thing or a scripted shift change (what a terminal
+// reporting modifier keys would wake the program for) or of bytes that arrive at a set time;
+// a wait for ever that nothing ends
+// passes one virtual second, so that on_empty can act. Keys come either as the
 // console's key bytes (push) or as the bytes a terminal sends (type), which the real key decoder
 // turns into key bytes when the program reads them, with the key table in force at that moment.
 class scriptkeys : public keyboard {
@@ -67,6 +75,10 @@ class scriptkeys : public keyboard {
     for (char c : terminal_bytes) queue_.push_back(typed | static_cast<uint8_t>(c));
   }
   const keydecoder& decoder() const { return dec_; }
+  // Bytes that arrive at a point of virtual time, as push and type give them; a wait that
+  // reaches that point ends there.
+  void push_at(uint64_t ms, std::string_view bytes) { arrivals_.push_back({ms, std::string(bytes), false}); }
+  void type_at(uint64_t ms, std::string_view bytes) { arrivals_.push_back({ms, std::string(bytes), true}); }
   // Holds the shift bits from the given virtual time on (bits 0 releases).
   void shift_at(uint64_t ms, unsigned bits) { shift_changes_.emplace_back(ms, bits); }
   void set_shift(unsigned bits) { shift_ = bits; }
@@ -75,6 +87,9 @@ class scriptkeys : public keyboard {
   std::function<void()> on_empty;
   size_t pending() const { return queue_.size() + tty_.in.size(); }
   uint64_t empty_polls() const { return empty_polls_; }
+  // The waits of the empty polls that asked to wait (not 0), in order, -1 for ever: each one a
+  // sleep of the program.
+  std::vector<int> waits;
 
  private:
   // The terminal's side of the decoder: what was typed so far, never waiting.
@@ -101,6 +116,17 @@ class scriptkeys : public keyboard {
   typedbytes tty_;
   quietbuzzer bell_;
   keydecoder dec_{tty_, bell_};
+  struct arrival {
+    uint64_t ms;
+    std::string bytes;
+    bool typed;
+  };
+  // Applies the shift changes and arrivals whose time has come.
+  void take_due();
+  // The next key byte of what has arrived, or -1.
+  int take_key();
+
+  std::vector<arrival> arrivals_;
   std::vector<std::pair<uint64_t, unsigned>> shift_changes_;
   unsigned shift_ = 0;
   bool help_ = false;
@@ -141,8 +167,10 @@ class countdisplay : public display {
     ++refreshes;
     if (on_refresh) on_refresh();
   }
+  uint64_t due() const override { return due_ms; }
   int refreshes = 0;
   std::function<void()> on_refresh;  // lets a test look at each presented screen
+  uint64_t due_ms = no_due;          // a frame held back until then
 };
 
 class mapenv : public environment {
