@@ -130,7 +130,7 @@ void riglink::speed(int wpm) {
   cv_.notify_all();
 }
 
-void riglink::publish(const rigstatus& next) {
+bool riglink::publish(const rigstatus& next) {
   bool changed;
   {
     std::lock_guard lock(mu_);
@@ -145,11 +145,13 @@ void riglink::publish(const rigstatus& next) {
     uint64_t one = 1;
     (void)!write(wake_, &one, sizeof one);
   }
+  return changed;
 }
 
 void riglink::run() {
   righandle h;
   int wpm = 0;
+  int still = 0;  // readings in a row that changed nothing
   for (;;) {
     if (!h.rig) {
       if (!rig_connect(spec_, timing_.timeout_ms, h)) publish({});
@@ -172,11 +174,12 @@ void riglink::run() {
         next.up = true;
         next.hz = static_cast<int64_t>(f + 0.5);
         next.mode = rig_strrmode(mode);
-        publish(next);
+        still = publish(next) ? 0 : still + 1;
       }
     }
     std::unique_lock lock(mu_);
-    auto wait = std::chrono::milliseconds(h.rig ? timing_.poll_ms : timing_.retry_ms);
+    int ms = !h.rig ? timing_.retry_ms : still < timing_.settle ? timing_.poll_ms : timing_.rest_ms;
+    auto wait = std::chrono::milliseconds(ms);
     cv_.wait_for(lock, wait, [this] { return quit_ || !requests_.empty(); });
     if (quit_) return;
     while (!requests_.empty()) {

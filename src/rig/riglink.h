@@ -31,7 +31,11 @@ struct rigstatus {
 class riglink {
  public:
   struct timing {
-    int poll_ms = 500;    // between two readings of frequency and mode: two wakeups a second
+    // Between two readings of frequency and mode: quick while the operator turns the dial, slow
+    // once it has rested for settle readings, so an idle radio costs a wakeup a second.
+    int poll_ms = 250;
+    int rest_ms = 1000;
+    int settle = 8;
     int retry_ms = 3000;  // between two tries to reach a radio that did not answer
     int timeout_ms = 800; // the longest the library waits for one answer
   };
@@ -57,7 +61,8 @@ class riglink {
     int value = 0;
   };
   void run();
-  void publish(const rigstatus& next);
+  // True when the status changed.
+  bool publish(const rigstatus& next);
 
   rigspec spec_;
   timing timing_;

@@ -108,7 +108,7 @@ class riglinktest : public ::testing::Test {
     ASSERT_TRUE(d.ready());
   }
   std::string where() { return "127.0.0.1:" + std::to_string(d.port); }
-  riglink::timing fast{100, 200, 500};
+  riglink::timing fast{100, 200, 3, 200, 500};
   daemon d;
 };
 
