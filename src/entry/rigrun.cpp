@@ -32,6 +32,8 @@ void rig_start(kobctx& k) {
     return;
   }
   k.rig.link = std::make_unique<riglink>(*spec);
+  // A change of the radio wakes the key wait at once instead of at the next second.
+  k.rig.wake = wakeup_source(k.m.wake, k.m.wake.add_fd(k.rig.link->wakefd()));
   // The idle service runs in every key wait, the editors' too.
   k.frame.on_idle.push_back([&k] { rig_idle(k); });
   k.m.con.write("\n");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entry/rigfollow.h"
+#include "platform/wakeups.h"
 #include "rig/riglink.h"
 
 namespace kob {
@@ -13,6 +14,7 @@ struct kobctx;
 struct rigrun {
   std::unique_ptr<riglink> link;  // none without KOB_RIG
   rigfollow follow;
+  wakeup_source wake;  // the link's event fd in the key waits' poll; gone before the link
 };
 
 // KOB_RIG (a rigctld address, or model,device[,rate]) starts the link with its loading line; a
