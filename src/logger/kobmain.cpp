@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "entry/shell.h"
 #include "logger/startup.h"
 #include "platform/printer.h"
 #include "platform/realterm.h"
@@ -21,6 +22,9 @@ int kobmain(int argc, char** argv) {
   kobctx k(rt->mach());
   std::unique_ptr<printerports> printers = real_printerports();
   k.out.prt.ports = printers.get();
+  k.entrycalls.shell = [&k, &rt] {
+    shell(k, rt->child(), [&k](bool on) { on ? hooks_install(k) : hooks_remove(k); });
+  };
   termcaps caps = rt->probe();
   try {
     kob_startup(k, argc, argv, caps);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/childrun.h"
 #include "platform/keydecoder.h"
 #include "platform/machine.h"
 #include "platform/realdevices.h"
@@ -31,6 +32,8 @@ class realterm {
   realterm& operator=(const realterm&) = delete;
 
   machine& mach() { return m_; }
+  // Runs other programs on this terminal (the shell command).
+  childrunner& child() { return child_; }
   // The colour depth of the environment and what the terminal answered to the probes.
   termcaps probe();
   // What is left of the screen is sent, then the terminal is put back as it was found. Once:
@@ -48,6 +51,7 @@ class realterm {
   termmouse mse_;
   termdisplay disp_;
   machine m_;
+  ttychild child_{*t_, disp_};
 };
 
 // Shift-JIS text written to the shell in its encoding (UTF-8), ending with a line end.

@@ -1,0 +1,76 @@
+// F18: what runs, and the screen, hooks and graphics banks around the child.
+#include "entry/shell.h"
+
+#include <gtest/gtest.h>
+
+#include "entry/pages.h"
+#include "entryfixture.h"
+
+namespace kob {
+namespace {
+
+using namespace testing;
+
+TEST(entry_shell, the_command_comes_from_the_click_comspec_or_shell) {
+  struct row {
+    const char* name;
+    std::map<std::string, std::string> env;
+    int clicked;
+    std::vector<std::string> want;
+  } rows[] = {
+      {"SHELL", {{"SHELL", "/bin/bash"}}, -1, {"/bin/bash"}},
+      {"COMSPEC first", {{"SHELL", "/bin/bash"}, {"COMSPEC", "/usr/bin/zsh"}}, -1, {"/usr/bin/zsh"}},
+      {"neither", {}, -1, {"/bin/sh"}},
+      {"an empty SHELL", {{"SHELL", ""}}, -1, {"/bin/sh"}},
+      {"the clock's date", {{"SHELL", "/bin/bash"}}, 193, {"date"}},
+      {"the clock's time", {{"SHELL", "/bin/bash"}}, 194, {"date", "+%H:%M:%S"}},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    mapenv env;
+    env.vars = rw.env;
+    EXPECT_EQ(shell_command(env, rw.clicked), rw.want);
+  }
+}
+
+// Records what it ran and how the logger stood while it ran.
+struct recordchild : childrunner {
+  kobctx& k;
+  std::vector<std::string> ran;
+  bool pause = false, hooks = true;
+  int showbank = -1;
+  explicit recordchild(kobctx& c) : k(c) {}
+  int run(const std::vector<std::string>& argv, bool p) override {
+    ran = argv;
+    pause = p;
+    hooks = k.frame.hooks;
+    showbank = k.m.gr.showbank();
+    return 0;
+  }
+};
+
+TEST(entry_shell, the_child_runs_on_a_cleared_screen_without_hooks_and_everything_comes_back) {
+  entryworld w;
+  w.tm.env.vars["SHELL"] = "/bin/bash";
+  w.configure();
+  page_show(w.k);
+  std::string before = w.tm.rows(0, 24);
+  recordchild child(w.k);
+  w.k.t.mouse.index = -1;
+  shell(w.k, child, [&w](bool on) { on ? hooks_install(w.k) : hooks_remove(w.k); });
+  EXPECT_EQ(child.ran, std::vector<std::string>{"/bin/bash"});
+  EXPECT_FALSE(child.pause);
+  EXPECT_FALSE(child.hooks);
+  EXPECT_EQ(child.showbank, 0);
+  EXPECT_TRUE(w.k.frame.hooks);
+  EXPECT_EQ(w.k.m.gr.showbank(), 1);
+  EXPECT_EQ(w.tm.rows(0, 24), before);
+
+  w.k.t.mouse.index = 193;
+  shell(w.k, child, [&w](bool on) { on ? hooks_install(w.k) : hooks_remove(w.k); });
+  EXPECT_EQ(child.ran, std::vector<std::string>{"date"});
+  EXPECT_TRUE(child.pause);
+}
+
+}  // namespace
+}  // namespace kob
