@@ -7,6 +7,7 @@
 
 #include "entry/correction.h"
 #include "entry/kobinput.h"
+#include "entry/memo.h"
 #include "entry/pack.h"
 #include "entry/logarea.h"
 #include "logger/cfgsetup.h"
@@ -121,6 +122,8 @@ void entry_screens(kobctx& k) {
   k.entrycalls.correction = [&k, corr] { corr_select(k, *corr); };
   k.entrycalls.simple_correction = [&k, corr] { corr_quick(k, *corr); };
   k.entrycalls.pack = [&k] { pack(k); };
+  auto memo = std::make_shared<memostate>();
+  k.entrycalls.memo_form = [&k, memo] { return memo_form(k, *memo); };
 }
 
 void hooks_install(kobctx& k) {

@@ -1,0 +1,76 @@
+// HOME: the memo form over the memo row, its page stepping and what it gives back.
+#include "entry/memo.h"
+
+#include <gtest/gtest.h>
+
+#include "entryfixture.h"
+
+namespace kob {
+namespace {
+
+using namespace testing;
+
+std::string memo_text(const pagememo& m) { return std::string(m.data(), pagememo_len); }
+
+TEST(entry_memo, page_c_edits_its_memo_and_shift_return_on_page_e_makes_e_current) {
+  entryworld w;
+  w.configure();
+  const std::string home = "\x1c" "C";
+  w.steps = {{keys::rolldown}, {keys::rolldown}, {home},
+             // The page memo of Ｃ, then on to the common memo and the next page.
+             {"CMEMO" + keys::ret},
+             {"COMMON" + keys::rolldown},
+             {keys::rolldown},
+             {keys::ret, shiftbit::shift}};
+  w.run();
+  EXPECT_EQ(memo_text(w.k.entry.slot[2].memo), "CMEMO" + std::string(55, ' '));
+  EXPECT_EQ(memo_text(w.k.entry.common), "COMMON" + std::string(54, ' '));
+  EXPECT_EQ(memo_text(w.k.entry.slot[3].memo), std::string(60, ' '));
+  EXPECT_EQ(w.k.entry.page, 4);
+}
+
+TEST(entry_memo, the_form_steps_through_the_pages_both_ways_and_esc_puts_the_memo_back) {
+  struct row {
+    const char* name;
+    std::vector<std::string> keys;
+    int page;             // what the form gives back
+    const char* memo;     // page Ａ's memo afterwards
+  } rows[] = {
+      {"ROLL UP from Ａ is Ｌ", {keys::rollup, keys::esc}, 11, ""},
+      {"ROLL DOWN twice, ROLL UP once", {keys::rolldown, keys::rolldown, keys::rollup, keys::esc}, 1, ""},
+      {"ESC puts the typed memo back", {"TYPED" + keys::esc}, 0, ""},
+      {"RETURN twice keeps it", {"KEPT" + keys::ret + keys::ret}, 0, "KEPT"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure();
+    for (const std::string& key : rw.keys) w.steps.push_back({key});
+    w.tm.disp.on_refresh = [&w] { w.feed(); };
+    memostate s;
+    w.k.t.mouse.index = -1;
+    EXPECT_EQ(memo_form(w.k, s), rw.page);
+    EXPECT_EQ(memo_text(w.k.entry.slot[0].memo), rw.memo + std::string(60 - std::string(rw.memo).size(), ' '));
+    EXPECT_EQ(win_count(w.k.t), 0);
+  }
+}
+
+TEST(entry_memo, a_click_on_pg_chooses_the_line_and_home_moves_to_the_common_memo) {
+  entryworld w;
+  w.configure();
+  w.tm.disp.on_refresh = [&w] { w.feed(); };
+  memostate s;
+  // 191: the "Ｇ" of "ＰＧ" starts on the common memo.
+  w.k.t.mouse.index = 191;
+  w.steps = {{"ON COMMON" + keys::ret}};
+  memo_form(w.k, s);
+  EXPECT_EQ(memo_text(w.k.entry.common).substr(0, 9), "ON COMMON");
+  // Without a click the form starts where it was left; HOME on the page memo moves on.
+  w.k.t.mouse.index = 190;
+  w.steps = {{"\x1c" "C"}, {"2ND" + keys::ret}};
+  memo_form(w.k, s);
+  EXPECT_EQ(memo_text(w.k.entry.common).substr(0, 12), "2NDCOMMON   ");
+}
+
+}  // namespace
+}  // namespace kob
