@@ -7,6 +7,7 @@
 
 #include "entry/correction.h"
 #include "entry/kobinput.h"
+#include "entry/defaults.h"
 #include "entry/memo.h"
 #include "entry/pack.h"
 #include "entry/logarea.h"
@@ -122,6 +123,7 @@ void entry_screens(kobctx& k) {
   k.entrycalls.correction = [&k, corr] { corr_select(k, *corr); };
   k.entrycalls.simple_correction = [&k, corr] { corr_quick(k, *corr); };
   k.entrycalls.pack = [&k] { pack(k); };
+  k.entrycalls.defaults_screen = [&k] { defaults_screen(k); };
   auto memo = std::make_shared<memostate>();
   k.entrycalls.memo_form = [&k, memo] { return memo_form(k, *memo); };
 }
