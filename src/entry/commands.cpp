@@ -136,17 +136,16 @@ void stamp_now(kobctx& k, entrypass&) {
 
 void blank(logrec& r, const cfgdata& c, int f) { r.set(f, std::string(field_stored(c, f), ' ')); }
 
+// The fields are blanked first, whether or not a lookup is plugged in to fill them again.
 void user_again(kobctx& k, entrypass&) {
-  if (!k.entrycalls.user_lookup) return;
   for (int f : {f_name, f_code, f_qth}) blank(page_of(k), k.cfg, f);
-  k.entrycalls.user_lookup(page_of(k));
+  if (k.entrycalls.user_lookup) k.entrycalls.user_lookup(page_of(k));
   page_show(k);
 }
 
 void qth_again(kobctx& k, entrypass&) {
-  if (!k.entrycalls.qth_lookup) return;
   blank(page_of(k), k.cfg, f_qth);
-  k.entrycalls.qth_lookup(page_of(k));
+  if (k.entrycalls.qth_lookup) k.entrycalls.qth_lookup(page_of(k));
   page_show(k);
 }
 

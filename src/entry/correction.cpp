@@ -154,18 +154,14 @@ struct editor {
       return true;
     }
     if (key == fkey(13)) {
-      if (k.entrycalls.user_lookup) {
-        for (int f : {f_name, f_code, f_qth}) blank(rec, k.cfg, f);
-        k.entrycalls.user_lookup(rec);
-      }
+      for (int f : {f_name, f_code, f_qth}) blank(rec, k.cfg, f);
+      if (k.entrycalls.user_lookup) k.entrycalls.user_lookup(rec);
       show();
       return true;
     }
     if (key == fkey(14)) {
-      if (k.entrycalls.qth_lookup) {
-        blank(rec, k.cfg, f_qth);
-        k.entrycalls.qth_lookup(rec);
-      }
+      blank(rec, k.cfg, f_qth);
+      if (k.entrycalls.qth_lookup) k.entrycalls.qth_lookup(rec);
       show();
       return true;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "term/conout.h"
 #include "term/keyin.h"
 #include "term/term.h"
 #include "term/waits.h"
@@ -79,6 +80,8 @@ int choicebox(term& t, std::string_view title, std::string_view text, int width,
   win_close(t);
   pollkey(t);
   t.mouse.target = mouse_target_none;
+  // The cursor is hidden again, whatever the prompt's help or its caller showed.
+  esc_out(t.m, "\x1b[>5h");
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include "entry/logarea.h"
 #include "entryfixture.h"
 #include "term/helpbuilder.h"
+#include "term/sjtext.h"
 #include "logstore/bandtab.h"
 
 namespace kob {
@@ -286,6 +287,42 @@ TEST(entry_commands, field_help_is_a_menu) {
       EXPECT_FALSE(menu[1]) << "a last screen's footer";
     }
     EXPECT_EQ(w.current_field(), 0);
+  }
+}
+
+TEST(entry_commands, f13_and_f14_blank_their_fields_even_with_no_lookup_plugged_in) {
+  struct row {
+    const char* name;
+    std::string bytes;  // Shift+F3 is F13, Shift+F4 is F14
+    std::vector<int> blanked;
+    std::vector<int> kept;
+  } rows[] = {
+      {"F13: name, code and QTH", "\e[1;2R", {f_name, f_code, f_qth}, {f_call}},
+      {"F14: the QTH", "\e[1;2S", {f_qth}, {f_call, f_name, f_code}},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure();
+    w.k.entrycalls.user_lookup = nullptr;
+    w.k.entrycalls.qth_lookup = nullptr;
+    std::vector<std::string> after;
+    w.steps.push_back(typed("JA1ABC"));  // the cursor moves on to the portable field
+    w.steps.push_back({"", 0, [&] {
+                         logrec& r = w.page(0);
+                         r.set(f_name, "TARO");
+                         r.set(f_code, "100101");
+                         r.set(f_qth, "CHIYODA");
+                       }});
+    w.steps.push_back(typed(rw.bytes));
+    w.steps.push_back({"", 0, [&] {
+                         for (int f : rw.blanked) after.push_back(rtrimmed(w.text(0, f)));
+                         for (int f : rw.kept) after.push_back(rtrimmed(w.text(0, f)).empty() ? "blank" : "kept");
+                       }});
+    w.run();
+    std::vector<std::string> want(rw.blanked.size(), "");
+    want.insert(want.end(), rw.kept.size(), "kept");
+    EXPECT_EQ(after, want);
   }
 }
 

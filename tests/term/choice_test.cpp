@@ -43,10 +43,12 @@ TEST(choicebox, keys_choose_move_and_cancel) {
   for (const row& rw : rows) {
     SCOPED_TRACE(rw.name);
     termfixture f;
+    f.tm.m.con.write("\x1b[>5l");  // shown, as a field edit leaves it
     f.tm.keys.push(rw.keys);
     EXPECT_EQ(choicebox(f.t, "CHOOSE", four_choices, 30, 5, 15), rw.result);
     EXPECT_EQ(win_count(f.t), 0);
     EXPECT_EQ(f.t.mouse.target, mouse_target_none);
+    EXPECT_FALSE(f.tm.m.scr.cursor.shown) << "the cursor is hidden afterwards";
   }
 }
 
