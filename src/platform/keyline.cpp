@@ -53,19 +53,19 @@ bool ends_with_line(const std::string& s, const char* name) {
 
 }  // namespace
 
-keylinespec keyline_parse(const std::string& setting) {
-  if (setting.empty()) return {default_keyline, keylinespec::kind::parport};
-  if (ends_with_line(setting, "DTR")) return {setting.substr(0, setting.size() - 4), keylinespec::kind::dtr};
-  if (ends_with_line(setting, "RTS")) return {setting.substr(0, setting.size() - 4), keylinespec::kind::rts};
-  return {setting, keylinespec::kind::parport};
+keylineport keyline_parse(const std::string& setting) {
+  if (setting.empty()) return {default_keyline, keylineport::kind::parport};
+  if (ends_with_line(setting, "DTR")) return {setting.substr(0, setting.size() - 4), keylineport::kind::dtr};
+  if (ends_with_line(setting, "RTS")) return {setting.substr(0, setting.size() - 4), keylineport::kind::rts};
+  return {setting, keylineport::kind::parport};
 }
 
-std::unique_ptr<keyline> keyline_open(const keylinespec& spec) {
-  if (spec.path.empty()) return nullptr;
-  if (spec.how == keylinespec::kind::parport) {
+std::unique_ptr<keyline> keyline_open(const keylineport& port) {
+  if (port.path.empty()) return nullptr;
+  if (port.how == keylineport::kind::parport) {
     // Without O_NONBLOCK a serial port named here by mistake (no ":DTR") would hold the open until
     // its carrier came, and the program would hang at start; ppdev itself ignores the flag.
-    int fd = open(spec.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(port.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     if (ioctl(fd, PPCLAIM) != 0) {
       close(fd);
@@ -75,7 +75,7 @@ std::unique_ptr<keyline> keyline_open(const keylinespec& spec) {
     line->off();
     return line;
   }
-  int fd = open(spec.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open(port.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // A device without modem lines (a pseudo-terminal, a plain file) could never key anything.
   int state = 0;
@@ -87,7 +87,7 @@ std::unique_ptr<keyline> keyline_open(const keylinespec& spec) {
   // holds a PTT input that may hang on the other line.
   int both = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd, TIOCMBIC, &both);
-  return std::make_unique<serialkeyline>(fd, spec.how == keylinespec::kind::dtr ? TIOCM_DTR : TIOCM_RTS);
+  return std::make_unique<serialkeyline>(fd, port.how == keylineport::kind::dtr ? TIOCM_DTR : TIOCM_RTS);
 }
 
 std::unique_ptr<keyline> keyline_open(const environment& env) {

@@ -16,15 +16,15 @@ class keyline {
 
 // Where KOB_KEYLINE points: "/dev/parport0" (the default) or a serial device and its line,
 // "/dev/ttyUSB0:DTR" or "/dev/ttyUSB0:RTS" (the suffix in either case).
-struct keylinespec {
+struct keylineport {
   enum class kind { parport, dtr, rts };
   std::string path;
   kind how = kind::parport;
 };
-keylinespec keyline_parse(const std::string& setting);
+keylineport keyline_parse(const std::string& setting);
 
 // Opens the keying line with the key up; null when the device cannot be opened or claimed.
-std::unique_ptr<keyline> keyline_open(const keylinespec& spec);
+std::unique_ptr<keyline> keyline_open(const keylineport& port);
 std::unique_ptr<keyline> keyline_open(const environment& env);
 
 }  // namespace kob

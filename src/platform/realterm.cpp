@@ -1,29 +1,39 @@
 // Setting up the real terminal as a machine and putting it back.
 #include "platform/realterm.h"
 
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "platform/sjis.h"
 
 namespace kob {
+
 namespace {
 
-// Asks the terminal whether it speaks the kitty keyboard protocol; the answer comes within a
-// round trip or not at all.
-bool kitty_answers(tty& t, keydecoder& kbd) {
-  t.write("\x1b[?u");
-  for (int waited = 0; waited < 200 && !kbd.kitty_flags(); waited += 10) {
-    t.readbyte(0);
-    kbd.pump();
-    if (!kbd.kitty_flags()) ::usleep(10000);
-  }
-  return kbd.kitty_flags().has_value();
+int64_t now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
 }
 
 }  // namespace
+
+bool keyboard_protocol_answers(ttyio& t, keydecoder& kbd, int deadline_ms) {
+  t.write("\x1b[?u");
+  // The decoder reads the whole answer, however the terminal splits it; keys typed meanwhile
+  // stay queued for the program.
+  int64_t end = now_ms() + deadline_ms;
+  for (;;) {
+    kbd.pump();
+    if (kbd.kitty_flags() || now_ms() >= end) break;
+    ::usleep(5000);
+  }
+  return kbd.kitty_flags().has_value();
+}
 
 int colours_from_env(const environment& env) {
   std::string term = env.get("TERM").value_or("");
@@ -63,7 +73,7 @@ termcaps realterm::probe() {
   termcaps caps;
   caps.colours = colours_from_env(env_);
   caps.answers_queries = t_->answered();
-  caps.keyboard_protocol = kitty_answers(*t_, kbd_);
+  caps.keyboard_protocol = keyboard_protocol_answers(*t_, kbd_, keyboard_probe_ms);
   return caps;
 }
 

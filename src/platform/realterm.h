@@ -19,6 +19,11 @@ struct termcaps {
   bool keyboard_protocol = false;  // answered the kitty keyboard protocol query
 };
 
+// Asks the terminal for its kitty keyboard flags (CSI ? u) and reads the whole answer
+// (CSI ? flags u) through the decoder until deadline_ms have passed; true when one came.
+inline constexpr int keyboard_probe_ms = 200;
+bool keyboard_protocol_answers(ttyio& t, keydecoder& kbd, int deadline_ms);
+
 // Guesses the colour depth from TERM and COLORTERM (no terminal database is read).
 int colours_from_env(const environment& env);
 

@@ -15,6 +15,7 @@
 namespace kob {
 namespace {
 
+constexpr int max_report_col = 9999;
 constexpr int measure_ms = 500;  // how long the terminal may take to report the cursor
 
 long monotonic_ms() {
@@ -50,6 +51,8 @@ int cursor_report_col(std::string_view t, size_t& length) {
     if (i - 2 > 16) return -1;
     char c = t[i];
     if (c >= '0' && c <= '9') {
+      // No screen is 10000 columns wide: a longer number (or digits typed meanwhile) is no answer.
+      if (fields == 1 && col > max_report_col / 10) return -1;
       if (fields == 1) col = col * 10 + (c - '0');
     } else if (c == ';' && fields == 0) {
       fields = 1;

@@ -17,6 +17,10 @@ namespace {
 constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int all_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int nsignals = sizeof all_signals / sizeof all_signals[0];
+// A crash restores the terminal too, then ends the program as the signal would have (status
+// and core dump kept). These are never held: a crash while held would end without a restore.
+constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int ncrash = sizeof crash_signals / sizeof crash_signals[0];
 
 // Signal handlers can reach no object, so the one started terminal lives here.
 struct block {
@@ -29,6 +33,8 @@ struct block {
   termios saved{}, raw{};
   int wake[2] = {-1, -1};
   struct sigaction old[nsignals]{};
+  struct sigaction oldcrash[ncrash]{};
+  struct sigaction tstp{};  // the stop handler as installed, mask and all, for reinstalling
   bool atexit_done = false;
 };
 block b;
@@ -86,10 +92,8 @@ void on_tstp(int) {
   sigprocmask(SIG_UNBLOCK, &s, nullptr);
   raise(SIGTSTP);  // stops here until continued
   sigprocmask(SIG_BLOCK, &s, nullptr);
-  struct sigaction sa{};
-  sa.sa_handler = on_tstp;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
+  // Back with the mask of the first installation: no other of our signals may run inside.
+  sigaction(SIGTSTP, &b.tstp, nullptr);
   // An orphaned process group is not stopped and gets no continue: set up again here.
   if (b.armed && b.stopping) {
     b.stopping = 0;
@@ -149,7 +153,15 @@ bool arm(int in, int out, const termios& saved, const termios& raw) {
     sigemptyset(&sa.sa_mask);
     for (int s : all_signals) sigaddset(&sa.sa_mask, s);
     sa.sa_flags = 0;  // no SA_RESTART: a signal ends a poll() wait
+    if (all_signals[i] == SIGTSTP) b.tstp = sa;
     sigaction(all_signals[i], &sa, &b.old[i]);
+  }
+  for (int i = 0; i < ncrash; ++i) {
+    struct sigaction sa{};
+    sa.sa_handler = on_fatal;
+    sigemptyset(&sa.sa_mask);
+    for (int s : all_signals) sigaddset(&sa.sa_mask, s);
+    sigaction(crash_signals[i], &sa, &b.oldcrash[i]);
   }
   if (!b.atexit_done) {
     std::atexit(at_exit);
@@ -167,6 +179,7 @@ void disarm() {
   if (!b.away) restore_now();
   b.armed = 0;
   for (int i = 0; i < nsignals; ++i) sigaction(all_signals[i], &b.old[i], nullptr);
+  for (int i = 0; i < ncrash; ++i) sigaction(crash_signals[i], &b.oldcrash[i], nullptr);
   for (int& fd : b.wake) {
     if (fd >= 0) close(fd);
     fd = -1;

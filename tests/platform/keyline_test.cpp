@@ -10,7 +10,7 @@
 namespace kob {
 namespace {
 
-using kind = keylinespec::kind;
+using kind = keylineport::kind;
 
 TEST(keyline, setting) {
   struct row {
@@ -30,7 +30,7 @@ TEST(keyline, setting) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.setting);
-    keylinespec s = keyline_parse(r.setting);
+    keylineport s = keyline_parse(r.setting);
     EXPECT_EQ(s.path, r.path);
     EXPECT_EQ(s.how, r.how);
   }

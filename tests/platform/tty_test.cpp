@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <atomic>
 #include <thread>
@@ -118,6 +122,9 @@ TEST(tty, cursor_report_parse) {
   } cases[] = {
       {"\x1b[1;2R", 2, 6}, {"\x1b[25;80Rxyz", 80, 8}, {"\x1b[1;", 0, 0}, {"\x1b", 0, 0},
       {"\x1b[A", -1, 0},   {"a\x1b[1;2R", -1, 0},    {"\x1b[1;0R", -1, 0}, {"\x1b[;5R", 5, 5},
+      {"\x1b[1;9999R", 9999, 9},
+      {"\x1b[1;99999R", -1, 0},                       // past any screen
+      {"\x1b[1;999999999999999R", -1, 0},             // fifteen digits: no overflow
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + 1);
@@ -284,6 +291,74 @@ TEST(tty, fatal_signals_restore_the_terminal) {
     c.pid = -1;
     EXPECT_FALSE(raw_mode(c.slave));
   }
+}
+
+void start_and_crash(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  rlimit nocore{0, 0};
+  setrlimit(RLIMIT_CORE, &nocore);  // the test leaves no core file behind
+  char go = 0;
+  (void)!write(slave, "READY", 5);
+  (void)!read(slave, &go, 1);
+  switch (go) {
+    case 'a': std::abort();
+    case 'f': {
+      volatile int zero = 0;
+      (void)!(1 / zero);  // a real SIGFPE, from the division
+      raise(SIGFPE);
+      break;
+    }
+    default: raise(go == 's' ? SIGSEGV : go == 'b' ? SIGBUS : SIGILL);
+  }
+  _exit(4);
+}
+
+TEST(tty, a_crash_restores_the_terminal_and_keeps_its_signal) {
+  const struct {
+    char how;
+    int sig;
+  } rows[] = {{'s', SIGSEGV}, {'a', SIGABRT}, {'b', SIGBUS}, {'f', SIGFPE}, {'i', SIGILL}};
+  for (const auto& rw : rows) {
+    SCOPED_TRACE(strsignal(rw.sig));
+    child c(start_and_crash);
+    ASSERT_TRUE(c.wait_for("READY"));
+    EXPECT_TRUE(raw_mode(c.slave));
+    (void)!write(c.master, &rw.how, 1);
+    ASSERT_TRUE(c.wait_for(tty_restore));
+    int st = c.wait_status();
+    c.pid = -1;
+    ASSERT_TRUE(WIFSIGNALED(st));
+    EXPECT_EQ(WTERMSIG(st), rw.sig) << "the crash still ends the program with its own signal";
+    EXPECT_FALSE(raw_mode(c.slave));
+  }
+}
+
+void start_and_stop_twice(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  (void)!write(slave, "READY", 5);
+  for (;;) {
+    t.readbyte(1000);
+    struct sigaction now {};
+    sigaction(SIGTSTP, nullptr, &now);
+    if (sigismember(&now.sa_mask, SIGTERM) == 1 && sigismember(&now.sa_mask, SIGCONT) == 1)
+      (void)!write(slave, "MASKED", 6);
+    else
+      (void)!write(slave, "UNMASKED", 8);
+  }
+}
+
+TEST(tty, after_a_stop_the_stop_handler_keeps_its_mask) {
+  child c(start_and_stop_twice);
+  ASSERT_TRUE(c.wait_for("READY"));
+  kill(c.pid, SIGTSTP);
+  ASSERT_TRUE(WIFSTOPPED(c.wait_status(WUNTRACED)));
+  c.seen.clear();
+  kill(c.pid, SIGCONT);
+  ASSERT_TRUE(c.wait_for(tty_setup));
+  ASSERT_TRUE(c.wait_for("MASKED"));
+  EXPECT_EQ(c.seen.find("UNMASKED"), std::string::npos);
 }
 
 TEST(tty, a_stop_restores_and_a_continue_sets_up_again) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/vtscreen.h"
 
@@ -71,6 +72,14 @@ class ptyterm {
   }
   // Replaces the terminal's own answers by a script: bytes sent for each "\x1b[6n" seen.
   std::function<std::string()> cursor_answer;
+  // A further answer: once query has come, the pieces are sent one by one with a pause of
+  // pause_ms between them, as an answer split in transit arrives.
+  void answer(std::string query, std::vector<std::string> pieces, int pause_ms = 0) {
+    std::lock_guard<std::mutex> g(mu_);
+    query_ = std::move(query);
+    pieces_ = std::move(pieces);
+    pause_ms_ = pause_ms;
+  }
 
   int master = -1, slave = -1;
   vtscreen vt;
@@ -103,6 +112,20 @@ class ptyterm {
         }
       }
       if (!replies.empty()) (void)!::write(master, replies.data(), replies.size());
+      std::vector<std::string> pieces;
+      int pause = 0;
+      {
+        std::lock_guard<std::mutex> g(mu_);
+        if (!query_.empty() && raw_.find(query_) != std::string::npos) {
+          pieces.swap(pieces_);
+          query_.clear();
+          pause = pause_ms_;
+        }
+      }
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0 && pause > 0) usleep(static_cast<useconds_t>(pause) * 1000);
+        (void)!::write(master, pieces[i].data(), pieces[i].size());
+      }
     }
   }
 
@@ -110,6 +133,9 @@ class ptyterm {
   std::mutex mu_;
   std::string raw_;
   size_t scanned_ = 0;
+  std::string query_;
+  std::vector<std::string> pieces_;
+  int pause_ms_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> idle_{0};
   std::thread thread_;
