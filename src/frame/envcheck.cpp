@@ -15,9 +15,11 @@ struct envstep {
   bool (*pass)(const framectx&, const termcaps&);
 };
 
-bool sixteen_colours(const framectx&, const termcaps& c) { return c.colours >= 16; }
+// The eight digital text colours, and the sixteen of the palette: the renderer shows the
+// palette in the nearest of 16 ANSI colours when the terminal has no more.
+bool digital_colours(const framectx&, const termcaps& c) { return c.colours >= 8; }
 bool answers(const framectx&, const termcaps& c) { return c.answers_queries; }
-bool palette_colours(const framectx&, const termcaps& c) { return c.colours >= 256; }
+bool palette_colours(const framectx&, const termcaps& c) { return c.colours >= 16; }
 bool keyboard_protocol(const framectx&, const termcaps& c) { return c.keyboard_protocol; }
 
 // The graphics routines answer: every drawing role leaves its dots where asked.
@@ -53,7 +55,7 @@ const envstep steps[] = {
     {"    DIP SW 1-8 ",
      "\x1b[35mERR\n\x1b[mディップスイッチの設定が８色デジタルモードになっています。\n"
      "ディップスイッチ 1-8 を確認して下さい。\n",
-     sixteen_colours},
+     digital_colours},
     {"CRGC       ",
      "\x1b[35mERR\n\x1b[mこの機種には、グラフィックチャージャーが登載されていません。\n"
      "グラフィックチャージャー登載機でご利用下さい。\n",

@@ -63,14 +63,14 @@ struct cellctx {
 };
 
 termcolour colour_of(const cellctx& x, int palette_index) {
-  return to_term(palette_rgb(x.gr.palette(palette_index)), x.o.truecolor);
+  return to_term(palette_rgb(x.gr.palette(palette_index)), x.o.depth());
 }
 
 // A blank shows only the graphics behind it: a half block where the halves differ.
 rcell blank_cell(const cellctx& x, int idx, termcolour fg) {
   rcell r;
   if (!x.layer) {
-    r.p = pen{fg, to_term(0, x.o.truecolor), 0};
+    r.p = pen{fg, to_term(0, x.o.depth()), 0};
     return r;
   }
   const cellcolours& c = x.bg.cells[idx];
@@ -99,7 +99,7 @@ void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, co
   cellctx x{o, layer, gr, bg};
   int col = idx % screen_cols;
   const cell& c = scr.at(idx);
-  termcolour fg = to_term(digital_rgb(c.attr), o.truecolor);
+  termcolour fg = to_term(digital_rgb(c.attr), o.depth());
   bool secret = !(c.attr & attrbit::visible);
   uint8_t flags = secret ? 0 : flags_of(c.attr);
   bool paired = c.part == half::left && col + 1 < screen_cols &&
@@ -117,7 +117,7 @@ void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, co
     char32_t u = sjis_cell_char(c.code, true);
     int w = term_columns(u, o.ambiguous);
     r = rcell{u, 2, static_cast<uint8_t>(w == 1 ? 1 : 0), ruled_arm(u), {fg, {}, flags}};
-    r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
+    r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.depth());
     return;
   }
   char32_t u = (c.part == half::single && !secret) ? sjis_cell_char(c.code & 0xFF, false) : U' ';
@@ -126,7 +126,7 @@ void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, co
     return;
   }
   r = rcell{u, 1, 0, U' ', {fg, {}, flags}};
-  r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.truecolor);
+  r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.depth());
   if (term_columns(u, o.ambiguous) != 1) {
     if (u == full_block) {
       // A block of the colour: a blank in that colour, whatever the terminal's widths.

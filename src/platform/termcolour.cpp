@@ -22,6 +22,12 @@ int dist2(int r1, int g1, int b1, int r2, int g2, int b2) {
 
 void append_num(std::string& out, unsigned v) { out += std::to_string(v); }
 
+// The 16 colours of the Linux console (VGA): black, red, green, brown, blue, magenta, cyan,
+// light grey, then their bright twins.
+constexpr std::array<rgb, 16> vga = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                     0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                     0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
 }  // namespace
 
 rgb digital_rgb(uint8_t attr) {
@@ -50,12 +56,38 @@ int nearest256(rgb c) {
   return dgrey < dcube ? 232 + gi2 : cube;
 }
 
-termcolour to_term(rgb c, bool truecolor) {
-  if (truecolor) return termcolour{c & 0xFFFFFF, false};
-  return termcolour{static_cast<uint32_t>(nearest256(c)), true};
+int nearest16(rgb c) {
+  int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+  // The digital text colours are at full intensity: they are the bright half, as white is.
+  auto full = [](int v) { return v == 0 || v == 255; };
+  if (full(r) && full(g) && full(b)) {
+    int bits = (r ? 1 : 0) | (g ? 2 : 0) | (b ? 4 : 0);
+    return bits == 0 ? 0 : 8 + bits;
+  }
+  int best = 0, bestd = 0;
+  for (int i = 0; i < 16; ++i) {
+    rgb v = vga[static_cast<size_t>(i)];
+    int d = dist2(r, g, b, (v >> 16) & 255, (v >> 8) & 255, v & 255);
+    if (i == 0 || d < bestd) best = i, bestd = d;
+  }
+  return best;
+}
+
+termcolour to_term(rgb c, int colours) {
+  if (colours >= colours_direct) return termcolour{c & 0xFFFFFF, false, false, false};
+  if (colours >= 256) return termcolour{static_cast<uint32_t>(nearest256(c)), true, false, false};
+  return termcolour{static_cast<uint32_t>(nearest16(c)), false, true, colours < 16};
 }
 
 void sgr_colour(std::string& out, termcolour c, bool background) {
+  if (c.ansi) {
+    unsigned n = c.value & 7;
+    bool bright = c.value >= 8;
+    if (c.eight && !background) out += bright ? "1;" : "22;";
+    unsigned base = background ? (bright && !c.eight ? 100 : 40) : (bright && !c.eight ? 90 : 30);
+    append_num(out, base + n);
+    return;
+  }
   out += background ? "48;" : "38;";
   if (c.indexed) {
     out += "5;";

@@ -15,14 +15,26 @@ rgb palette_rgb(uint16_t grb);
 // (entries 0-15 are left out: terminals give them colours of their own).
 int nearest256(rgb c);
 
-// A colour as the terminal is told it: 24-bit, or an index of the 256-colour set.
+// The nearest of the 16 ANSI colours as the Linux console shows them (the VGA colours).
+int nearest16(rgb c);
+
+// How many colours the terminal shows: 24-bit, the 256-colour set, the 16 ANSI colours, or only
+// the 8 dark ones (the bright half of the foreground then comes as bold).
+inline constexpr int colours_direct = 16777216;
+
+// A colour as the terminal is told it: 24-bit, an index of the 256-colour set, or one of the 16
+// ANSI colours (shown with only 8 when `eight`).
 struct termcolour {
   uint32_t value = 0;
   bool indexed = false;
+  bool ansi = false;
+  bool eight = false;
   bool operator==(const termcolour&) const = default;
 };
-termcolour to_term(rgb c, bool truecolor);
-// Appends "38;2;r;g;b" / "38;5;n" (foreground) or the 48 forms (background).
+// c for a terminal of that many colours (colours_direct, 256, 16 or 8).
+termcolour to_term(rgb c, int colours);
+// Appends "38;2;r;g;b" / "38;5;n" / "3x" or "9x" (foreground) or the background forms; with 8
+// colours a bright foreground is "1;3x" and a dark one "22;3x", a bright background its dark twin.
 void sgr_colour(std::string& out, termcolour c, bool background);
 
 }  // namespace kob

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/termdisplay.h"
+#include "platform/realterm.h"
 
 namespace kob {
 
@@ -9,6 +10,9 @@ renderopts term_renderopts(const environment& env, int ambiguous) {
   renderopts o;
   auto ct = env.get("COLORTERM");
   o.truecolor = ct && (*ct == "truecolor" || *ct == "24bit");
+  // TERM=linux and the like: the 16 ANSI colours (or 8), never 256-colour codes.
+  int colours = colours_from_env(env);
+  o.colours = colours >= 256 ? 256 : colours >= 16 ? 16 : 8;
   o.ambiguous = ambiguous == 2 ? 2 : 1;
   return o;
 }

@@ -14,8 +14,10 @@
 namespace kob {
 
 struct renderopts {
-  bool truecolor = true;  // 24-bit colour, else the nearest of 256
+  bool truecolor = true;  // 24-bit colour, else the nearest of `colours`
   int ambiguous = 1;      // columns the terminal gives an ambiguous-width character
+  int colours = 256;      // without 24-bit colour: 256, 16 or 8
+  int depth() const { return truecolor ? colours_direct : colours; }
   bool operator==(const renderopts&) const = default;
 };
 

@@ -28,12 +28,15 @@ TEST(envcheck, steps_show_three_to_a_row_and_a_failed_step_ends_the_run) {
       {"no keyboard protocol only reports NO", {256, true, false}, nullptr,
        u8"    DIP SW 1-8 OK    CRGC       OK    拡張VRAM   OK",
        u8"    ECG(参考)  NO    GLIO       OK    16 Color   OK"},
-      {"eight colours", {8, true, true}, u8"ディップスイッチの設定が８色デジタルモードになっています。",
+      {"no colours", {0, true, true}, u8"ディップスイッチの設定が８色デジタルモードになっています。",
        u8"    DIP SW 1-8", u8""},
-      {"no answers to queries", {256, false, true}, u8"この機種には、グラフィックチャージャーが登載されていません。",
-       u8"    DIP SW 1-8 OK    CRGC", u8""},
-      {"sixteen colours", {16, true, true}, u8"この機種には、拡張ＧＶＲａｍが登載されていません。",
+      {"no answers to queries (no cursor addressing)", {256, false, true},
+       u8"この機種には、グラフィックチャージャーが登載されていません。", u8"    DIP SW 1-8 OK    CRGC", u8""},
+      {"eight colours", {8, true, true}, u8"この機種には、拡張ＧＶＲａｍが登載されていません。",
        u8"    DIP SW 1-8 OK    CRGC       OK    拡張VRAM", u8""},
+      {"sixteen colours: the Linux console", {16, true, false}, nullptr,
+       u8"    DIP SW 1-8 OK    CRGC       OK    拡張VRAM   OK",
+       u8"    ECG(参考)  NO    GLIO       OK    16 Color   OK"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);

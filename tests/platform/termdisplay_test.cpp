@@ -124,6 +124,16 @@ TEST(termdisplay, colour_depth_from_colorterm) {
     EXPECT_EQ(term_renderopts(env, 2).truecolor, c.truecolor);
     EXPECT_EQ(term_renderopts(env, 2).ambiguous, 2);
   }
+  const struct {
+    const char* term;
+    int colours;
+  } terms[] = {{"linux", 16}, {"xterm-256color", 256}, {"xterm-16color", 16}, {"ansi", 8}, {"dumb", 8}};
+  for (const auto& t : terms) {
+    SCOPED_TRACE(t.term);
+    testing::mapenv env;
+    env.vars["TERM"] = t.term;
+    EXPECT_EQ(term_renderopts(env, 1).colours, t.colours);
+  }
 }
 
 TEST(termdisplay, the_buzzer_rings_the_terminal_bell) {

@@ -219,6 +219,61 @@ TEST(termrender, colours_fall_back_to_the_256_set) {
   }
 }
 
+// TERM=linux: the console knows the 16 ANSI colours and nothing more.
+TEST(termrender, a_sixteen_colour_terminal_gets_only_the_ansi_colours) {
+  struct row {
+    const char* name;
+    int colours;
+  };
+  for (const row& rw : {row{"16 colours", 16}, row{"8 colours", 8}}) {
+    SCOPED_TRACE(rw.name);
+    rig t(renderopts{false, 1, rw.colours});
+    t.gr().set_palette(9, 0x4A2);
+    t.gr().fillbox(0, 0, 639, 15, 9);      // row 0 over a palette colour
+    t.gr().fillbox(0, 32, 639, 39, 2);     // the upper half of row 2: half blocks
+    t.text(0, 0, "A", attr_cyan);
+    t.text(1, 0, "漢字", 0x41);             // red
+    t.text(5, 0, "B", attr_white);
+    t.text(0, 1, "C", 0x01);               // black
+    t.frame();
+    for (const char* code : {"38;5", "48;5", "38;2", "48;2"})
+      EXPECT_EQ(t.last.find(code), std::string::npos) << code << " in " << testing::show(t.last);
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 8; ++col) {
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+        auto c = t.vt.cell(row, col);
+        EXPECT_LT(c.fg_index, rw.colours == 8 ? 8 : 16);
+        if (!c.bg_default) {
+          EXPECT_LT(c.bg_index, rw.colours == 8 ? 8 : 16);
+        }
+      }
+    // The glyphs keep the grid.
+    EXPECT_EQ(t.vt.cell(0, 1).text, utf(u8"漢"));
+    EXPECT_EQ(t.vt.cell(0, 1).width, 2);
+    EXPECT_EQ(t.vt.cell(0, 3).text, utf(u8"字"));
+    EXPECT_EQ(t.vt.cell(0, 5).text, "B");
+    EXPECT_EQ(t.vt.cell(1, 0).text, "C");
+    if (rw.colours == 16) {
+      EXPECT_EQ(t.vt.cell(0, 0).fg_index, 14);  // bright cyan
+      EXPECT_EQ(t.vt.cell(0, 1).fg_index, 9);   // bright red
+      EXPECT_EQ(t.vt.cell(0, 5).fg_index, 15);  // white
+    } else {
+      EXPECT_EQ(t.vt.cell(0, 0).fg_index, 6);  // cyan, made bright by bold
+      EXPECT_NE(t.last.find("1;36"), std::string::npos);
+      EXPECT_NE(t.last.find("22;30"), std::string::npos) << "black is not bold";
+    }
+  }
+  const struct {
+    rgb c;
+    int idx;
+  } near[] = {{0x000000, 0}, {0xFFFFFF, 15}, {0xAAAAAA, 7}, {0x777777, 8}, {0xFF0000, 9},
+              {0x0000AA, 4}, {0xAA4422, 3}, {0x00FFFF, 14}, {0x00FF00, 10}, {0x0000FF, 12}};
+  for (const auto& n : near) {
+    SCOPED_TRACE(n.c);
+    EXPECT_EQ(nearest16(n.c), n.idx);
+  }
+}
+
 TEST(termrender, ambiguous_symbols_keep_the_grid_at_either_width) {
   // Narrow ambiguous (what libvterm does): a double-byte ○ is padded, a one-cell ─ is sent.
   rig narrow;
