@@ -29,6 +29,20 @@ int current_set(const framectx& k) {
   return k.frame.keyset >= 0 && k.frame.keyset < fkey_sets ? k.frame.keyset : 0;
 }
 
+// Each label is a key cap of seven columns in reverse; the column after it is the gap (for the
+// fifth, the mark). The mark stays in the cells, where the idle service reads it, but is not
+// shown: it is for the program, not for the operator.
+constexpr int cap_starts[] = {0, 8, 16, 24, 32, 41, 49, 57, 65, 73};
+constexpr int cap_width = 7;
+
+uint8_t keyline_attr(int col) {
+  if (col == fkey_markcol || col == fkey_markcol + 1)
+    return static_cast<uint8_t>(attr_white & ~attrbit::visible);
+  for (int start : cap_starts)
+    if (col >= start && col < start + cap_width) return static_cast<uint8_t>(attr_white | attrbit::reverse);
+  return attr_white;
+}
+
 }  // namespace
 
 std::string fkey_current(const framectx& k, bool shift) {
@@ -46,7 +60,7 @@ void fkeyline(const framectx& k) {
   int row = k.frame.keylinerow - 1;
   for (int c = 0; c < screen_cols; ++c) {
     uint8_t b = c < static_cast<int>(line.size()) ? static_cast<uint8_t>(line[c]) : ' ';
-    k.m.scr.put_single(c, row, b, attr_white);
+    k.m.scr.put_single(c, row, b, keyline_attr(c));
   }
 }
 

@@ -53,6 +53,22 @@ TEST_F(framefixture, every_label_line_is_80_columns_with_its_own_mark) {
   EXPECT_EQ(fkey_current(k, false).substr(39, 2), "55");
 }
 
+TEST_F(framefixture, each_label_is_a_key_cap_and_the_mark_is_not_shown) {
+  fkey_set(k, 0);
+  const int row = 24;
+  std::string caps;  // R reverse, . plain, _ not shown
+  for (int c = 0; c < screen_cols; ++c) {
+    uint8_t a = t.tm.attr(c, row);
+    caps += !(a & attrbit::visible) ? '_' : (a & attrbit::reverse) ? 'R' : '.';
+  }
+  EXPECT_EQ(caps, "RRRRRRR.RRRRRRR.RRRRRRR.RRRRRRR.RRRRRRR__RRRRRRR.RRRRRRR.RRRRRRR.RRRRRRR.RRRRRRR");
+  // The short hint letters stand inside their caps; the mark is still in the cells.
+  EXPECT_EQ(t.tm.m.scr.at(6, row).code, 'j');
+  EXPECT_EQ(t.tm.m.scr.at(38, row).code, 'j');
+  EXPECT_EQ(t.tm.m.scr.at(fkey_markcol, row).code, '1');
+  EXPECT_EQ(t.tm.m.scr.at(fkey_markcol + 1, row).code, '1');
+}
+
 TEST_F(framefixture, a_set_outside_the_table_selects_set_zero) {
   fkey_set(k, 7);
   EXPECT_EQ(k.frame.keyset, 0);
