@@ -8,6 +8,7 @@
 
 #include "platform/devices.h"
 #include "platform/fileio.h"
+#include "platform/sjis.h"
 #include "term/conout.h"
 #include "term/helpstream.h"
 #include "term/keyin.h"
@@ -56,22 +57,48 @@ std::optional<std::string> read_stream(const std::string& path, const helpspan& 
   return s;
 }
 
+// Inside the frame drawn around rows 0..23 and columns 0..79.
+constexpr int inner_left = 1, inner_right = screen_cols - 2, inner_bottom = screen_rows - 3;
+
+// Writes one body line from the console's position, escape sequences whole (colours take effect
+// however long the line is) and characters only while they fit inside the frame.
+void clipped_line(console& con, std::string_view line) {
+  for (size_t i = 0; i < line.size();) {
+    uint8_t b = static_cast<uint8_t>(line[i]);
+    if (b == 0x1b) {
+      size_t end = i + 1;
+      if (end < line.size() && line[end] == '[') {
+        ++end;
+        while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7e)) ++end;
+      }
+      end = std::min(end + 1, line.size());
+      con.write(line.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    size_t n = sj_islead(b) && i + 1 < line.size() ? 2 : 1;
+    bool inside = con.row() >= 1 && con.row() <= inner_bottom && con.col() >= inner_left &&
+                  con.col() + static_cast<int>(n) - 1 <= inner_right;
+    if (inside) con.write(line.substr(i, n));
+    i += n;
+  }
+}
+
 void show_page(console& con, const helppage& p) {
   char pos[32];
   std::snprintf(pos, sizeof pos, "\e[%d;1f", p.row);
   con.write(pos);
   for (const std::string& line : p.lines) {
+    // Lines below the frame's last inner row are not drawn: nothing goes over the frame.
+    if (con.row() > inner_bottom) break;
     // An offset of 0 keeps the line at the left: the console reads "\e[0C" as one column.
     if (p.col > 0) {
       std::snprintf(pos, sizeof pos, "\e[%dC", p.col);
       con.write(pos);
     }
-    con.write(line);
-    // A page running to the console's last row must not scroll the frame away; that row is the
-    // key line's unless the layout hides it.
-    int bottom = con.keyline_hidden() ? screen_rows - 1 : screen_rows - 2;
-    if (con.row() < bottom) con.write("\n");
-    else con.move(0, -1);
+    int row = con.row();
+    clipped_line(con, line);
+    con.move(0, row + 1);
   }
 }
 

@@ -99,16 +99,40 @@ TEST(helpview, a_page_running_past_the_frame_never_scrolls_the_screen) {
     SCOPED_TRACE(rw.name);
     viewer v;
     v.path = v.dir.write("LONG.HLP", helpbuilder()
-                                         .page(5, "00 20 too long", {"L1", "L2", "L3", "L4", "L5", "L6", "L7"})
+                                         .page(5, "01 20 too long", {"L1", "L2", "L3", "L4", "L5", "L6", "L7"})
                                          .end());
     v.tm.m.con.write(rw.layout);
     v.keys = "x";
     EXPECT_EQ(helpview(v.t, v.path, help_header, {5, help_last}), 'x');
     ASSERT_EQ(v.screens.size(), 1u);
     EXPECT_NE(v.screens[0][0].find(utf(u8" ＫＯＢ ＨＥＬＰ ")), std::string::npos);
-    EXPECT_EQ(v.screens[0][19].substr(0, 3), "L1 ");
+    EXPECT_EQ(v.screens[0][19].substr(0, 4), "#L1 ");
+    EXPECT_EQ(v.screens[0][22].substr(0, 4), "#L4 ");
+    EXPECT_EQ(v.screens[0][23].substr(0, 4), "####") << "the frame's bottom row";
     EXPECT_TRUE(v.untouched());
   }
+}
+
+TEST(helpview, a_long_line_is_clipped_at_the_frame) {
+  viewer v;
+  std::string wide(90, 'W');
+  std::string kanji;  // 38 double-byte characters from column 4: the last would cover column 79
+  for (int i = 0; i < 38; ++i) kanji += "漢";
+  v.path = v.dir.write("WIDE.HLP", helpbuilder()
+                                       .page(6, "04 03 wide", {wide, "\e[33m" + kanji + "\e[m", "\e[31m" + wide})
+                                       .end());
+  v.keys = "x";
+  EXPECT_EQ(helpview(v.t, v.path, help_header, {6, help_last}), 'x');
+  ASSERT_EQ(v.screens.size(), 1u);
+  const auto& s = v.screens[0];
+  EXPECT_EQ(s[2], "#   " + std::string(75, 'W') + "#");
+  EXPECT_EQ(s[4], "#   " + std::string(75, 'W') + "#");
+  // 37 characters fit in columns 4..77; the 38th would need column 79, the frame's.
+  std::string want = "#   ";
+  for (int i = 0; i < 37; ++i) want += utf(u8"漢");
+  EXPECT_EQ(s[3], want + " #");
+  EXPECT_EQ(v.tm.attr(10, 4) & 0xE0, 0x40) << "a colour at the start of a clipped line still applies";
+  EXPECT_TRUE(v.untouched());
 }
 
 TEST(helpview, page_lists_make_screens) {
