@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dospath.h"
+#include "platform/fileio.h"
 
 namespace kob {
 namespace {
@@ -169,19 +170,14 @@ resumeread resume_read(console& con, const environment& env, std::string_view na
   }
   con.write("Resume_File=\e[36m" + std::string(name) + "\e[m 読込中。\n");
   // Only a plain file: a device or pipe under this name must not hold the start.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    fd = -1;
-  }
-  if (fd < 0) {
+  filefd f = file_open(path, O_RDONLY);
+  if (!f.ok()) {
     con.write("    \e[35m読込失敗\e[m。 レジューム出来ません。(resume_read,open)\n");
     con.write("    レジュームを利用する場合は、ＫＯＢを \e[43m STOP \e[m \e[43m 1 \e[m で終了して下さい。\n");
     return resumeread::fresh;
   }
-  std::string bytes = readup(fd, rf::size);
-  ::close(fd);
+  std::string bytes = readup(f.get(), rf::size);
+  f.close();
   // The whole file is checked before anything is taken from it.
   std::array<logrec, entry_slots> pages = parts.pages;
   entrystate entry = parts.entry;
@@ -214,7 +210,8 @@ resumewrite resume_write(const environment& env, std::string_view name, const re
   std::string work = path;
   work.back() = '$';
   std::string bytes = resume_bytes(parts);
-  int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // A FIFO left under the work name must not hold the way out: file_open refuses it.
+  int fd = file_open(work, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW).release();
   if (fd < 0) return resumewrite::cannotcreate;
   if (at) at(resumestep::created);
   bool ok = writeall(fd, bytes);

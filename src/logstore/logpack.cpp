@@ -10,6 +10,7 @@
 
 #include "logstore/logline.h"
 #include "platform/dospath.h"
+#include "platform/fileio.h"
 
 namespace kob {
 namespace {
@@ -98,13 +99,12 @@ packresult logpack(const logstore& ls, const cfgdata& cfg, const std::function<v
   // The other two beside the log, whatever case its name was found in.
   std::string work = logpack_name(log, "$H$"), backup = logpack_name(log, "old");
 
-  fd in(::open(log.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat st {};
-  if (in.n < 0 || ::fstat(in.n, &st) != 0 || !S_ISREG(st.st_mode)) {
+  fd in(file_open(log, O_RDONLY).release());
+  if (in.n < 0) {
     res.status = packresult::noopen;
     return res;
   }
-  fd out(::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+  fd out(file_open(work, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW).release());
   if (out.n < 0) {
     res.status = packresult::nowork;
     return res;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "logger/startup.h"
 #include "support/contact.h"
+#include "support/deadline.h"
 #include "support/exits.h"
 #include "support/tempdir.h"
 #include "support/text.h"
@@ -240,6 +242,14 @@ TEST(resume_file, a_save_that_cannot_be_made_says_so) {
     EXPECT_EQ(resume_write(env, d.path + "KOB.RES", s.parts()), resumewrite::cannotcreate);
     EXPECT_FALSE(std::filesystem::exists(d.path + "KOB.RES"));
   }
+  // A FIFO under the work name: nobody reads it, so an open that waited would hold the exit.
+  tempdir d;
+  ASSERT_EQ(::mkfifo((d.path + "KOB.RE$").c_str(), 0600), 0);
+  auto status = in_child([&] {
+    return resume_write(env, d.path + "KOB.RES", s.parts()) == resumewrite::cannotcreate ? 0 : 1;
+  }, 5000);
+  ASSERT_TRUE(status.has_value()) << "the save waited";
+  EXPECT_EQ(*status, 0);
 }
 
 // A save killed at each of its steps leaves the old file or the new one whole, never a part,
