@@ -10,13 +10,6 @@
 namespace kob {
 namespace {
 
-// The window shows what comes in over the serial line, where a stray lead byte before an ASCII
-// letter is noise: only a pair that is a character of the code table is shown as one.
-bool defined_pair(uint8_t lead, uint8_t trail) {
-  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  return sjis_to_utf8(std::string_view(pair, 2)) != "\xEF\xBF\xBD";
-}
-
 void toggle_cursor(term& t) {
   vwin& w = t.win_cw;
   if (!w.cursor) return;
@@ -66,7 +59,9 @@ void put_byte(term& t, uint8_t b, uint8_t attr) {
   if (w.lead) {
     uint8_t lead = w.lead;
     w.lead = 0;
-    if (sj_istrail(b) && defined_pair(lead, b)) {
+    // Any lead byte with a trail byte is one character, as the screen pairs them; a pair the code
+    // table leaves empty shows as the terminal's replacement character, two columns wide.
+    if (sj_istrail(b)) {
       put_double(t, static_cast<uint16_t>(lead << 8 | b), attr);
       return;
     }
