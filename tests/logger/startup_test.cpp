@@ -102,8 +102,10 @@ TEST_F(startupfixture, a_layout_error_ends_before_anything_is_drawn) {
   EXPECT_EQ(t.tm.row(0), testing::utf(u8"NOP=,EXP= が異常です") + std::string(80 - 20, ' '));
 }
 
-TEST_F(startupfixture, the_environment_check_fails_on_an_eight_colour_terminal) {
-  caps.colours = 8;
+TEST_F(startupfixture, the_environment_check_fails_on_a_terminal_of_too_few_colours) {
+  // No colours at all stop at the first step; the eight dark colours cannot show the palette's
+  // sixteen (a sixteen-colour terminal, as the Linux console, passes).
+  caps.colours = 0;
   try {
     start();
     FAIL() << "start-up went on";
@@ -112,6 +114,17 @@ TEST_F(startupfixture, the_environment_check_fails_on_an_eight_colour_terminal) 
   }
   EXPECT_NE(k.way.message.find("ERR"), std::string::npos);
   EXPECT_NE(testing::show(k.way.message).find(testing::utf(u8"８色デジタルモード")), std::string::npos);
+}
+
+TEST_F(startupfixture, the_environment_check_fails_on_an_eight_colour_terminal) {
+  caps.colours = 8;
+  try {
+    start();
+    FAIL() << "start-up went on";
+  } catch (const testing::exited& e) {
+    EXPECT_EQ(e.status, 1);
+  }
+  EXPECT_NE(testing::show(k.way.message).find(testing::utf(u8"拡張ＧＶＲａｍ")), std::string::npos);
 }
 
 TEST_F(startupfixture, ngc_skips_the_check_only_in_capitals_and_first) {
