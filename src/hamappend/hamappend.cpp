@@ -89,19 +89,19 @@ int hamlog_append(term& t, const cfgdata& c, wayout& out, const hamlink& l, hamr
   return 0;
 }
 
-void hamlog_menu(term& t, const cfgdata& c, const logstore& log, wayout& out, const hamlink& l) {
-  if (log.logcount == 0) return;
+bool hamrm2_ask(term& t, const cfgdata& c, const hamlink& l, std::string_view title, std::string_view first,
+                hamrm2& mode, std::string& text) {
   // Dialogs go into drawing bank 0, as the frame's dialog windows do.
   t.m.gr.select(0, -1);
-  int choice = choicebox(t, "コンテストデータをハムログに変換・追記します",
-                         "  \e[42m1\e[m  ハムログへの変換追記実施。\n"
-                         "  \e[46m2\e[m  同上(RMKS2欄を空欄にします)\n"
-                         "  \e[45m3\e[m  同上(RMKS2欄文字を指定します)\n"
-                         "  \e[43m4\e[m  変換を中止します。",
-                         48, 5, 13);
+  std::string choices = "  \e[42m1\e[m  " + std::string(first) +
+                        "\n"
+                        "  \e[46m2\e[m  同上(RMKS2欄を空欄にします)\n"
+                        "  \e[45m3\e[m  同上(RMKS2欄文字を指定します)\n"
+                        "  \e[43m4\e[m  変換を中止します。";
+  int choice = choicebox(t, title, choices, 48, 5, 13);
   t.m.gr.select(1, -1);
-  if (choice < 1 || choice > 3) return;
-  std::string text = " ";
+  if (choice < 1 || choice > 3) return false;
+  text = " ";
   if (choice == 3) {
     l.dialog_open(14, c.listtop, 54, 2, " ＲＭＫＳ２の文字列を入力して下さい。   ｷｬﾝｾﾙ=ESC");
     editsettings& set = t.editor.line;
@@ -114,10 +114,20 @@ void hamlog_menu(term& t, const cfgdata& c, const logstore& log, wayout& out, co
     cursor_show(t.m, false);
     set = saved;
     l.dialog_close();
-    if (key == key::esc || key == key::ctrl_c) return;
+    if (key == key::esc || key == key::ctrl_c) return false;
   }
+  mode = static_cast<hamrm2>(choice - 1);
+  return true;
+}
+
+void hamlog_menu(term& t, const cfgdata& c, const logstore& log, wayout& out, const hamlink& l) {
+  if (log.logcount == 0) return;
+  hamrm2 mode = hamrm2::contest;
+  std::string text;
+  if (!hamrm2_ask(t, c, l, "コンテストデータをハムログに変換・追記します", "ハムログへの変換追記実施。", mode, text))
+    return;
   bool copied = false;
-  hamlog_append(t, c, out, l, static_cast<hamrm2>(choice - 1), c.has, c.har, c.hlt, text, &copied);
+  hamlog_append(t, c, out, l, mode, c.has, c.har, c.hlt, text, &copied);
   std::string msg = "ﾊﾑﾛｸﾞを起動し｢QSOﾃﾞｰﾀ用NDX再構築｣を実施して下さい｡";
   if (copied) msg += "\n" + copies_note(c.has, c.har);
   out.message = msg;

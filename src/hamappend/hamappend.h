@@ -26,6 +26,11 @@ int hamlog_append(term& t, const cfgdata& c, wayout& out, const hamlink& l, hamr
                   std::string_view dbs, std::string_view dbr, std::string_view logname,
                   std::string_view text, bool* copies = nullptr);
 
+// The remarks-2 question (contest data, blank, or a typed text) under title, its first choice
+// the text first; false when the operator cancelled.
+bool hamrm2_ask(term& t, const cfgdata& c, const hamlink& l, std::string_view title, std::string_view first,
+                hamrm2& mode, std::string& text);
+
 // F20: the question; after an append the run ends with the message to rebuild HAMLOG's indexes.
 void hamlog_menu(term& t, const cfgdata& c, const logstore& log, wayout& out, const hamlink& l);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "entry/shell.h"
+#include "logger/exportwire.h"
 #include "logger/startup.h"
 #include "platform/printer.h"
 #include "platform/realterm.h"
@@ -13,6 +14,8 @@
 namespace kob {
 
 int kobmain(int argc, char** argv) {
+  // An export for scripts needs no terminal.
+  if (export_asked(argc, argv)) return export_main(argc, argv);
   std::unique_ptr<realterm> rt = realterm::open();
   if (!rt) {
     // Literals are Shift-JIS; the shell reads UTF-8.

@@ -4,6 +4,7 @@
 #include "frame/dialog.h"
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
+#include "logger/exportwire.h"
 #include "output/logmake.h"
 #include "output/multlist.h"
 
@@ -17,6 +18,7 @@ outlink frame_outlink(kobctx& k) {
   l.dialog_close = [&k] { dialog_close(k); };
   l.fkey_set = [&k](int set) { fkey_set(k, set); };
   l.idle = [&k] { idle_service(k); };
+  l.exports = [&k](exportkind kind) { export_menu(k, kind); };
   return l;
 }
 

@@ -1,6 +1,9 @@
 // The F19 command: the choices, then the tally, the check lists and the log, written last.
 #include "output/logmake.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "output/checklist.h"
 #include "output/emaillog.h"
 #include "output/jarlsheet.h"
@@ -17,7 +20,15 @@ namespace {
 constexpr const char* form_title = "ログ出力形式を選択して下さい";
 constexpr const char* form_choices =
     "  \e[42m1\e[m  全て印刷します。\n  \e[43m2\e[m  ログのみ印刷します。\n  \e[46m3\e[m  ファイル作成します。\n"
-    "  \e[47m4\e[m  E-mailﾌｧｲﾙ作成します。\n  \e[45m5\e[m  ログ作成中止します。";
+    "  \e[47m4\e[m  E-mailﾌｧｲﾙ作成します。\n  \e[45m5\e[m  ログ作成中止します。\n"
+    "  \e[46m6\e[m  ADIFﾌｧｲﾙ作成します。\n  \e[46m7\e[m  Cabrilloﾌｧｲﾙ作成します。\n"
+    "  \e[46m8\e[m  ﾊﾑﾛｸﾞCSVﾌｧｲﾙ作成します。\n  \e[46m9\e[m  JARL R2.0ﾌｧｲﾙ作成します。";
+// The exports after the five choices, by choice number from 6.
+constexpr exportkind export_choices[] = {exportkind::adif, exportkind::cabrillo, exportkind::csv, exportkind::r2};
+constexpr int first_export = 6;
+constexpr int form_rows = 10;
+// The lowest choice row that leaves the form above the key line (the window opens two rows up).
+constexpr int form_lowest_row = 24 - form_rows - 1 + 2 - 1;
 constexpr const char* long_title = "長いﾅﾝﾊﾞは用紙の関係で切断されます";
 constexpr const char* long_choices = "  \e[42m1\e[m  確認\n  \e[43m2\e[m  出力を中止します。";
 constexpr const char* printer_title = "プリンタの準備をして下さい";
@@ -80,7 +91,16 @@ void logmake_write(const cfgdata& cfg, logstore& log, term& t, outstate& st, way
 
 void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const outlink& link, wayout& way) {
   keyflush(t.m);
-  int form = ask(t, form_title, form_choices, 34, 6, 14);
+  // The nine choices need more rows than the five did: a low choice row moves up to hold them.
+  int choicerow = t.win.choicerow;
+  t.win.choicerow = std::min(choicerow, form_lowest_row);
+  int form = ask(t, form_title, form_choices, 34, form_rows, 14);
+  t.win.choicerow = choicerow;
+  if (form >= first_export && form < first_export + static_cast<int>(std::size(export_choices))) {
+    if (link.exports) link.exports(export_choices[form - first_export]);
+    link.fkey_set(0);
+    return;
+  }
   bool lists = form == 1 || form == 3;
   if (form == 1 || form == 2) {
     st.dest = outdest::printer;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "output/exportkind.h"
+
 namespace kob {
 
 struct outlink {
@@ -12,6 +14,8 @@ struct outlink {
   std::function<void(int set)> fkey_set;
   // The idle service, run while a list waits for a key.
   std::function<void()> idle;
+  // An export chosen after the log's own five choices; the wiring asks what it needs and writes it.
+  std::function<void(exportkind kind)> exports;
 };
 
 }  // namespace kob

@@ -1,0 +1,159 @@
+// The exports from F19 and from the command line, with the frame's dialogs or without a screen.
+#include "logger/exportwire.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/dialog.h"
+#include "frame/version.h"
+#include "hamappend/hamappend.h"
+#include "hamappend/hamcsv.h"
+#include "logger/cfgsetup.h"
+#include "logstore/logfile.h"
+#include "logger/startup.h"
+#include "output/export.h"
+#include "platform/dospath.h"
+#include "platform/realdevices.h"
+#include "platform/sjis.h"
+#include "term/windows.h"
+
+namespace kob {
+namespace {
+
+constexpr int run_col = 20, run_width = 36;
+constexpr const char* usage =
+    "使い方: kob --export adif|cabrillo|csv|r2 [-o 出力ファイル] [--rmks2 contest|empty|=文字列] [設定ファイル...]";
+
+exportinfo info_for(hamrm2 mode, std::string text) {
+  exportinfo info;
+  info.version = kob_version;
+  info.csvline = [mode, text](std::string_view line) { return hamcsv_line(line, mode, text); };
+  return info;
+}
+
+// The devices of a run without a screen: no keys, no mouse, nothing shown, the real clock.
+struct nokeys : keyboard {
+  int poll(int) override { return -1; }
+  unsigned shiftstate() override { return 0; }
+  bool helpdown() override { return false; }
+  void keytable(bool) override {}
+  bool keytable() const override { return false; }
+};
+struct nomouse : mouse {
+  void enable(bool) override {}
+  mousestate state() override { return {}; }
+};
+struct nobuzzer : buzzer {
+  void on() override {}
+  void off() override {}
+};
+struct nodisplay : display {
+  void refresh() override {}
+};
+
+// A message for the shell: escape sequences of the screen left out, UTF-8, one line end.
+void to_stderr(std::string_view sjis) {
+  std::string plain;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    if (sjis[i] == '\x1b') {
+      while (i < sjis.size() && !((sjis[i] >= 'A' && sjis[i] <= 'Z') || (sjis[i] >= 'a' && sjis[i] <= 'z'))) ++i;
+      continue;
+    }
+    plain += sjis[i];
+  }
+  while (!plain.empty() && plain.back() == '\n') plain.pop_back();
+  std::string text = sjis_to_utf8(plain) + "\n";
+  std::fputs(("kob: " + text).c_str(), stderr);
+}
+
+}  // namespace
+
+void export_menu(kobctx& k, exportkind kind) {
+  hamrm2 mode = hamrm2::contest;
+  std::string text;
+  if (kind == exportkind::csv) {
+    hamlink l;
+    l.dialog_open = [&k](int col, int row, int w, int h, std::string_view title) { dialog_open(k, col, row, w, h, title); };
+    l.dialog_close = [&k] { dialog_close(k); };
+    if (!hamrm2_ask(k.t, k.cfg, l, "コンテストデータをハムログのCSVにします", "CSVファイル作成実施。", mode, text)) return;
+  }
+  std::string path = export_name(kind, dos_resolve(k.m.env, k.cfg.hlt));
+  dialog_open(k, run_col, k.cfg.hcp - 2, run_width, k.cfg.listh + 1, " ログ作成");
+  win_print(k.t, "ログ出力処理中\n" + path + "\n");
+  export_write(kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path);
+  win_print(k.t, "作成しました。\n");
+  dialog_close(k);
+}
+
+bool export_asked(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--export") == 0) return true;
+  return false;
+}
+
+int export_main(int argc, char** argv) {
+  std::optional<exportkind> kind;
+  std::string out;
+  hamrm2 mode = hamrm2::contest;
+  std::string text;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    bool more = i + 1 < argc;
+    if (a == "--export" && more) {
+      kind = export_kind(argv[++i]);
+      if (!kind) break;
+    } else if (a == "-o" && more) {
+      out = argv[++i];
+    } else if (a == "--rmks2" && more) {
+      std::string_view v = argv[++i];
+      if (v == "contest") mode = hamrm2::contest;
+      else if (v == "empty") mode = hamrm2::empty;
+      else if (!v.empty() && v[0] == '=') {
+        mode = hamrm2::text;
+        // Typed in the shell's UTF-8; HAMLOG's remarks are Shift-JIS.
+        if (!utf8_to_sjis(v.substr(1), text)) {
+          to_stderr("--rmks2 の文字列にシフトJISにない文字があります");
+          return 1;
+        }
+      } else {
+        kind.reset();
+        break;
+      }
+    } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+      kind.reset();
+      break;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (!kind) {
+    to_stderr(usage);
+    return 1;
+  }
+  sysenv env;
+  realclock clk(env);
+  nokeys kbd;
+  nomouse mse;
+  nobuzzer bz;
+  nodisplay disp;
+  machine m({kbd, mse, clk, bz, disp, env});
+  kobctx k(m);
+  k.progpath = argv[0];
+  try {
+    cfg_setup(k, static_cast<int>(rest.size()), rest.data(), k.pages);
+    if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+    if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+    std::string path = out.empty() ? export_name(*kind, dos_resolve(k.m.env, k.cfg.hlt)) : out;
+    export_write(*kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path);
+    std::fputs((path + "\n").c_str(), stdout);
+    return 0;
+  } catch (const leaving&) {
+    to_stderr(k.way.message.empty() ? "出力を中止しました" : k.way.message);
+    return 1;
+  }
+}
+
+}  // namespace kob

@@ -1,0 +1,100 @@
+// One export run: the log read once, the tally, the score, and the file written last.
+#include "output/export.h"
+
+#include "cfg/logrec.h"
+#include "output/emaillog.h"
+#include "output/linefields.h"
+#include "output/outfile.h"
+#include "output/tally.h"
+#include "platform/dospath.h"
+#include "platform/sjis.h"
+
+namespace kob {
+namespace {
+
+struct kindrow {
+  std::string_view word;
+  exportkind kind;
+  std::string_view ext;
+};
+constexpr kindrow kinds[] = {
+    {"adif", exportkind::adif, ".ADI"},
+    {"cabrillo", exportkind::cabrillo, ".CBR"},
+    {"csv", exportkind::csv, ".CSV"},
+    {"r2", exportkind::r2, ".R2"},
+};
+
+int pointsof(char c) { return c >= '1' && c <= '9' ? c - '0' : 0; }
+
+}  // namespace
+
+std::optional<exportkind> export_kind(std::string_view word) {
+  for (const kindrow& r : kinds)
+    if (r.word == word) return r.kind;
+  return std::nullopt;
+}
+
+std::string export_name(exportkind kind, const std::string& logpath) {
+  std::string side = khz_sidefile(logpath);  // the log's name with ".KHZ"
+  side.resize(side.size() - 4);
+  for (const kindrow& r : kinds)
+    if (r.kind == kind) return side + std::string(r.ext);
+  return side;
+}
+
+exportscore export_score(const logrun& run) {
+  exportscore s;
+  for (int i = 0; i < run.log.logcount; ++i) {
+    int p = pointsof(pointcell(run, i));
+    if (p == 0) continue;
+    const dupeentry& e = run.log.work[static_cast<size_t>(i)];
+    int b = e.band() & ~band_cwflag;
+    if (b < 0 || b >= band_count) b = 0;
+    bandscore& bs = s.bands[static_cast<size_t>(b)];
+    bs.qsos += 1;
+    bs.points += p;
+    if (multcell(e)[0] != ' ') bs.mults += 1;
+  }
+  for (int b = 1; b < band_count; ++b) {
+    s.total.qsos += s.bands[static_cast<size_t>(b)].qsos;
+    s.total.points += s.bands[static_cast<size_t>(b)].points;
+    s.total.mults += s.bands[static_cast<size_t>(b)].mults;
+  }
+  s.score = static_cast<int64_t>(s.total.points) * s.total.mults;
+  return s;
+}
+
+std::string utf8_of(std::string_view sjis) { return sjis_to_utf8(sjis); }
+
+std::string ascii_of_text(std::string_view sjis) { return utf8_of(email_call(sjis)); }
+
+void export_write(exportkind kind, const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way,
+                  const exportinfo& info, const std::string& path) {
+  outchannel ch{st, cfg, way};
+  logrecords recs;
+  if (const char* m = logrecords_read(recs, log, cfg)) fatal(way, m);
+  logrun run{ch, log, recs, t};
+  work_fill(log);
+  dupe_mark(log);
+  if (cfg.ccc == 2) mult_mark(log);
+  work_sort(log, workorder::record);
+
+  khztable khz = khz_read(khz_sidefile(dos_resolve(log.env, cfg.hlt)));
+  outfile file;
+  if (!file.create(log.env, path)) fatal(way, msg_export_open);
+  ch.file = &file;
+  switch (kind) {
+    case exportkind::adif: adif_write(run, info, khz); break;
+    case exportkind::cabrillo: cabrillo_write(run, info, khz); break;
+    case exportkind::csv: csv_write(run, info); break;
+    case exportkind::r2: jarlr2_write(run); break;
+  }
+  out_close(ch);
+}
+
+void csv_write(logrun& run, const exportinfo& info) {
+  for (const std::string& line : run.recs.lines)
+    if (linefield(line, f_csd)[0] != 'D') out_text(run.ch, info.csvline(line), msg_export_write);
+}
+
+}  // namespace kob

@@ -1,0 +1,66 @@
+// The exports of the log for today's programs: ADIF, Cabrillo, the CSV of today's HAMLOG and
+// the JARL summary sheet R2.0, from F19 or from the command line.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cfg/cfgdata.h"
+#include "logstore/bandtab.h"
+#include "logstore/logstore.h"
+#include "output/exportkind.h"
+#include "output/exportqso.h"
+#include "output/logrun.h"
+#include "output/outstate.h"
+#include "term/term.h"
+#include "term/wayout.h"
+
+namespace kob {
+
+inline constexpr const char* msg_export_open = "出力ファイルが作成できません";
+inline constexpr const char* msg_export_write = "出力ファイルの書込みに失敗しました";
+
+struct exportinfo {
+  std::string_view program = "KOB";
+  std::string_view version;
+  // The CSV line of a record line (its newline included); the HAMLOG conversion lends it.
+  std::function<std::string(std::string_view line)> csvline;
+};
+
+// "adif", "cabrillo", "csv", "r2".
+std::optional<exportkind> export_kind(std::string_view word);
+// The export's file beside the log: the log's name with the export's extension.
+std::string export_name(exportkind kind, const std::string& logpath);
+
+struct bandscore {
+  int qsos = 0, points = 0, mults = 0;
+};
+struct exportscore {
+  std::array<bandscore, band_count> bands{};
+  bandscore total;
+  int64_t score = 0;
+};
+// The score of the tallied log, counted as the electronic log counts it.
+exportscore export_score(const logrun& run);
+
+// The tally, then the whole export into the file of host path; a failure stops the run
+// through the way out with its message, the file of an earlier run kept.
+void export_write(exportkind kind, const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way,
+                  const exportinfo& info, const std::string& path);
+
+// The writers over a tallied run, with the side file's frequencies.
+void adif_write(logrun& run, const exportinfo& info, const khztable& khz);
+void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz);
+void jarlr2_write(logrun& run);
+void csv_write(logrun& run, const exportinfo& info);
+
+// The pieces the writers share.
+// Shift-JIS text as UTF-8.
+std::string utf8_of(std::string_view sjis);
+// The settings' text in ASCII where it has ASCII forms (full-width letters and digits).
+std::string ascii_of_text(std::string_view sjis);
+
+}  // namespace kob

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The exports from the command line, as a script runs them: no terminal, the demo station's
+# KOB.CFG and log found beside the program (KOB_DIR), the file written, status 0; a wrong
+# request or a damaged log gives status 1 and the message on standard error.
+source "$(dirname "$0")/lib.sh"
+make_station
+record() {  # call band mode mmddhhmm rcvd: one 202-byte record of the log
+  printf '%-6s %-3s%-6s%-6s%-4s   %-3s%-12s%-1s  26%sJ%-3s%-3s%-28s%-54s%-2s%-26s%-26s\r\n' \
+    "$1" "" "" "" "$2" "$3" "" "" "$4" "599" "599" "" "" "C" "13M" "$5"
+}
+{
+  record JA1ABC 7 CW 12200001 13H
+  record JH2XYZ 14 CW 12200902 25M
+} > "$STATION/KOB_LOG.TXT"
+[ "$(stat -c %s "$STATION/KOB_LOG.TXT")" -eq 404 ] || fail "the test log is not two records"
+cd "$STATION"
+run() { env -i PATH="$PATH" KOB_DIR="$STATION" "$KOB" "$@" </dev/null >out.txt 2>err.txt; }
+
+run --export adif || fail "adif: status $? $(cat err.txt)"
+grep -q "<CALL:6>JA1ABC <QSO_DATE:8>20261219 <TIME_ON:4>1501" KOB_LOG.ADI || fail "adif: $(cat KOB_LOG.ADI)"
+grep -q "<CALL:6>JH2XYZ <QSO_DATE:8>20261220 <TIME_ON:4>0002" KOB_LOG.ADI || fail "adif across midnight"
+grep -q "KOB_LOG.ADI" out.txt || fail "the file's name is not told"
+[ ! -s err.txt ] || fail "adif wrote to stderr: $(cat err.txt)"
+
+run --export cabrillo -o "$STATION/mine.log" || fail "cabrillo: status $? $(cat err.txt)"
+grep -q "^START-OF-LOG: 3.0" mine.log && grep -q "^END-OF-LOG:" mine.log || fail "cabrillo: $(cat mine.log)"
+[ "$(grep -c '^QSO: ' mine.log)" -eq 2 ] || fail "cabrillo QSO lines"
+
+run --export csv --rmks2 =テスト || fail "csv: status $?"
+iconv -f CP932 -t UTF-8 KOB_LOG.CSV | grep -q '^"JA1ABC","26/12/20","00:01J","599","599","7","CW",.*"テスト","0"'$'\r''$' ||
+  fail "csv: $(iconv -f CP932 -t UTF-8 KOB_LOG.CSV)"
+
+run --export r2 || fail "r2: status $?"
+iconv -f CP932 -t UTF-8 KOB_LOG.R2 | grep -q "<SUMMARYSHEET VERSION=R2.0>" || fail "r2"
+
+# Wrong requests and a damaged log: status 1, a message on stderr, nothing left behind.
+for args in "--export" "--export dxcc" "--export adif --bogus"; do
+  rm -f KOB_LOG.ADI
+  if run $args; then fail "'$args' succeeded"; fi
+  grep -q "kob --export" err.txt || fail "'$args': no usage: $(cat err.txt)"
+done
+printf 'JA1ABC' >> KOB_LOG.TXT
+rm -f KOB_LOG.ADI
+if run --export adif; then fail "a damaged log exported"; fi
+[ -s err.txt ] || fail "no message for the damaged log"
+[ ! -e KOB_LOG.ADI ] || fail "an export of a damaged log was left"
+echo "export e2e ok"

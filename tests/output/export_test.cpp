@@ -1,0 +1,322 @@
+// The exports: ADIF read back by a reader of its own, Cabrillo, the CSV of today's HAMLOG and the
+// R2.0 electronic log against reviewed copies, the clock in UTC, exact frequencies from the
+// rig link's side file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "output/export.h"
+#include "output/outfixture.h"
+#include "support/text.h"
+
+namespace kob {
+namespace {
+
+// KOB_GOLDEN=1 writes the files afresh (review them by eye before committing them).
+void golden(std::string_view name, const std::string& got) {
+  std::string path = std::string(KOB_SOURCE_DIR) + "/tests/output/golden/" + std::string(name);
+  if (std::getenv("KOB_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << got;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string want((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(want.empty()) << "no golden file " << name;
+  EXPECT_TRUE(got == want) << name << " differs:\n" << testing::show(got);
+}
+
+// An ADIF reader written from the format's definition, not from the writer: an optional header
+// ended by <EOH>, then fields "<NAME:length[:type]>data" with the length in bytes, records ended
+// by <EOR>, names in any case, anything between fields ignored.
+struct adifdata {
+  std::map<std::string, std::string> header;
+  std::vector<std::map<std::string, std::string>> records;
+  std::string error;
+};
+
+adifdata adif_parse(std::string_view s) {
+  adifdata d;
+  std::map<std::string, std::string> cur;
+  size_t i = 0;
+  while ((i = s.find('<', i)) != std::string_view::npos) {
+    size_t close = s.find('>', i);
+    if (close == std::string_view::npos) {
+      d.error = "unclosed field";
+      break;
+    }
+    std::string spec(s.substr(i + 1, close - i - 1));
+    for (char& c : spec) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    i = close + 1;
+    if (spec == "EOH") {
+      d.header = cur;
+      cur.clear();
+      continue;
+    }
+    if (spec == "EOR") {
+      d.records.push_back(cur);
+      cur.clear();
+      continue;
+    }
+    size_t c1 = spec.find(':');
+    if (c1 == std::string::npos) {
+      d.error = "field without length: " + spec;
+      break;
+    }
+    size_t len = std::stoul(spec.substr(c1 + 1, spec.find(':', c1 + 1) - c1 - 1));
+    if (i + len > s.size()) {
+      d.error = "data past the end";
+      break;
+    }
+    cur[spec.substr(0, c1)] = std::string(s.substr(i, len));
+    i += len;
+  }
+  if (!cur.empty() && d.error.empty()) d.error = "fields after the last <EOR>";
+  return d;
+}
+
+// The small contest log, one contact with every text field filled, one at the year's end, and
+// the rig link's side file: an exact kHz for record 4, a line whose record was renumbered by a
+// pack (its call no longer matches) and two damaged lines.
+struct exports : ::testing::Test, testing::outworld {
+  void SetUp() override {
+    add_small_log();
+    logrec r = qso("JR1XYZ", "430", "FM", "10B", "C");
+    r.set(f_portable, "2");
+    r.set(f_month, "12");
+    r.set(f_day, "20");
+    r.set(f_hour, "09");
+    r.set(f_minute, "30");
+    r.set(f_hisrst, "59");
+    r.set(f_myrst, "57");
+    r.set(f_sentno, "13M");
+    r.set(f_name, "山田　太郎");
+    r.set(f_qth, "東京都港区\"芝\"");
+    r.set(f_code, "100105");
+    r.set(f_grid, "PM95UQ");
+    r.set(f_qsl, "J");
+    r.set(f_remarks, "QSL \"via\" bureau");
+    ++k.log.logcount;
+    ASSERT_TRUE(logappend(k.log, k.cfg, r).ok());
+    logrec y = qso("JA0NEW", "3.5", "CW", "09M", "C");
+    y.set(f_year, "27");
+    y.set(f_month, "01");
+    y.set(f_day, "01");
+    y.set(f_hour, "05");
+    y.set(f_minute, "30");
+    y.set(f_hisrst, "599");
+    y.set(f_myrst, "599");
+    y.set(f_sentno, "13M");
+    y.set(f_qsl, "N");
+    ++k.log.logcount;
+    ASSERT_TRUE(logappend(k.log, k.cfg, y).ok());
+    std::ofstream(dir + "/L.KHZ", std::ios::binary) << "4 JA3CCC 261220 0110 14025.500\r\n"
+                                                       "2 JA1AAA 261220 0003 7001.000\r\n"
+                                                       "garbage\r\n"
+                                                       "3 JA1AAA 261220 0007 abc\r\n";
+  }
+};
+
+TEST_F(exports, each_file_from_f19_matches_its_reviewed_copy) {
+  struct row {
+    std::vector<std::string> keys;
+    const char* file;
+    const char* copy;
+  } rows[] = {
+      {{"6"}, "L.ADI", "small.adi"},
+      {{"7"}, "L.CBR", "small.cbr"},
+      {{"8", "1"}, "L.CSV", "small_hamlog.csv"},
+      {{"9"}, "L.R2", "small_r2.txt"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.copy);
+    EXPECT_EQ(f19(r.keys), "");
+    golden(r.copy, file(r.file));
+    EXPECT_FALSE(exists("JARL_LOG.TXT"));
+  }
+}
+
+TEST_F(exports, another_reader_takes_every_field_of_every_adif_record) {
+  ASSERT_EQ(f19({"6"}), "");
+  std::string s = file("L.ADI");
+  ASSERT_NE(s[0], '<');
+  adifdata d = adif_parse(s);
+  ASSERT_EQ(d.error, "");
+  EXPECT_EQ(d.header["ADIF_VER"], "3.1.4");
+  EXPECT_EQ(d.header["PROGRAMID"], "KOB");
+  EXPECT_FALSE(d.header["PROGRAMVERSION"].empty());
+  using rec = std::map<std::string, std::string>;
+  auto contact = [](const char* call, const char* date, const char* time, const char* band, const char* freq,
+                    const char* mode, const char* rst, const char* sent, const char* rcvd) {
+    return rec{{"CALL", call},         {"QSO_DATE", date}, {"TIME_ON", time},       {"BAND", band},
+               {"FREQ", freq},         {"MODE", mode},     {"RST_SENT", rst},       {"RST_RCVD", rst},
+               {"STX_STRING", sent},   {"SRX_STRING", rcvd}};
+  };
+  std::vector<rec> want = {
+      contact("JA1AAA", "20261219", "1501", "40m", "7.000", "CW", "599", "13M", "13M"),
+      contact("JA2BBB", "20261219", "1503", "40m", "7.000", "CW", "599", "13M", "20M"),
+      contact("JA1AAA", "20261219", "1507", "40m", "7.000", "CW", "599", "13M", "13M"),
+      contact("JA3CCC/1", "20261219", "1610", "20m", "14.0255", "SSB", "59", "13M", "13P"),
+      contact("JA1AAA", "20261219", "1612", "20m", "14.000", "SSB", "59", "13M", "13M"),
+      contact("JA4DDD", "20261219", "1615", "20m", "14.000", "SSB", "59", "13M", "13H"),
+      contact("JA5EEE", "20261219", "1701", "15m", "21.000", "CW", "599", "13M", "36M"),
+      contact("JA5EEE", "20261219", "1702", "15m", "21.000", "CW", "599", "13M", "36M"),
+      contact("JA6FFF", "20261219", "1703", "15m", "21.000", "SSB", "59", "13M", "40P"),
+      contact("JA8HHH", "20261219", "1705", "40m", "7.000", "SSB", "59", "13M", "01M"),
+      contact("JA9III", "20261219", "1706", "", "", "SSB", "59", "13M", "27M"),
+      contact("JR1XYZ/2", "20261220", "0030", "70cm", "430.000", "FM", "59", "13M", "10B"),
+      contact("JA0NEW", "20261231", "2030", "80m", "3.500", "CW", "599", "13M", "09M"),
+  };
+  want[0]["COMMENT"] = "op=JH1OPA first";
+  want[3]["COMMENT"] = "op=JH1OPB";
+  want[10].erase("BAND");
+  want[10].erase("FREQ");
+  want[11]["RST_RCVD"] = "57";
+  want[11]["NAME"] = "山田　太郎";
+  want[11]["QTH"] = "東京都港区\"芝\"";
+  want[11]["CNTY"] = "100105";
+  want[11]["GRIDSQUARE"] = "PM95UQ";
+  want[11]["QSL_SENT"] = "R";
+  want[11]["QSL_SENT_VIA"] = "B";
+  want[11]["COMMENT"] = "QSL \"via\" bureau";
+  want[12]["QSL_SENT"] = "N";
+  // The literals of this file are Shift-JIS; the ADIF file is UTF-8.
+  for (rec& r : want)
+    for (auto& [name, value] : r) value = testing::show(value);
+  ASSERT_EQ(d.records.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i]["CALL"]);
+    EXPECT_EQ(d.records[i], want[i]);
+  }
+}
+
+TEST(stamp_shift, jst_becomes_utc_across_days_months_years_and_leap_days) {
+  struct row {
+    stamp jst, utc;
+  } rows[] = {
+      {{2026, 12, 20, 9, 0}, {2026, 12, 20, 0, 0}},
+      {{2026, 12, 20, 8, 59}, {2026, 12, 19, 23, 59}},
+      {{2027, 1, 1, 0, 0}, {2026, 12, 31, 15, 0}},
+      {{2028, 3, 1, 3, 30}, {2028, 2, 29, 18, 30}},
+      {{2027, 3, 1, 3, 30}, {2027, 2, 28, 18, 30}},
+      {{2100, 3, 1, 0, 0}, {2100, 2, 28, 15, 0}},
+      {{2026, 8, 1, 23, 59}, {2026, 8, 1, 14, 59}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.jst.year) + "-" + std::to_string(r.jst.month) + "-" + std::to_string(r.jst.day));
+    stamp u = jst_to_utc(r.jst);
+    EXPECT_EQ(std::tie(u.year, u.month, u.day, u.hour, u.minute),
+              std::tie(r.utc.year, r.utc.month, r.utc.day, r.utc.hour, r.utc.minute));
+    stamp back = utc_to_jst(u);
+    EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute),
+              std::tie(r.jst.year, r.jst.month, r.jst.day, r.jst.hour, r.jst.minute));
+  }
+}
+
+TEST(export_qso, a_utc_record_keeps_its_time_and_an_impossible_date_has_none) {
+  std::string line(200, ' ');
+  line.replace(0, 6, "JA1AAA");
+  line.replace(22, 1, "7");
+  line.replace(47, 10, "2612200001");
+  line[57] = 'U';
+  exportqso q = export_qso(line, 1, {});
+  EXPECT_TRUE(q.timeok);
+  EXPECT_EQ(std::tie(q.when.day, q.when.hour, q.when.minute), std::make_tuple(20, 0, 1));
+  line.replace(47, 10, "2602301200");  // 30 February
+  EXPECT_FALSE(export_qso(line, 1, {}).timeok);
+  line.replace(47, 10, "26 2 01200");
+  EXPECT_FALSE(export_qso(line, 1, {}).timeok);
+}
+
+TEST(khz_parse, the_side_files_numbers) {
+  struct row {
+    const char* text;
+    int64_t hz;  // 0: refused
+  } rows[] = {
+      {"7012.345", 7012345}, {"14025.5", 14025500}, {"50000", 50000000}, {"1295000.000", 1295000000},
+      {"abc", 0},            {"", 0},               {"7.0.1", 0},       {"-7000", 0},
+      {"0.000", 0},          {"9999999999", 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    std::optional<int64_t> hz = khz_parse(r.text);
+    EXPECT_EQ(hz.value_or(0), r.hz);
+  }
+}
+
+TEST_F(exports, the_csv_takes_remarks_2_as_the_operator_chose) {
+  struct row {
+    std::vector<std::string> keys;
+    const char* rm2;  // remarks 2 of JR1XYZ's line
+  } rows[] = {
+      {{"8", "1"}, "\"C 13M                       10B\""},
+      {{"8", "2"}, "\"\""},
+      {{"8", "3", "\"QSO\" party\r"}, "\"\"\"QSO\"\" party\""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.rm2);
+    std::filesystem::remove(out + "L.CSV");
+    EXPECT_EQ(f19(r.keys), "");
+    std::string s = file("L.CSV");
+    size_t at = s.find("\"JR1XYZ/2\"");
+    ASSERT_NE(at, std::string::npos);
+    std::string line = s.substr(at, s.find("\r\n", at) - at);
+    EXPECT_NE(line.find(std::string(",") + r.rm2 + ",\"0\""), std::string::npos) << testing::show(line);
+  }
+}
+
+TEST_F(exports, escape_at_the_remarks_question_makes_no_csv) {
+  EXPECT_EQ(f19({"8", "\x1b"}), "");
+  EXPECT_FALSE(exists("L.CSV"));
+}
+
+TEST_F(exports, an_export_that_cannot_be_created_stops_with_its_message_and_keeps_the_last_file) {
+  ASSERT_EQ(f19({"6"}), "");
+  std::string before = file("L.ADI");
+  std::filesystem::create_directory(out + "L.$J$");  // the work file's name is taken
+  EXPECT_EQ(f19({"6"}), msg_export_open);
+  EXPECT_EQ(file("L.ADI"), before);
+}
+
+}  // namespace
+}  // namespace kob
+
+namespace kob {
+namespace {
+
+struct cabrillo : ::testing::Test, testing::outworld {
+  std::string tagvalue(const std::string& s, std::string_view tag) {
+    size_t at = s.find(std::string(tag) + ": ");
+    if (at == std::string::npos) return "(none)";
+    at += tag.size() + 2;
+    return s.substr(at, s.find("\r\n", at) - at);
+  }
+};
+
+TEST_F(cabrillo, the_header_takes_the_items_set_and_the_score_of_the_electronic_log) {
+  add_small_log();
+  k.cfg.email[e_ml] = "ＪＡ１ＡＡＡ JH1OPA";
+  k.cfg.email[e_sm] = "山田　太郎";
+  k.cfg.email[e_em] = "ja1zzz@example.net";
+  ASSERT_EQ(f19({"4"}), "");
+  std::string email = file("JARL_LOG.TXT");
+  size_t at = email.find("<TOTALSCORE>") + 12;
+  std::string total = email.substr(at, email.find('<', at) - at);
+  ASSERT_EQ(f19({"7"}), "");
+  std::string s = file("L.CBR");
+  EXPECT_EQ(tagvalue(s, "CLAIMED-SCORE"), total);
+  EXPECT_EQ(tagvalue(s, "CATEGORY-OPERATOR"), "MULTI-OP");
+  EXPECT_EQ(tagvalue(s, "OPERATORS"), "JA1AAA JH1OPA");
+  EXPECT_EQ(tagvalue(s, "NAME"), testing::show("山田　太郎"));
+  EXPECT_EQ(tagvalue(s, "EMAIL"), "ja1zzz@example.net");
+  EXPECT_EQ(tagvalue(s, "ADDRESS"), "(none)");  // still the placeholder
+  // Dupes, the "S" and the "D" record make no QSO: line.
+  size_t qsos = 0;
+  for (size_t i = s.find("\nQSO: "); i != std::string::npos; i = s.find("\nQSO: ", i + 1)) ++qsos;
+  EXPECT_EQ(qsos, 8u);
+  EXPECT_EQ(s.find("JA6FFF"), std::string::npos);
+  EXPECT_EQ(s.find("JA7GGG"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kob
