@@ -290,7 +290,8 @@ void corr_select(kobctx& k, corrstate& s) {
   int count = k.log.logcount;
   if (count == 0) return;
   int height = k.cfg.listh + 1;
-  int row = k.cfg.hcp - 2;
+  // The title on the first row of the worked-before area, below the form the record is shown in.
+  int row = k.cfg.hcp - 1;
   if (row + height > screen_rows) row = screen_rows - height;
   if (row < 0) row = 0;
   dialog_open(k, list_col, row, list_width, height, list_title);

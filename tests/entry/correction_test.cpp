@@ -58,6 +58,7 @@ TEST_F(corrfixture, record_5_set_to_D_rewrites_only_its_bytes_leaves_the_dupe_ch
       // The bar stands on the last record, which the form shows before any key.
       {keys::up, 0, [&] {
          listed = true;
+         EXPECT_NE(tm.rows(0, 24).find(utf(u8"訂正局選択")), std::string::npos);
          EXPECT_NE(status().find(utf(u8"【ＱＳＯデータ訂正】")), std::string::npos);
          EXPECT_EQ(status().substr(2, 8), "No.10   ");
          EXPECT_EQ(shown(f_call), "JA0XYZ");
@@ -106,6 +107,14 @@ TEST_F(corrfixture, the_simple_correction_saves_in_place_and_rewrites_the_log_ar
   EXPECT_EQ(record(9)[146], 'S');
   EXPECT_EQ(record(10), before.substr(9 * 202, 202));
   EXPECT_EQ(k.log.dupetable[8].band(), 0);
+}
+
+TEST_F(corrfixture, a_record_set_to_d_in_the_simple_correction_shows_deleted_in_the_log_area) {
+  steps = {{keys::up, shiftbit::shift}, {keys::fn(10)}, {"D"}, {keys::ret}};
+  run();
+  EXPECT_EQ(logrow(4).substr(0, 12), "   10 Delete");
+  EXPECT_EQ(record(10)[146], 'D');
+  EXPECT_EQ(k.log.dupetable[9].band(), 0);
 }
 
 // SHIFT+↑ on record 1 stays on record 1, SHIFT+↓ on the last stays on the last; unsaved changes
