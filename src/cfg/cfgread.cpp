@@ -2,8 +2,10 @@
 #include "cfg/cfgread.h"
 
 #include <climits>
+#include <cstdio>
 
 #include "cfg/cfgkeys.h"
+#include "cfg/cfgtext.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
 #include "platform/machine.h"
@@ -143,7 +145,7 @@ void cfg_readfile(cfgdata& cfg, console& con, dosfile& f, logrec& defaults) {
   }
 }
 
-int cfg_read(cfgdata& cfg, machine& m, std::string_view name, logrec& defaults) {
+int cfg_read(cfgdata& cfg, machine& m, std::string_view name, logrec& defaults, std::string* bad) {
   m.con.write("初期設定ファイル=\e[36m" + std::string(name) + "\e[m 読込中。\n");
   // dos_open takes only a plain file: a device or pipe named here could feed lines for ever.
   dosfile f = dos_open(m.env, name, dosmode::read);
@@ -151,7 +153,22 @@ int cfg_read(cfgdata& cfg, machine& m, std::string_view name, logrec& defaults) 
     m.con.write("    初期設定ファィル読込失敗。\n");
     return -1;
   }
-  cfg_readfile(cfg, m.con, f, defaults);
+  // The text as DOS reads it (to a 0x1A byte), in Shift-JIS whether it was saved so or in UTF-8.
+  std::string raw;
+  for (int c; (c = f.get()) != EOF;) raw += static_cast<char>(c);
+  cfgtext t = cfg_decode(raw);
+  if (t.coding == cfgcoding::neither || t.coding == cfgcoding::nocode) {
+    std::string message = "初期設定ファイル " + std::string(name) + " の " + std::to_string(t.badline) +
+                          (t.coding == cfgcoding::neither ? " 行目はシフトJISでもUTF-8でもありません。"
+                                                          : " 行目にシフトJISにない文字があります。");
+    m.con.write("    " + message + "\n");
+    if (bad) *bad = message;
+    return -2;
+  }
+  FILE* mem = t.text.empty() ? nullptr : fmemopen(t.text.data(), t.text.size(), "rb");
+  if (!mem) return 0;
+  dosfile text(mem);
+  cfg_readfile(cfg, m.con, text, defaults);
   return 0;
 }
 

@@ -53,12 +53,17 @@ void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) 
   logrec& defaults = pages[kobctx::defaults_page];
   blankentry(defaults, c.mln);
 
-  cfg_read(k.cfg, k.m, dir + cfgname(prog), defaults);
-  cfg_read(k.cfg, k.m, dir + "KOBEMAIL.CFG", defaults);
+  // A file whose text cannot be read stops the run: its settings would be lost unseen.
+  auto read = [&](const std::string& name) {
+    std::string bad;
+    if (cfg_read(k.cfg, k.m, name, defaults, &bad) == -2) fatal(k.way, bad);
+  };
+  read(dir + cfgname(prog));
+  read(dir + "KOBEMAIL.CFG");
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (isswitch(a)) continue;
-    cfg_read(k.cfg, k.m, dos_fromhost(k.m.env, a), defaults);
+    read(dos_fromhost(k.m.env, a));
   }
 
   if (const char* message = cfg_layout(c)) fatal(k.way, message);

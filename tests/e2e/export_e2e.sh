@@ -33,6 +33,21 @@ iconv -f CP932 -t UTF-8 KOB_LOG.CSV | grep -q '^"JA1ABC","26/12/20","00:01J","59
 run --export r2 || fail "r2: status $?"
 iconv -f CP932 -t UTF-8 KOB_LOG.R2 | grep -q "<SUMMARYSHEET VERSION=R2.0>" || fail "r2"
 
+# KOB.CFG saved in UTF-8 by a modern editor gives the same export; a file that is neither stops
+# with its name and line.
+cp KOB_LOG.ADI sjis.adi
+cp KOB.CFG KOB.SJIS
+iconv -f CP932 -t UTF-8 KOB.SJIS > KOB.CFG
+run --export adif || fail "utf-8 KOB.CFG: status $? $(cat err.txt)"
+cmp -s KOB_LOG.ADI sjis.adi || fail "the export differs with a UTF-8 KOB.CFG"
+{ printf '\xEF\xBB\xBF'; cat KOB.CFG; } > KOB.BOM && mv KOB.BOM KOB.CFG
+run --export adif || fail "KOB.CFG with a BOM: status $? $(cat err.txt)"
+cmp -s KOB_LOG.ADI sjis.adi || fail "the export differs with a BOM"
+{ head -3 KOB.SJIS; printf 'CST=\x80\r\n'; } > KOB.CFG
+if run --export adif; then fail "a KOB.CFG of neither coding was read"; fi
+grep -q "KOB.CFG の 4 行目はシフトJISでもUTF-8でもありません" err.txt || fail "no file and line: $(cat err.txt)"
+cp KOB.SJIS KOB.CFG
+
 # Wrong requests and a damaged log: status 1, a message on stderr, nothing left behind.
 for args in "--export" "--export dxcc" "--export adif --bogus"; do
   rm -f KOB_LOG.ADI
