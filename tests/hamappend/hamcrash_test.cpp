@@ -75,8 +75,19 @@ TEST(hamlog_append_cut, AWriteFailingAfterTheTenthRecord) {
       << "a later append refuses the half-appended file instead of copying it over the copies";
 }
 
+// What a kill may leave: the copies, where they exist, whole; a file written only once both
+// copies are whole. True when the kill fell inside the append (records written, header not yet).
+bool check_after_kill(appendfixture& f) {
+  std::string dbs = f.dir.read("HAMLOG.DBS"), dbr = f.dir.read("HAMLOG.DBR");
+  bool bks = fs::exists(f.dir.path + "HAMLOG.BKS"), bkr = fs::exists(f.dir.path + "HAMLOG.BKR");
+  if (bks) EXPECT_EQ(f.dir.read("HAMLOG.BKS"), f.dbs);
+  if (bkr) EXPECT_EQ(f.dir.read("HAMLOG.BKR"), f.dbr);
+  if (dbs == f.dbs && dbr == f.dbr) return false;
+  EXPECT_TRUE(bks && bkr) << "a file was written before both copies were whole";
+  return dbs.substr(0, dbshdr::size) == f.dbs.substr(0, dbshdr::size) && dbs.size() > f.dbs.size();
+}
+
 TEST(hamlog_append_cut, KilledAtAnyMomentTheFilesOrTheCopiesAreWhole) {
-  int cut_in_the_middle = 0;
   for (int delay_us : {0, 300, 1000, 2000, 4000, 7000, 10000, 15000, 25000, 40000}) {
     SCOPED_TRACE(delay_us);
     appendfixture f(3000);
@@ -86,18 +97,31 @@ TEST(hamlog_append_cut, KilledAtAnyMomentTheFilesOrTheCopiesAreWhole) {
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-
-    std::string dbs = f.dir.read("HAMLOG.DBS"), dbr = f.dir.read("HAMLOG.DBR");
-    bool bks = fs::exists(f.dir.path + "HAMLOG.BKS"), bkr = fs::exists(f.dir.path + "HAMLOG.BKR");
-    if (bks) EXPECT_EQ(f.dir.read("HAMLOG.BKS"), f.dbs);
-    if (bkr) EXPECT_EQ(f.dir.read("HAMLOG.BKR"), f.dbr);
-    if (dbs != f.dbs || dbr != f.dbr) {
-      EXPECT_TRUE(bks && bkr) << "a file was written before both copies were whole";
-      if (dbs.substr(0, dbshdr::size) == f.dbs.substr(0, dbshdr::size) && dbs.size() > f.dbs.size())
-        ++cut_in_the_middle;
-    }
+    check_after_kill(f);
   }
-  EXPECT_GT(cut_in_the_middle, 0) << "no kill fell inside the append";
+}
+
+TEST(hamlog_append_cut, KilledWhileRecordsAreWritten) {
+  // Killed as soon as HAMLOG.DBS grows: the records are going in, the header is not yet written.
+  bool inside = false;
+  for (int attempt = 0; attempt < 5 && !inside; ++attempt) {
+    SCOPED_TRACE(attempt);
+    appendfixture f(3000);
+    f.log(contest_log(4000));
+    pid_t pid;
+    append_in_child(f, [] {}, &pid);
+    bool ended = false;
+    while (!ended && fs::file_size(f.cfg.has) <= f.dbs.size()) {
+      ended = waitpid(pid, nullptr, WNOHANG) == pid;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    inside = check_after_kill(f);
+  }
+  EXPECT_TRUE(inside) << "no kill fell inside the append";
 }
 
 }  // namespace

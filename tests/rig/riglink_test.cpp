@@ -1,5 +1,6 @@
 // The rig link against a real rigctld serving the library's dummy radio on the loopback.
 #include "rig/riglink.h"
+#include "rig/rigserial.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -166,6 +167,23 @@ TEST_F(riglinktest, CwGoesThroughTheRadiosKeyer) {
       << d.trace().substr(0, 2000);
   EXPECT_NE(d.trace().find("KEYSPD"), std::string::npos);
   link.morse_stop();
+  EXPECT_TRUE(wait_until([&] { return d.trace().find("stop_morse") != std::string::npos; }, 3s));
+}
+
+TEST_F(riglinktest, TheCwLinksBytesAsTheRadiosText) {
+  riglink link(*rigspec_parse(where()), fast);
+  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+  rigserial line(link);
+  EXPECT_EQ(line.wait(sioready::write, 0), static_cast<int>(sioready::write));
+  const uint8_t memory[] = "cq test de ja1zzz\r\x15\x15";
+  EXPECT_EQ(line.write(memory, sizeof memory - 1), static_cast<int>(sizeof memory - 1));
+  EXPECT_EQ(line.wpm(), rigcw_start_wpm + 2);
+  ASSERT_TRUE(wait_until(
+      [&] { return d.trace().find("b 'currVFO' ' CQ TEST DE JA1ZZZ'") != std::string::npos; }, 3s))
+      << d.trace().substr(0, 2000);
+  EXPECT_TRUE(wait_until([&] { return d.trace().find("KEYSPD 19") != std::string::npos; }, 3s));
+  const uint8_t stop[] = {3};
+  line.write(stop, 1);
   EXPECT_TRUE(wait_until([&] { return d.trace().find("stop_morse") != std::string::npos; }, 3s));
 }
 
