@@ -146,4 +146,9 @@ int keyer_waiting(keyer& k) {
   return used(k);
 }
 
+bool keyer_idle(keyer& k) {
+  auto g = masked(k);
+  return used(k) == 0 && *k.pattern == '\0' && !k.running;
+}
+
 }  // namespace kob

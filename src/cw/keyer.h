@@ -57,5 +57,7 @@ void keyer_keying(keyer& k, bool on);
 void keyer_monitor(keyer& k, bool on);
 // Codes waiting.
 int keyer_waiting(keyer& k);
+// Nothing queued and no character being keyed.
+bool keyer_idle(keyer& k);
 
 }  // namespace kob

@@ -173,4 +173,9 @@ bool sio_break(sioport& p) {
   return p.brk;
 }
 
+bool sio_failed(sioport& p) {
+  std::lock_guard<std::mutex> g(p.lock);
+  return p.failed;
+}
+
 }  // namespace kob

@@ -76,5 +76,7 @@ int sio_getc(sioport& p);
 int sio_count(sioport& p);
 // Whether a break arrived since the port was opened.
 bool sio_break(sioport& p);
+// Whether the device failed (a hang-up, an adapter unplugged) since the port was opened.
+bool sio_failed(sioport& p);
 
 }  // namespace kob

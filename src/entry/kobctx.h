@@ -10,6 +10,7 @@
 #include "frame/framectx.h"
 #include "frame/framestate.h"
 #include "cfg/logrec.h"
+#include "cw/cwstate.h"
 #include "logstore/logstore.h"
 #include "output/outstate.h"
 #include "platform/machine.h"
@@ -36,6 +37,7 @@ struct kobctx {
   entryhooks entrycalls;    // lookups and screens that other subsystems plug into the entry loop
   outstate out;             // the output channel's settings, printer counters and device
   rigrun rig;               // the radio's link, when KOB_RIG names one
+  cwstate cw;               // the CW link: terminal window, keyer or serial port, memories, log
 
   std::string progpath;  // the first command-line word
   wayout way;  // the exit message, printed after the screen is restored, and the status
@@ -44,5 +46,8 @@ struct kobctx {
   framectx fc{m, t, cfg, frame, way, progpath};
   operator const framectx&() const { return fc; }
 };
+
+// The parts of the run the CW link works on.
+inline cwlink cw_parts(kobctx& k) { return cwlink{k.cfg, k.t, k.m, k.log, k.cw, k.frame.terminal}; }
 
 }  // namespace kob

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace kob {
+#include "cw/cwterm.h"
 
-// What the CW terminal window does in the current layout.
-enum class cwterm : int16_t { none, visible, hidden };
+namespace kob {
 
 struct framestate {
   int16_t clockrow = 0;    // 1-based: the title row in the entry layout, 1 in the full-screen one

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "frame/morse.h"
+#include "term/morse.h"
 #include "frame/version.h"
 #include "term/conout.h"
 #include "term/stroke.h"

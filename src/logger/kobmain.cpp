@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cw/cwdevices.h"
 #include "entry/shell.h"
 #include "logger/exportwire.h"
 #include "logger/startup.h"
@@ -28,6 +29,7 @@ int kobmain(int argc, char** argv) {
   k.entrycalls.shell = [&k, &rt] {
     shell(k, rt->child(), [&k](bool on) { on ? hooks_install(k) : hooks_remove(k); });
   };
+  k.cw.dev = cw_realdevices(rt->mach().env, nullptr);
   termcaps caps = rt->probe();
   try {
     kob_startup(k, argc, argv, caps);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "cw/cw.h"
 #include "entry/correction.h"
 #include "entry/kobinput.h"
 #include "entry/defaults.h"
@@ -41,6 +42,32 @@ constexpr size_t memory_probe = 48000;
 
 }  // namespace
 
+void cw_wire(kobctx& k) {
+  k.cw.labels_changed = [&k](bool redraw) {
+    fkey_cwline(k, k.cw.keylabels);
+    if (redraw) fkeyline(k);
+  };
+  k.cw.keyset = [&k](int set) { fkey_set(k, set); };
+  k.entrycalls.cw_key = [&k](int key) {
+    cwlink l = cw_parts(k);
+    return cw_fkey(l, k.pages[static_cast<size_t>(k.entry.page)], key) != 0;
+  };
+  k.entrycalls.cw_send = [&k](int memory) {
+    if (memory < 1 || memory > 9) return;
+    cwlink l = cw_parts(k);
+    cw_sendmem(l, k.pages[static_cast<size_t>(k.entry.page)], k.cfg.rmem[static_cast<size_t>(memory - 1)]);
+  };
+  k.frame.on_second.push_back([&k] {
+    cwlink l = cw_parts(k);
+    cw_second(l);
+  });
+  k.frame.on_minute.push_back([&k] { cwlog_stamp(k.cw.log, k.cfg, k.m.clk.now()); });
+  k.frame.on_idle.push_back([&k] {
+    cwlink l = cw_parts(k);
+    cw_receive(l);
+  });
+}
+
 startswitches parse_switches(int argc, char** argv) {
   startswitches s;
   if (argc > 1 && std::strncmp(argv[1], "/NGC", 4) == 0) s.nocheck = true;
@@ -64,6 +91,9 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   cfg_setup(k, argc, argv, k.pages);
   k.m.disp.refresh();  // the loading lines stay readable while the files load
   win_maker(k.t, k.cfg.eps);
+  cwlink cw = cw_parts(k);
+  cw_wire(k);
+  cw_keylabels(cw);
   layout_switch(k, 0);
   logload(k);
   lookup_install(k);
@@ -73,6 +103,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
     if (!probe) fatal(k.way, "\x1b[35mメモリが足りません。\n\x1b[m");
   }
   resume_start(k, sw.ctrl);
+  cwlog_open(k.cw.log, k.cfg, k.m);
   if (sw.grph) version_screen(k);
   opening_screen(k, k.cfg.notes);
   screen_frame(k);
@@ -83,6 +114,7 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   hamappend_install(k);
   entry_screens(k);
   tyokuzendsp(k);
+  if (cw_start(cw) != 0) fatal(k.way, "RS-232C 初期化失敗");
   mouse_speed(k.t, k.cfg.msp);
   k.m.mse.enable(k.cfg.msp != 0);
   fkey_set(k, 0);
@@ -152,6 +184,8 @@ void exitpath(kobctx& k) {
   // Once only: a fatal error inside the exit path leaves without running it again.
   if (k.frame.exited) return;
   k.frame.exited = true;
+  cwlink cw = cw_parts(k);
+  cw_stop(cw);
   fep_close(k.t);
   if (k.cfg.rsx != -1) vwin_close(k.t);
   k.m.gr.select(0, 0);

@@ -28,6 +28,8 @@ void logload(kobctx& k);
 // The screens of the entry loop's commands, into their hook slots.
 void entry_screens(kobctx& k);
 void hooks_install(kobctx& k);
+// The CW link's keys, its key-line changes and its share of the idle service.
+void cw_wire(kobctx& k);
 void hooks_remove(kobctx& k);
 
 // Undoes what start-up did, whatever point it reached, and prints the exit message on the

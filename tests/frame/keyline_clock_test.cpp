@@ -9,8 +9,8 @@
 
 #include "frame/fkeyline.h"
 #include "frame/idle.h"
-#include "frame/morse.h"
 #include "frame/mousehook.h"
+#include "term/morse.h"
 #include "frame/screenframe.h"
 #include "support/exits.h"
 #include "support/text.h"

@@ -1,5 +1,5 @@
 // The Morse jingle on the buzzer.
-#include "frame/morse.h"
+#include "term/morse.h"
 
 namespace kob {
 

@@ -1,0 +1,99 @@
+// Start and stop of the CW link: the terminal window, the back end, the start and end strings.
+#include "cw/cw.h"
+#include "cw/cwexpand.h"
+#include "term/morse.h"
+#include "term/vwin.h"
+#include "term/waits.h"
+
+namespace kob {
+namespace {
+
+constexpr int window_col = 1;
+constexpr int window_width = 78;
+constexpr int stop_frames = 20;
+constexpr int farewell_unit = 3;
+constexpr const char* farewell = " __... ...__";
+constexpr int drain_seconds = 2;
+constexpr int key_poll_ms = 20;
+
+bool serial_backend(const cfgdata& cfg) { return cfg.rsx >= 0 && cfg.rsx <= 10; }
+bool keyer_backend(const cfgdata& cfg) { return cfg.rsx == 11 || cfg.rsx == 12; }
+
+void send_plain(cwlink& l, const std::string& text) {
+  cw_send(l, cw_expand(cw_defined(l.cfg), nullptr, 0, text));
+}
+
+bool start_keyer(cwlink& l) {
+  cwstate& cw = l.cw;
+  cw.line = cw.dev.keyingline ? cw.dev.keyingline() : nullptr;
+  cw.timer = cw.line && cw.dev.timer ? cw.dev.timer() : nullptr;
+  if (!cw.line || !cw.timer) return false;
+  cw.ky.timer = cw.timer.get();
+  cw.ky.line = cw.line.get();
+  cw.ky.tone = cw.dev.tone;
+  keyer_start(cw.ky);
+  keyer_keying(cw.ky, true);
+  keyer_monitor(cw.ky, l.cfg.rsx == 12);
+  return true;
+}
+
+// Lets the keyer key what the end string queued, unless a key is pressed first.
+void keyer_drain(cwlink& l) {
+  keyflush(l.m);
+  while (!keyer_idle(l.cw.ky)) {
+    l.m.disp.refresh();
+    if (l.m.kbd.poll(key_poll_ms) >= 0) break;
+  }
+  keyflush(l.m);
+}
+
+}  // namespace
+
+int cw_start(cwlink& l) {
+  cwstate& cw = l.cw;
+  cw.started = true;  // from here on the exit plays the farewell
+  if (l.cfg.rsx == -1) return 0;
+  vwin_open(l.t, window_col, l.cfg.rsp - 1, window_width, l.cfg.rsh, l.cfg.rsr, false);
+  vwin_mode(l.t, vwinmode::cr_newline);
+  l.display = cwterm::visible;
+  if (keyer_backend(l.cfg)) {
+    if (!start_keyer(l)) {
+      cw.off = true;
+      cw_notice(l, "CWキーイング回線が開けません (KOB_KEYLINE)。CWは使えません。");
+    }
+  } else if (serial_backend(l.cfg)) {
+    sioparam prm;
+    prm.rate = l.cfg.rsx;
+    cw.sio.family = cw.dev.family;
+    std::unique_ptr<serialdev> dev = cw.dev.serial ? cw.dev.serial() : nullptr;
+    if (sio_open(cw.sio, prm, std::move(dev)) != 0) return -1;
+    cw.serialopen = true;
+  }
+  send_plain(l, l.cfg.rss);
+  return 0;
+}
+
+void cw_stop(cwlink& l) {
+  cwstate& cw = l.cw;
+  if (!cw.started) return;
+  cw.started = false;
+  if (keyer_backend(l.cfg)) {
+    send_plain(l, l.cfg.rse);
+    // The end string is keyed before the keyer stops; a key cuts it short.
+    if (cw.ky.started && !l.cfg.rse.empty()) keyer_drain(l);
+    keyer_stop(cw.ky);
+    frame_wait(l.m, stop_frames);
+    morse_play(l.m, farewell_unit, farewell);
+  } else if (serial_backend(l.cfg) && cw.serialopen) {
+    send_plain(l, l.cfg.rse);
+    morse_play(l.m, farewell_unit, farewell);
+    timed_wait(l.m, drain_seconds);  // lets the transmit ring drain
+    sio_close(cw.sio);
+    cw.serialopen = false;
+  } else {
+    frame_wait(l.m, stop_frames);
+    morse_play(l.m, farewell_unit, farewell);
+  }
+}
+
+}  // namespace kob

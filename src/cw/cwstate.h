@@ -1,0 +1,74 @@
+// The CW link's run-long state, the devices it is given, and the parts of the run it works on.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cfg/cfgdata.h"
+#include "cfg/logrec.h"
+#include "cw/cwlog.h"
+#include "cw/cwterm.h"
+#include "cw/keyer.h"
+#include "cw/sio.h"
+#include "logstore/logstore.h"
+#include "platform/itimer.h"
+#include "platform/keyline.h"
+#include "platform/serialdev.h"
+#include "term/term.h"
+
+namespace kob {
+
+// Where the back ends come from; the logger gives the real ones, tests their fakes. A factory that
+// is missing or returns null means the device cannot be opened.
+struct cwdevices {
+  std::function<std::unique_ptr<serialdev>()> serial;
+  sioclock family = sioclock::mhz2_4576;
+  std::function<std::unique_ptr<itimer>()> timer;
+  std::function<std::unique_ptr<kob::keyline>()> keyingline;
+  buzzer* tone = nullptr;  // the monitor tone; null: the keyer keys without one
+};
+
+struct cwrepeat {
+  int counter = 0;  // seconds since the last send; 0: no auto-repeat running
+  int left = 0;     // sends still to come, 9 down to 1
+  logrec line{};    // the entry line as it was when the repeat started
+  bool relabelled = false;
+  std::string saved;  // the F1 label's first seven characters under the countdown
+};
+
+struct cwstate {
+  cwstate() = default;
+  cwstate(const cwstate&) = delete;
+  cwstate& operator=(const cwstate&) = delete;
+  ~cwstate() { keyer_stop(ky); }
+
+  cwdevices dev;
+  // The key labels changed (shown at once with redraw); the CW terminal selects set 4 and back 0.
+  std::function<void(bool redraw)> labels_changed;
+  std::function<void(int set)> keyset;
+
+  bool started = false;     // cw_start ran
+  bool serialopen = false;
+  bool off = false;         // the back end failed or never opened: nothing is sent
+  std::string keylabels;    // set 0 of the CW input-mode key line; empty until cw_keylabels
+  cwrepeat repeat;
+  cwlog log;
+
+  std::unique_ptr<itimer> timer;
+  std::unique_ptr<keyline> line;
+  keyer ky;  // after the timer and the line: destroyed first
+  sioport sio;
+};
+
+// The parts of the run the CW functions use.
+struct cwlink {
+  const cfgdata& cfg;
+  term& t;
+  machine& m;
+  const logstore& log;
+  cwstate& cw;
+  cwterm& display;  // the terminal window's mode, which the layout switch sets
+};
+
+}  // namespace kob
