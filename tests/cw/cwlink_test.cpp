@@ -241,10 +241,7 @@ TEST(CwStop, KeyCutsTheEndStringShort) {
   cwbench b(11);
   b.cfg.rse = "CQ CQ CQ CQ CQ";
   ASSERT_EQ(cw_start(b.l), 0);
-  uint64_t from = b.tm.clk.monotonic_ms();
-  b.tm.keys.on_empty = [&] {
-    if (b.tm.clk.monotonic_ms() == from + 1000) b.tm.keys.push("x");
-  };
+  b.tm.keys.push_at(b.tm.clk.monotonic_ms() + 1000, "x");
   cw_stop(b.l);
   EXPECT_GT(b.downs().size(), 0u);
   EXPECT_LT(b.downs().size(), 6u);

@@ -52,7 +52,8 @@ TEST(CwTerminal, BackspaceTakesBackAQueuedCharacterOnTheKeyer) {
   ASSERT_EQ(cw_start(b.l), 0);
   terminal_keys(b, "CQ\x08");
   cw_terminal(b.l);
-  EXPECT_EQ(keyer_waiting(b.cw.ky), 1);
+  b.tm.clk.advance_ms(5000);
+  EXPECT_EQ(b.downs().size(), 4u);  // C alone: _._.
 }
 
 TEST(CwTerminal, WaysOutHelpAndControlEscape) {
