@@ -207,7 +207,9 @@ TEST(CwLog, OpensOnlyAPlainFileAndSaysSo) {
     cwbench b(r.rsx);
     b.tm.env.vars["KOB_DRIVE_D"] = b.dir.path;
     b.dir.write("sub/x", "");
-    if (r.fifo) ASSERT_EQ(mkfifo((b.dir.path + r.rsf).c_str(), 0600), 0);
+    if (r.fifo) {
+      ASSERT_EQ(mkfifo((b.dir.path + r.rsf).c_str(), 0600), 0);
+    }
     b.cfg.rsf = "D:" + r.rsf;
     if (r.rsf[0] == '#') b.cfg.rsf = r.rsf;
     std::string said = r.said;
@@ -216,10 +218,14 @@ TEST(CwLog, OpensOnlyAPlainFileAndSaysSo) {
     cwlog_open(b.cw.log, b.cfg, b.tm.m);
     EXPECT_EQ(static_cast<bool>(b.cw.log.file), r.open);
     std::string screen = b.tm.rows(0, 2);
-    if (!r.said.empty()) EXPECT_NE(screen.find(show(r.open ? "をｵｰﾌﾟﾝします" : r.said)), std::string::npos) << screen;
-    if (!r.open && !r.said.empty())
+    if (r.said.empty()) {
+      EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
+    } else {
+      EXPECT_NE(screen.find(show(r.open ? "をｵｰﾌﾟﾝします" : r.said)), std::string::npos) << screen;
+    }
+    if (!r.open && !r.said.empty()) {
       EXPECT_NE(screen.find(show("RS232C用ﾛｸﾞは、作成出来ません。")), std::string::npos) << screen;
-    if (r.said.empty()) EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
+    }
   }
 }
 

@@ -38,17 +38,6 @@ struct cwentry : entryfixture {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
-  // Lets the loop wait (the idle service runs between empty polls) for that long, then types bytes.
-  step after_ms(uint64_t ms, std::string bytes) {
-    return step("", 0, [this, ms, bytes] {
-      uint64_t until = tm.clk.monotonic_ms() + ms;
-      tm.keys.on_empty = [this, until, bytes] {
-        if (tm.clk.monotonic_ms() < until) return;
-        tm.keys.on_empty = nullptr;
-        tm.keys.type(bytes);
-      };
-    });
-  }
 };
 
 constexpr const char* f1 = "\x1bOP";
@@ -74,15 +63,15 @@ TEST_F(cwentry, AutoRepeatRunsOnTheSecondsOfTheIdleService) {
   start("UZP=20\r\nRSX=11\r\nRSA=30\r\nR01=CQ|E\r\n");
   std::string counting, later, after;
   steps.push_back(typed(shift_home));
-  steps.push_back(typed(f1, [&] {}));
+  steps.push_back(typed(f1));
   steps.push_back(step("", 0, [&] { counting = keyline_row(); }));
-  steps.push_back(after_ms(31500, ""));
+  steps.push_back(quiet(31500));
   steps.push_back(step("", 0, [&] { later = keyline_row(); }));
-  steps.push_back(after_ms(10, f1));
+  steps.push_back(typed(f1));
   steps.push_back(step("", 0, [&] { after = keyline_row(); }));
   run();
-  EXPECT_EQ(show(counting.substr(0, 8)), show("1ﾉｺﾘ9ｶｲ "));
-  EXPECT_EQ(show(later.substr(0, 8)), show("1ﾉｺﾘ8ｶｲ "));
+  EXPECT_TRUE(counting.starts_with(show("1ﾉｺﾘ9ｶｲ "))) << counting;
+  EXPECT_TRUE(later.starts_with(show("1ﾉｺﾘ8ｶｲ "))) << later;
   EXPECT_EQ(after.substr(0, 8), "1    CQ ");
   EXPECT_EQ(window_row(0), "EE");
   EXPECT_EQ(tm.bz.beeps(), 3 + 1 + 2);

@@ -84,7 +84,7 @@ struct entryworld {
   }
   void feed() {
     if (++refreshes > 100000) throw std::runtime_error("the entry loop went on after its steps");
-    if (tm.keys.pending() > 0 || steps.empty()) return;
+    if (tm.keys.pending() > 0 || steps.empty() || tm.clk.monotonic_ms() < quiet_until) return;
     step s = std::move(steps.front());
     steps.pop_front();
     if (s.check) s.check();
@@ -93,6 +93,12 @@ struct entryworld {
     if (s.terminal) tm.keys.type(s.keys);
     else tm.keys.push(s.keys);
   }
+
+  // A step that lets the loop wait without keys for that long (the idle service runs meanwhile).
+  step quiet(uint64_t ms) {
+    return step("", 0, [this, ms] { quiet_until = tm.clk.monotonic_ms() + ms; });
+  }
+  uint64_t quiet_until = 0;
 
   // A left click on the cell (row from 1, column from 0), released at once.
   static step click(int row, int col) {
