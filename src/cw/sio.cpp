@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 
+#include "platform/sigthread.h"
+
 namespace kob {
 namespace {
 
@@ -27,10 +29,12 @@ size_t waiting(size_t write, size_t read, size_t size) {
 size_t stop_above(size_t size) { return size - size / 16; }
 size_t restart_at(size_t size) { return size - size / 4; }
 
-void receive(sioport& p) {
+// The mover works on the device it was started with: sio_close takes the port's device away only
+// after the mover has ended.
+void receive(sioport& p, serialdev& dev) {
   std::array<uint8_t, 256> buf;
   bool brk = false;
-  int n = p.dev->read(buf.data(), static_cast<int>(buf.size()), brk);
+  int n = dev.read(buf.data(), static_cast<int>(buf.size()), brk);
   std::lock_guard<std::mutex> g(p.lock);
   if (n < 0) {
     p.failed = true;
@@ -50,12 +54,12 @@ void receive(sioport& p) {
   }
 }
 
-void transmit(sioport& p) {
+void transmit(sioport& p, serialdev& dev) {
   std::lock_guard<std::mutex> g(p.lock);
   size_t size = p.tx.size();
   if (p.txread != p.txwrite) {
     size_t run = p.txwrite > p.txread ? p.txwrite - p.txread : size - p.txread;
-    int n = p.dev->write(&p.tx[p.txread], static_cast<int>(run));
+    int n = dev.write(&p.tx[p.txread], static_cast<int>(run));
     if (n < 0) {
       p.failed = true;
       return;
@@ -65,7 +69,7 @@ void transmit(sioport& p) {
   if (p.txread == p.txwrite) p.transmitting = false;
 }
 
-void mover(sioport& p) {
+void mover(sioport& p, serialdev& dev) {
   for (;;) {
     unsigned want = 0;
     {
@@ -75,14 +79,14 @@ void mover(sioport& p) {
       // the mover then only waits to be stopped.
       if (!p.failed) want = sioready::read | (p.transmitting ? sioready::write : 0);
     }
-    int got = p.dev->wait(want, -1);
+    int got = dev.wait(want, -1);
     if (got < 0) {
       std::lock_guard<std::mutex> g(p.lock);
       p.failed = true;
       continue;
     }
-    if (got & sioready::read) receive(p);
-    if (got & sioready::write) transmit(p);
+    if (got & sioready::read) receive(p, dev);
+    if (got & sioready::write) transmit(p, dev);
   }
 }
 
@@ -116,36 +120,43 @@ int sio_open(sioport& p, const sioparam& prm, std::unique_ptr<serialdev> dev) {
   p.flowmask = flowmask_of(prm.flow);
   // Transmitter and receiver on with DTR and RTS up, as the command byte 0x27 did.
   p.lines->raise(modemline::dtr | modemline::rts);
-  p.mover = std::thread(mover, std::ref(p));
+  serialdev& d = *p.dev;
+  p.mover = quiet_thread([&p, &d] { mover(p, d); });
   return 0;
 }
 
 void sio_close(sioport& p) {
-  if (!p.dev) return;
   {
     std::lock_guard<std::mutex> g(p.lock);
+    // Not open, or another thread is closing it now.
+    if (!p.dev || p.stopping) return;
     p.stopping = true;
+    p.dev->wake();
   }
-  p.dev->wake();
   if (p.mover.joinable()) p.mover.join();
-  p.dev.reset();
-  p.lines = nullptr;
-  p.txread = p.txwrite = p.rxread = p.rxwrite = 0;
-  p.transmitting = p.flowstopped = false;
+  std::unique_ptr<serialdev> gone;
+  {
+    // Taken under the lock: a sio_putc of another thread sees either the device or none.
+    std::lock_guard<std::mutex> g(p.lock);
+    gone = std::move(p.dev);
+    p.lines = nullptr;
+    p.txread = p.txwrite = p.rxread = p.rxwrite = 0;
+    p.transmitting = p.flowstopped = false;
+  }
 }
 
 int sio_putc(sioport& p, uint8_t byte) {
-  bool start = false;
-  {
-    std::lock_guard<std::mutex> g(p.lock);
-    if (!p.dev) return -1;
-    size_t next = (p.txwrite + 1) % p.tx.size();
-    if (next == p.txread) return -1;
-    p.tx[p.txwrite] = byte;
-    p.txwrite = next;
-    if (!p.transmitting) start = p.transmitting = true;
+  std::lock_guard<std::mutex> g(p.lock);
+  if (!p.dev || p.stopping) return -1;
+  size_t next = (p.txwrite + 1) % p.tx.size();
+  if (next == p.txread) return -1;
+  p.tx[p.txwrite] = byte;
+  p.txwrite = next;
+  // The wake goes out under the lock, so the device cannot be closed between.
+  if (!p.transmitting) {
+    p.transmitting = true;
+    p.dev->wake();
   }
-  if (start) p.dev->wake();
   return 0;
 }
 

@@ -29,7 +29,7 @@ int kobmain(int argc, char** argv) {
   k.entrycalls.shell = [&k, &rt] {
     shell(k, rt->child(), [&k](bool on) { on ? hooks_install(k) : hooks_remove(k); });
   };
-  k.cw.dev = cw_realdevices(rt->mach().env, nullptr);
+  k.cw.dev = cw_realdevices(rt->mach().env, rt->tone());
   termcaps caps = rt->probe();
   try {
     kob_startup(k, argc, argv, caps);

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 
+#include "platform/sigthread.h"
+
 namespace kob {
 namespace {
 
 constexpr int64_t tick_ns = int64_t{itimer_tick_ms} * 1000000;
 // A long count is slept in slices of this length, so a cancel, a new arm or the end is seen in time.
 constexpr int64_t slice_ns = 50 * int64_t{1000000};
+// How often a handler that is due asks again for a mask the program holds.
+constexpr long mask_retry_ns = 100000;
 
 timespec at(int64_t ns) {
   return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
@@ -24,7 +28,7 @@ int64_t monotonic_ns() {
   return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
 }
 
-threadtimer::threadtimer() : thread_([this] { run(); }) {}
+threadtimer::threadtimer() : thread_(quiet_thread([this] { run(); })) {}
 
 threadtimer::~threadtimer() {
   {
@@ -90,7 +94,20 @@ void threadtimer::run() {
     }
     if (!sleep_until(deadline, generation)) continue;
 
-    std::lock_guard<std::mutex> masked(mask_);
+    // The mask is taken without waiting for good: a program that holds it while the timer ends
+    // (or re-arms) must not find this thread stuck on it.
+    std::unique_lock<std::mutex> masked(mask_, std::try_to_lock);
+    while (!masked.owns_lock()) {
+      {
+        std::lock_guard<std::mutex> g(state_);
+        if (quit_) return;
+        if (!armed_ || generation_ != generation) break;
+      }
+      timespec pause{0, mask_retry_ns};
+      nanosleep(&pause, nullptr);
+      masked.try_lock();
+    }
+    if (!masked.owns_lock()) continue;
     timerfn fn;
     void* ctx;
     {

@@ -60,10 +60,12 @@ realterm::realterm(std::unique_ptr<tty> t)
     : t_(std::move(t)),
       clk_(env_),
       bz_(*t_),
-      kbd_(*t_, bz_),
+      tone_(sidetone::open(sidetonesettings{.hz = sidetone_pitch(env_)})),
+      sound_(tone_ ? static_cast<buzzer&>(*tone_) : bz_),
+      kbd_(*t_, sound_),
       mse_(kbd_, *t_),
       disp_(*t_, clk_, term_renderopts(env_, t_->ambiguous())),
-      m_(devices{kbd_, mse_, clk_, bz_, disp_, env_}) {
+      m_(devices{kbd_, mse_, clk_, sound_, disp_, env_}) {
   disp_.attach(m_.scr, m_.gr);
   t_->watch(&m_.wake);
   clk_.on_wait = [this] { disp_.refresh(); };

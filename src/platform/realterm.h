@@ -7,6 +7,7 @@
 #include "platform/keydecoder.h"
 #include "platform/machine.h"
 #include "platform/realdevices.h"
+#include "platform/sidetone.h"
 #include "platform/termdisplay.h"
 #include "platform/tty.h"
 
@@ -39,6 +40,8 @@ class realterm {
   machine& mach() { return m_; }
   // Runs other programs on this terminal (the shell command).
   childrunner& child() { return child_; }
+  // The side tone when a sound device opened (the buzzer is then the tone), else null (the bell).
+  sidetone* tone() { return tone_.get(); }
   // The colour depth of the environment and what the terminal answered to the probes.
   termcaps probe();
   // What is left of the screen is sent, then the terminal is put back as it was found. Once:
@@ -52,6 +55,8 @@ class realterm {
   sysenv env_;
   realclock clk_;
   bellbuzzer bz_;
+  std::unique_ptr<sidetone> tone_;
+  buzzer& sound_;  // the tone, or the bell where no sound device opens
   keydecoder kbd_;
   termmouse mse_;
   termdisplay disp_;

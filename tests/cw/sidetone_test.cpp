@@ -1,0 +1,153 @@
+// The side tone through ALSA, keyed by the real keyer on the real timer: a test configuration sends
+// the default PCM to a file, and the samples are read back against the keyed elements.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>  // std::chrono durations; <chrono> itself cannot be compiled to CP932
+#include <vector>
+
+#include "cw/keyer.h"
+#include "platform/sidetone.h"
+#include "support/tempdir.h"
+#include "platform/testing/fakes.h"
+#include "support/waitfor.h"
+
+namespace kob {
+namespace {
+
+using testing::waitfor;
+
+// A keying line that notes each change on the monotonic clock.
+struct timedline : keyline {
+  std::mutex m;
+  std::vector<std::pair<int64_t, bool>> changes;
+  void on() override { note(true); }
+  void off() override { note(false); }
+  void note(bool down) {
+    std::lock_guard<std::mutex> g(m);
+    bool change = changes.empty() ? down : changes.back().second != down;
+    if (change) changes.emplace_back(monotonic_ns(), down);
+  }
+};
+
+// The default PCM of this process goes to a raw file through the null device. ALSA reads its
+// configuration once a process, so every sidetone of this test program writes here.
+std::string capture_file() {
+  static testing::tempdir dir;
+  static std::string file = [] {
+    std::string raw = dir.path + "tone.raw";
+    std::ofstream(dir.path + "asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"nullsink\"\n"
+                                          << "  file \"" << raw << "\"\n  format \"raw\"\n}\n"
+                                          << "pcm.nullsink {\n  type null\n}\n";
+    setenv("ALSA_CONFIG_PATH", (dir.path + "asoundrc").c_str(), 1);
+    return raw;
+  }();
+  return file;
+}
+
+std::vector<int16_t> samples(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> out(bytes.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+  return out;
+}
+
+// Where the tone is on: the peak of each millisecond against half the full level.
+std::vector<std::pair<size_t, bool>> edges(const std::vector<int16_t>& s, int rate) {
+  std::vector<std::pair<size_t, bool>> out;
+  const size_t window = static_cast<size_t>(rate / 1000);
+  int peak_all = 0;
+  for (int16_t v : s) peak_all = std::max(peak_all, std::abs(int{v}));
+  bool on = false;
+  for (size_t at = 0; at + window <= s.size(); at += window) {
+    int peak = 0;
+    for (size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(int{s[i]}));
+    bool now = peak > peak_all / 2;
+    if (now != on) out.emplace_back(at, now);
+    on = now;
+  }
+  return out;
+}
+
+TEST(SideTone, FollowsTheKeyedElementsAtItsPitch) {
+  std::string file = capture_file();
+  sidetonesettings set;
+  set.hz = 800;
+  std::unique_ptr<sidetone> tone = sidetone::open(set);
+  ASSERT_TRUE(tone) << "the test configuration did not open";
+
+  threadtimer timer;
+  timedline line;
+  keyer k;
+  k.timer = &timer;
+  k.line = &line;
+  k.tone = tone.get();
+  keyer_start(k);
+  keyer_keying(k, true);
+  keyer_monitor(k, true);
+  for (char c : std::string("PARIS")) keyer_put(k, static_cast<uint8_t>(c), false);
+  ASSERT_TRUE(waitfor([&] { return keyer_idle(k); }, 20000));
+  keyer_stop(k);
+  // The tone's thread writes ahead in periods: let it write past the last key-up before it ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  sidetone::timing when = tone->when();
+  tone.reset();  // the thread ends and the file is complete
+  ASSERT_FALSE(when.stretches.empty());
+
+  std::vector<std::pair<int64_t, bool>> keyed;
+  {
+    std::lock_guard<std::mutex> g(line.m);
+    keyed = line.changes;
+  }
+  ASSERT_EQ(keyed.size(), 2u * 14);  // PARIS: 14 elements
+  std::vector<int16_t> s = samples(file);
+  ASSERT_FALSE(s.empty());
+  std::vector<std::pair<size_t, bool>> heard = edges(s, set.rate);
+  ASSERT_EQ(heard.size(), keyed.size());
+
+  // The samples stand in time from where the stream started; each edge is heard within 10 ms of
+  // the key's, never before it.
+  const double frame_ns = 1e9 / set.rate;
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(heard[i].second, keyed[i].second);
+    sidetone::stretch in = when.stretches.front();
+    for (const sidetone::stretch& st : when.stretches)
+      if (st.first_frame <= heard[i].first) in = st;
+    double at = static_cast<double>(in.start_ns) + static_cast<double>(heard[i].first - in.first_frame) * frame_ns;
+    double late_ms = (at - static_cast<double>(keyed[i].first)) / 1e6;
+    EXPECT_GE(late_ms, -1.0);
+    EXPECT_LE(late_ms, 10.0);
+  }
+  // The pitch, from the zero crossings of the first dash (the second element of P).
+  size_t from = heard[2].first, to = heard[3].first;
+  int crossings = 0;
+  for (size_t i = from + 1; i < to; ++i)
+    if ((s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+  double hz = crossings / 2.0 / (static_cast<double>(to - from) / set.rate);
+  EXPECT_NEAR(hz, 800.0, 10.0);
+}
+
+TEST(SideTone, PitchFromTheEnvironment) {
+  struct row {
+    const char* value;
+    int hz;
+  } rows[] = {{"", 700}, {"600", 600}, {"2000", 2000}, {"199", 700}, {"2001", 700}, {"6OO", 700}, {"-700", 700}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.value);
+    kob::testing::mapenv env;
+    env.vars["KOB_TONE"] = r.value;
+    EXPECT_EQ(sidetone_pitch(env), r.hz);
+  }
+  kob::testing::mapenv none;
+  EXPECT_EQ(sidetone_pitch(none), 700);
+}
+
+}  // namespace
+}  // namespace kob
