@@ -37,5 +37,12 @@ for s in "${steps[@]}"; do
   [ -e "$station/${s%%|*}" ] || ${s#*|}
 done
 cd "$station"
+# ./demo.sh cw: the same station with CW keyed by the program itself and its side tone; without a
+# keying line named in KOB_KEYLINE only the tone sounds.
+if [ "${1:-}" = cw ]; then
+  shift
+  export KOB_KEYLINE="${KOB_KEYLINE:-none}"
+  set -- KOBCW.CFG "$@"
+fi
 echo "The log is $PWD/KOB_LOG.TXT"
 KOB_DIR="$PWD" exec ../build/kob "$@"

@@ -44,6 +44,13 @@ class serialkeyline : public keyline {
   int bit_;
 };
 
+// Keys nothing: the keyer runs for its side tone alone.
+class noneline : public keyline {
+ public:
+  void on() override {}
+  void off() override {}
+};
+
 bool ends_with_line(const std::string& s, const char* name) {
   if (s.size() < 4 || s[s.size() - 4] != ':') return false;
   for (int i = 0; i < 3; ++i)
@@ -55,12 +62,14 @@ bool ends_with_line(const std::string& s, const char* name) {
 
 keylineport keyline_parse(const std::string& setting) {
   if (setting.empty()) return {default_keyline, keylineport::kind::parport};
+  if (setting == "none") return {"", keylineport::kind::none};
   if (ends_with_line(setting, "DTR")) return {setting.substr(0, setting.size() - 4), keylineport::kind::dtr};
   if (ends_with_line(setting, "RTS")) return {setting.substr(0, setting.size() - 4), keylineport::kind::rts};
   return {setting, keylineport::kind::parport};
 }
 
 std::unique_ptr<keyline> keyline_open(const keylineport& port) {
+  if (port.how == keylineport::kind::none) return std::make_unique<noneline>();
   if (port.path.empty()) return nullptr;
   if (port.how == keylineport::kind::parport) {
     // Without O_NONBLOCK a serial port named here by mistake (no ":DTR") would hold the open until

@@ -15,9 +15,9 @@ class keyline {
 };
 
 // Where KOB_KEYLINE points: "/dev/parport0" (the default) or a serial device and its line,
-// "/dev/ttyUSB0:DTR" or "/dev/ttyUSB0:RTS" (the suffix in either case).
+// "/dev/ttyUSB0:DTR" or "/dev/ttyUSB0:RTS" (the suffix in either case), or "none".
 struct keylineport {
-  enum class kind { parport, dtr, rts };
+  enum class kind { parport, dtr, rts, none };  // none keys nothing: the side tone alone
   std::string path;
   kind how = kind::parport;
 };

@@ -27,6 +27,8 @@ TEST(keyline, setting) {
       {"/dev/ttyUSB0:CTS", "/dev/ttyUSB0:CTS", kind::parport},
       {"/dev/ttyUSB0DTR", "/dev/ttyUSB0DTR", kind::parport},
       {":RTS", "", kind::rts},
+      {"none", "", kind::none},
+      {"/dev/none", "/dev/none", kind::parport},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.setting);
@@ -34,6 +36,13 @@ TEST(keyline, setting) {
     EXPECT_EQ(s.path, r.path);
     EXPECT_EQ(s.how, r.how);
   }
+}
+
+TEST(keyline, none_opens_and_keys_nothing) {
+  std::unique_ptr<keyline> line = keyline_open(keyline_parse("none"));
+  ASSERT_TRUE(line);
+  line->on();
+  line->off();
 }
 
 TEST(keyline, devices_that_cannot_key_are_refused) {
