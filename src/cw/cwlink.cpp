@@ -68,6 +68,7 @@ int cw_start(cwlink& l) {
     std::unique_ptr<serialdev> dev = cw.dev.serial ? cw.dev.serial() : nullptr;
     if (sio_open(cw.sio, prm, std::move(dev)) != 0) return -1;
     cw.serialopen = true;
+    if (cw.sio.arrived >= 0) cw.arrivals = wakeup_source(l.m.wake, l.m.wake.add_fd(cw.sio.arrived));
   }
   send_plain(l, l.cfg.rss);
   return 0;
@@ -88,6 +89,7 @@ void cw_stop(cwlink& l) {
     send_plain(l, l.cfg.rse);
     morse_play(l.m, farewell_unit, farewell);
     timed_wait(l.m, drain_seconds);  // lets the transmit ring drain
+    cw.arrivals.reset();
     sio_close(cw.sio);
     cw.serialopen = false;
   } else {

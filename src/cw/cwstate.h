@@ -15,6 +15,7 @@
 #include "platform/itimer.h"
 #include "platform/keyline.h"
 #include "platform/serialdev.h"
+#include "platform/wakeups.h"
 #include "term/term.h"
 
 namespace kob {
@@ -55,6 +56,7 @@ struct cwstate {
   cwrepeat repeat;
   cwlog log;
 
+  wakeup_source arrivals;  // the key waits wake for bytes from the serial port
   std::unique_ptr<itimer> timer;
   std::unique_ptr<keyline> line;
   keyer ky;  // after the timer and the line: destroyed first

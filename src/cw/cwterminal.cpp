@@ -56,9 +56,11 @@ void cw_terminal(cwlink& l) {
 
 void cw_receive(cwlink& l) {
   if (!l.cw.serialopen || l.cw.off || l.display == cwterm::none) return;
+  sio_arrived_clear(l.cw.sio);
   if (sio_failed(l.cw.sio)) {
     // An adapter unplugged: what is typed goes on into the log; CW stops here.
     l.cw.off = true;
+    l.cw.arrivals.reset();  // a dead line is no longer waited on
     notice(l, "RS-232C 回線が切れました。CWは使えません。");
     return;
   }

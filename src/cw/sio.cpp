@@ -1,6 +1,9 @@
 // The RS-232C driver: rings, flow control, and the mover thread that does the interrupt handler's work.
 #include "cw/sio.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <array>
 #include <functional>
 
@@ -38,8 +41,10 @@ void receive(sioport& p, serialdev& dev) {
   std::lock_guard<std::mutex> g(p.lock);
   if (n < 0) {
     p.failed = true;
+    if (p.arrived >= 0) eventfd_write(p.arrived, 1);  // the screen thread sees the failure
     return;
   }
+  if (n > 0 && p.arrived >= 0) eventfd_write(p.arrived, 1);
   if (brk) p.brk = true;
   size_t size = p.rx.size();
   for (int i = 0; i < n; ++i) {
@@ -92,7 +97,17 @@ void mover(sioport& p, serialdev& dev) {
 
 }  // namespace
 
-sioport::~sioport() { sio_close(*this); }
+sioport::sioport() : arrived(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+sioport::~sioport() {
+  sio_close(*this);
+  if (arrived >= 0) ::close(arrived);
+}
+
+void sio_arrived_clear(sioport& p) {
+  eventfd_t v;
+  if (p.arrived >= 0) eventfd_read(p.arrived, &v);
+}
 
 int sio_open(sioport& p, const sioparam& prm, const environment& env) {
   if (!sio_rate(p.family, prm.rate)) return -1;

@@ -35,7 +35,7 @@ struct sioparam {
 
 // One serial port. The caller owns it; the mover thread runs from sio_open to sio_close.
 struct sioport {
-  sioport() = default;
+  sioport();
   sioport(const sioport&) = delete;
   sioport& operator=(const sioport&) = delete;
   ~sioport();
@@ -58,6 +58,9 @@ struct sioport {
   bool failed = false;   // the device reported an error; the rings stay as they are
   bool stopping = false;
   unsigned flowmask = 0;
+  // Readable while received bytes wait (an event fd the mover signals): the key waits of the
+  // screen thread poll it, so a byte from the line wakes them at once.
+  int arrived = -1;
   std::thread mover;
 };
 
@@ -78,5 +81,7 @@ int sio_count(sioport& p);
 bool sio_break(sioport& p);
 // Whether the device failed (a hang-up, an adapter unplugged) since the port was opened.
 bool sio_failed(sioport& p);
+// Empties the arrival signal; the bytes themselves stay for sio_getc.
+void sio_arrived_clear(sioport& p);
 
 }  // namespace kob

@@ -1,5 +1,6 @@
 // The CW terminal, the serial receive poll and the CW log, on scripted keys, a scripted line and a pty.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -152,6 +153,28 @@ TEST(CwReceive, ALineThatGoesAwayStopsCwAndKeepsTheRest) {
   EXPECT_EQ(b.dir.read("CW.LOG"), "TU");
   cw_stop(b.l);  // closes what is left of the port
   EXPECT_FALSE(b.cw.serialopen);
+}
+
+// The key waits sleep until the next second; a byte from the line wakes them through the port's
+// arrival descriptor, which the receive poll empties again.
+TEST(CwReceive, BytesFromTheLineWakeTheKeyWait) {
+  cwbench b(7);
+  ASSERT_EQ(cw_start(b.l), 0);
+  const std::vector<int>& fds = b.tm.m.wake.fds();
+  ASSERT_EQ(fds.size(), 1u);
+  int fd = fds[0];
+  auto readable = [fd] {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+  };
+  EXPECT_FALSE(readable());
+  b.serial->feed("QRZ?");
+  ASSERT_TRUE(waitfor(readable));
+  cw_receive(b.l);
+  EXPECT_FALSE(readable());
+  EXPECT_EQ(b.window_row(0), "QRZ?");
+  cw_stop(b.l);
+  EXPECT_TRUE(b.tm.m.wake.fds().empty());
 }
 
 TEST(CwLink, RoundTripOverAPseudoTerminal) {
