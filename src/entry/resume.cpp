@@ -61,40 +61,6 @@ bool identified(std::string_view b, int at) {
          std::memcmp(b.data() + at, id.data(), id.size()) == 0;
 }
 
-// Reads up to n bytes; fewer only at the end of the file.
-std::string readup(int fd, size_t n) {
-  std::string out(n, '\0');
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::read(fd, out.data() + got, n - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<size_t>(r);
-  }
-  out.resize(got);
-  return out;
-}
-
-bool writeall(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t r = ::write(fd, bytes.data(), bytes.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(r));
-  }
-  return true;
-}
-
-// The directory entry of a rename reaches the disk with the directory's sync.
-void syncdir(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 std::array<char, resumefile::ident_size> resume_ident() {
@@ -176,7 +142,9 @@ resumeread resume_read(console& con, const environment& env, std::string_view na
     con.write("    レジュームを利用する場合は、ＫＯＢを \e[43m STOP \e[m \e[43m 1 \e[m で終了して下さい。\n");
     return resumeread::fresh;
   }
-  std::string bytes = readup(f.get(), rf::size);
+  std::string bytes(rf::size, '\0');
+  ssize_t n = read_full(f.get(), bytes.data(), bytes.size());
+  bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
   f.close();
   // The whole file is checked before anything is taken from it.
   std::array<logrec, entry_slots> pages = parts.pages;
@@ -214,9 +182,9 @@ resumewrite resume_write(const environment& env, std::string_view name, const re
   int fd = file_open(work, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW).release();
   if (fd < 0) return resumewrite::cannotcreate;
   if (at) at(resumestep::created);
-  bool ok = writeall(fd, bytes);
+  bool ok = write_all(fd, bytes);
   if (ok && at) at(resumestep::written);
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && sync_file(fd);
   ok = ::close(fd) == 0 && ok;
   if (ok && at) at(resumestep::synced);
   ok = ok && ::rename(work.c_str(), path.c_str()) == 0;
@@ -224,7 +192,7 @@ resumewrite resume_write(const environment& env, std::string_view name, const re
     ::unlink(work.c_str());
     return resumewrite::writefailed;
   }
-  syncdir(path);
+  sync_dir_of(path);
   if (at) at(resumestep::renamed);
   return resumewrite::saved;
 }

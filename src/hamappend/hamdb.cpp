@@ -26,11 +26,6 @@ bool write_at(int fd, off_t at, const void* bytes, size_t n) {
   return write_all(fd, {static_cast<const char*>(bytes), n});
 }
 
-std::string dir_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A whole copy of the open file src at dest: written under a work name, synced, then renamed, so
 // the copy's name never holds half a file.
 bool copy_whole(int src, const std::string& dest) {
@@ -47,8 +42,8 @@ bool copy_whole(int src, const std::string& dest) {
   }
   if (!sync_file(out.get()) || !out.close()) return false;
   if (std::rename(work.c_str(), dest.c_str()) != 0) return false;
-  filefd dir = filefd(::open(dir_of(dest).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return !dir.ok() || sync_file(dir.get());
+  sync_dir_of(dest);
+  return true;
 }
 
 void close_dbs(hamtable& t) {

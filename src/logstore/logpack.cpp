@@ -17,68 +17,21 @@ namespace {
 
 constexpr int csd_at = 146;  // the CSD character of a 202-byte record
 
-// A file closed however the pack ends.
-struct fd {
-  int n = -1;
-  explicit fd(int v) : n(v) {}
-  ~fd() { close(); }
-  fd(const fd&) = delete;
-  fd& operator=(const fd&) = delete;
-  bool close() {
-    if (n < 0) return true;
-    int r = ::close(n);
-    n = -1;
-    return r == 0;
-  }
-};
-
-ssize_t readsome(int f, char* buf, size_t want) {
-  size_t got = 0;
-  while (got < want) {
-    ssize_t r = ::read(f, buf + got, want - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return static_cast<ssize_t>(got);
-}
-
-bool writeall(int f, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t r = ::write(f, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<size_t>(r);
-  }
-  return true;
-}
-
-void syncdir(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d < 0) return;
-  ::fsync(d);
-  ::close(d);
-}
-
 // The old log under the backup name as well: a second link, or where the file system has no
 // links a synced copy.
 bool keep_backup(const std::string& log, const std::string& backup) {
   if (::link(log.c_str(), backup.c_str()) == 0) return true;
-  fd in(::open(log.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  fd out(::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (in.n < 0 || out.n < 0) return false;
+  filefd in = file_open(log, O_RDONLY);
+  filefd out = file_open(backup, O_WRONLY | O_CREAT | O_EXCL);
+  if (!in.ok() || !out.ok()) return false;
   char buf[65536];
   for (;;) {
-    ssize_t r = readsome(in.n, buf, sizeof buf);
+    ssize_t r = read_full(in.get(), buf, sizeof buf);
     if (r < 0) return false;
     if (r == 0) break;
-    if (!writeall(out.n, buf, static_cast<size_t>(r))) return false;
+    if (!write_all(out.get(), {buf, static_cast<size_t>(r)})) return false;
   }
-  return ::fsync(out.n) == 0 && out.close();
+  return sync_file(out.get()) && out.close();
 }
 
 }  // namespace
@@ -99,19 +52,19 @@ packresult logpack(const logstore& ls, const cfgdata& cfg, const std::function<v
   // The other two beside the log, whatever case its name was found in.
   std::string work = logpack_name(log, "$H$"), backup = logpack_name(log, "old");
 
-  fd in(file_open(log, O_RDONLY).release());
-  if (in.n < 0) {
+  filefd in = file_open(log, O_RDONLY);
+  if (!in.ok()) {
     res.status = packresult::noopen;
     return res;
   }
-  fd out(file_open(work, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW).release());
-  if (out.n < 0) {
+  filefd out = file_open(work, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  if (!out.ok()) {
     res.status = packresult::nowork;
     return res;
   }
   char rec[logrec_bytes];
   for (int n = 1; n <= ls.logcount; ++n) {
-    ssize_t got = readsome(in.n, rec, sizeof rec);
+    ssize_t got = read_full(in.get(), rec, sizeof rec);
     if (got < 0) {
       res.status = packresult::noopen;
       return res;
@@ -119,7 +72,7 @@ packresult logpack(const logstore& ls, const cfgdata& cfg, const std::function<v
     // Only whole records: a cut one at the end stays in the backup.
     if (got < logrec_bytes) break;
     if (rec[csd_at] == 'D') continue;
-    if (!writeall(out.n, rec, sizeof rec)) {
+    if (!write_all(out.get(), {rec, sizeof rec})) {
       ::unlink(work.c_str());
       res.status = packresult::nowrite;
       return res;
@@ -128,7 +81,7 @@ packresult logpack(const logstore& ls, const cfgdata& cfg, const std::function<v
   }
   in.close();
   if (at) at(packstep::written);
-  if (::fsync(out.n) != 0 || !out.close()) {
+  if (!sync_file(out.get()) || !out.close()) {
     ::unlink(work.c_str());
     res.status = packresult::nowrite;
     return res;
@@ -138,13 +91,13 @@ packresult logpack(const logstore& ls, const cfgdata& cfg, const std::function<v
   res.backup_deleted = ::unlink(backup.c_str()) == 0;
   if (at) at(packstep::backup_deleted);
   res.backup_made = keep_backup(log, backup);
-  if (res.backup_made) syncdir(backup);
+  if (res.backup_made) sync_dir_of(backup);
   if (at) at(packstep::backup_made);
   if (::rename(work.c_str(), log.c_str()) != 0) {
     res.status = packresult::norename;
     return res;
   }
-  syncdir(log);
+  sync_dir_of(log);
   if (at) at(packstep::renamed);
   return res;
 }

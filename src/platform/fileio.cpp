@@ -110,6 +110,13 @@ bool write_all(int fd, std::string_view bytes) {
 
 bool sync_file(int fd) { return ::fsync(fd) == 0; }
 
+bool sync_dir_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  filefd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return d.ok() && sync_file(d.get());
+}
+
 bool cut_back(int fd, off_t size) { return ::ftruncate(fd, size) == 0 && sync_file(fd); }
 
 }  // namespace kob

@@ -64,6 +64,9 @@ std::optional<std::string> file_read(const std::string& path, size_t max);
 bool write_all(int fd, std::string_view bytes);
 // Syncs the file's data to the disk; false on failure.
 bool sync_file(int fd);
+// Syncs the directory that holds path, so a rename or a new name there reaches the disk; false
+// when the directory cannot be opened or synced.
+bool sync_dir_of(const std::string& path);
 // After a write cut short (a full disk): cuts the file back to size and syncs, so it holds only
 // what was there before. False when that failed too.
 bool cut_back(int fd, off_t size);

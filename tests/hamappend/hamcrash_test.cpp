@@ -80,8 +80,12 @@ TEST(hamlog_append_cut, AWriteFailingAfterTheTenthRecord) {
 bool check_after_kill(appendfixture& f) {
   std::string dbs = f.dir.read("HAMLOG.DBS"), dbr = f.dir.read("HAMLOG.DBR");
   bool bks = fs::exists(f.dir.path + "HAMLOG.BKS"), bkr = fs::exists(f.dir.path + "HAMLOG.BKR");
-  if (bks) EXPECT_EQ(f.dir.read("HAMLOG.BKS"), f.dbs);
-  if (bkr) EXPECT_EQ(f.dir.read("HAMLOG.BKR"), f.dbr);
+  if (bks) {
+    EXPECT_EQ(f.dir.read("HAMLOG.BKS"), f.dbs);
+  }
+  if (bkr) {
+    EXPECT_EQ(f.dir.read("HAMLOG.BKR"), f.dbr);
+  }
   if (dbs == f.dbs && dbr == f.dbr) return false;
   EXPECT_TRUE(bks && bkr) << "a file was written before both copies were whole";
   return dbs.substr(0, dbshdr::size) == f.dbs.substr(0, dbshdr::size) && dbs.size() > f.dbs.size();
