@@ -6,17 +6,45 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cctype>
+
+#include "platform/ttysignal.h"
 
 namespace kob {
 namespace {
+
+// The open keying line as the signal handlers see it (they can reach no object): its descriptor
+// and, for a serial line, its modem bit (0 for a parallel port).
+volatile sig_atomic_t end_fd = -1;
+volatile sig_atomic_t end_bit = 0;
+
+void keyup_at_end() {
+  int fd = end_fd;
+  if (fd < 0) return;
+  int bit = end_bit;
+  if (bit != 0) {
+    ioctl(fd, TIOCMBIC, &bit);
+  } else {
+    unsigned char zero = 0;
+    ioctl(fd, PPWDATA, &zero);
+  }
+}
+
+void keyup_on_signals(int fd, int bit) {
+  end_fd = -1;
+  end_bit = bit;
+  end_fd = fd;
+  ttysig::at_end(fd >= 0 ? keyup_at_end : nullptr);
+}
 
 constexpr const char* default_keyline = "/dev/parport0";
 
 class ppdevline : public keyline {
  public:
-  explicit ppdevline(int fd) : fd_(fd) {}
+  explicit ppdevline(int fd) : fd_(fd) { keyup_on_signals(fd, 0); }
   ~ppdevline() override {
+    keyup_on_signals(-1, 0);
     off();  // never leave the transmitter keyed
     ioctl(fd_, PPRELEASE);
     close(fd_);
@@ -31,8 +59,9 @@ class ppdevline : public keyline {
 
 class serialkeyline : public keyline {
  public:
-  serialkeyline(int fd, int bit) : fd_(fd), bit_(bit) {}
+  serialkeyline(int fd, int bit) : fd_(fd), bit_(bit) { keyup_on_signals(fd, bit); }
   ~serialkeyline() override {
+    keyup_on_signals(-1, 0);
     off();
     close(fd_);
   }

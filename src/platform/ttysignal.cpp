@@ -36,6 +36,7 @@ struct block {
   struct sigaction oldcrash[ncrash]{};
   struct sigaction tstp{};  // the stop handler as installed, mask and all, for reinstalling
   bool atexit_done = false;
+  void (*volatile atend)() = nullptr;
 };
 block b;
 
@@ -72,6 +73,7 @@ void setup_now() {
 }
 
 void on_fatal(int sig) {
+  if (void (*fn)() = b.atend) fn();
   if (b.armed && !b.away) restore_now();
   b.armed = 0;
   signal(sig, SIG_DFL);
@@ -216,6 +218,8 @@ bool take_redraw() {
 }
 
 int wakefd() { return b.wake[0]; }
+
+void at_end(void (*fn)()) { b.atend = fn; }
 
 hold::hold() {
   sigset_t s;

@@ -15,6 +15,7 @@
 
 #include "platform/itimer.h"
 #include "platform/tty.h"
+#include "platform/ttysignal.h"
 #include "support/ptyterm.h"
 
 namespace kob {
@@ -290,6 +291,32 @@ TEST(tty, fatal_signals_restore_the_terminal) {
     EXPECT_EQ(WTERMSIG(st), sig) << "the signal still ends the program";
     c.pid = -1;
     EXPECT_FALSE(raw_mode(c.slave));
+  }
+}
+
+// The program's last action runs on a fatal signal before the terminal is put back.
+int end_out = -1;
+void start_with_end(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  end_out = slave;
+  ttysig::at_end([] { (void)!write(end_out, "KEYUP", 5); });
+  (void)!write(slave, "READY", 5);
+  for (;;) t.readbyte(1000);
+}
+
+TEST(tty, fatal_signals_run_the_last_action_first) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    child c(start_with_end);
+    ASSERT_TRUE(c.wait_for("READY"));
+    kill(c.pid, sig);
+    ASSERT_TRUE(c.wait_for("KEYUP"));
+    ASSERT_TRUE(c.wait_for(tty_restore));
+    EXPECT_LT(c.seen.find("KEYUP"), c.seen.rfind(tty_restore));
+    int st = c.wait_status();
+    EXPECT_TRUE(WIFSIGNALED(st));
+    c.pid = -1;
   }
 }
 
