@@ -9,6 +9,7 @@
 #include "platform/dospath.h"
 #include "platform/fileio.h"
 #include "rig/rigmap.h"
+#include "rig/rigserial.h"
 #include "term/conout.h"
 
 namespace kob {
@@ -34,6 +35,9 @@ void rig_start(kobctx& k) {
   k.rig.link = std::make_unique<riglink>(*spec);
   // A change of the radio wakes the key wait at once instead of at the next second.
   k.rig.wake = wakeup_source(k.m.wake, k.m.wake.add_fd(k.rig.link->wakefd()));
+  // KOB_SERIAL=rig: the CW link's serial line is the radio's own keyer.
+  if (k.m.env.get("KOB_SERIAL").value_or("") == "rig")
+    k.cw.dev.serial = [&k] { return std::unique_ptr<serialdev>(std::make_unique<rigserial>(*k.rig.link)); };
   // The idle service runs in every key wait, the editors' too.
   k.frame.on_idle.push_back([&k] { rig_idle(k); });
   k.m.con.write("\n");

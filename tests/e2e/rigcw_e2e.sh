@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# CW through the radio: with KOB_SERIAL=rig the CW link's memories go out through a rigctld's
+# dummy radio (its morse command, read back from the daemon's trace), and memory 9's CTRL+C stops
+# what the radio still holds.
+source "$(dirname "$0")/lib.sh"
+command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld is not installed: skipped"; exit 0; }
+PORT=$(( 40000 + ($$ + 7919) % 20000 ))
+RIGLOG="$STATION/rigctld.log"
+rigctld -m 1 -T 127.0.0.1 -t "$PORT" -vvvvv >>"$RIGLOG" 2>&1 & RIGPID=$!
+trap 'kill $RIGPID 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
+for _ in $(seq 50); do rigctl -m 2 -r "127.0.0.1:$PORT" f >/dev/null 2>&1 && break; sleep 0.1; done
+make_station
+# The demo's CW memories on a serial rate instead of the printer-port keyer.
+sed 's/^RSX=12/RSX=9/' "$STATION/KOBCW.CFG" > "$STATION/RIGCW.CFG"
+export KOB_RIG="127.0.0.1:$PORT" KOB_SERIAL=rig
+start_kob RIGCW.CFG
+wait_for "何かキーを押してください。"
+sleep 0.3
+keys Space
+wait_for "【ＱＳＯデータ入力】"
+wait_cursor 1 8
+# CW input mode (SHIFT+HOME), then memory 7: "DE_!V", the station's own call.
+keys S-Home
+sleep 0.5
+keys F7
+for _ in $(seq 50); do grep -q "b 'currVFO' ' *DE JA1ZZZ" "$RIGLOG" && break; sleep 0.1; done
+grep -q "b 'currVFO' ' *DE JA1ZZZ" "$RIGLOG" || fail "memory 7 did not reach the radio: $(grep -a "send_morse\|b 'currVFO'" "$RIGLOG" | tail -3)"
+keys F9
+for _ in $(seq 50); do grep -q "stop_morse" "$RIGLOG" && break; sleep 0.1; done
+grep -q "stop_morse" "$RIGLOG" || fail "memory 9's CTRL+C did not stop the radio's keyer"
+keys S-Home
+sleep 0.3
+keys C-c
+wait_for "ＫＯＢ を終了します"
+sleep 0.3
+keys 2
+wait_for "[exit 0]"
+echo ok
