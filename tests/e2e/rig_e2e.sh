@@ -73,4 +73,8 @@ wait_for "ＫＯＢ を終了します"
 sleep 0.3
 keys 2
 wait_for "[exit 0]"
+# The exact kHz reach the ADIF export.
+adi="$STATION/rig.adi"
+( cd "$STATION" && KOB_DIR="$STATION" "$KOB" --export adif -o "$adi" ) >/dev/null || fail "kob --export adif failed"
+grep -q "<FREQ:[0-9]*>21.025" "$adi" || fail "the ADIF export lacks FREQ 21.025: $(grep -o '<FREQ:[^<]*' "$adi")"
 echo ok
