@@ -5,6 +5,7 @@
 #include "entry/logarea.h"
 #include "entry/loop.h"
 #include "entry/pages.h"
+#include "entry/netrun.h"
 #include "entry/rigrun.h"
 #include "frame/dialog.h"
 #include "logstore/dupecheck.h"
@@ -75,6 +76,7 @@ void commit(kobctx& k, bool shift, bool ctrl) {
   // Written, flushed and synced before anything of the page is given up.
   if (logstatus s = logappend(k.log, c, r); !s.ok()) fatal(k.way, s.error);
   rig_note_commit(k, k.log.logcount, r);
+  net_note(k, k.log.logcount);
   logarea_add(k, k.log.logcount, logrec_toline(r, c.mln));
   fresh_page(k);
 }

@@ -6,6 +6,7 @@
 
 #include "entry/fields.h"
 #include "entry/logarea.h"
+#include "entry/netrun.h"
 #include "entry/loop.h"
 #include "frame/dialog.h"
 #include "frame/fkeyline.h"
@@ -170,6 +171,7 @@ struct editor {
 
   void save() {
     if (logstatus st = logupdate(k.log, k.cfg, n, rec); !st.ok()) fatal(k.way, st.error);
+    net_note(k, n);
     logarea_rewrite(k, n, logrec_toline(rec, k.cfg.mln));
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entry/entrystate.h"
+#include "entry/netrun.h"
 #include "entry/rigrun.h"
 #include "cfg/cfgdata.h"
 #include "frame/framectx.h"
@@ -38,6 +39,7 @@ struct kobctx {
   outstate out;             // the output channel's settings, printer counters and device
   rigrun rig;               // the radio's link, when KOB_RIG names one
   cwstate cw;               // the CW link: terminal window, keyer or serial port, memories, log
+  netrun net;               // the other stations' link, when KOB_NET names a broker
 
   std::string progpath;  // the first command-line word
   wayout way;  // the exit message, printed after the screen is restored, and the status

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entry/logarea.h"
+#include "entry/netrun.h"
 #include "frame/dialog.h"
 #include "logstore/logfile.h"
 #include "logstore/logpack.h"
@@ -39,6 +40,7 @@ void pack(kobctx& k) {
   dialog_open(k, pack_col, row, pack_width, height, pack_title);
   win_print(k.t, "データを\x1b[42mパック\x1b[m中です。\n少々お待ち下さい。\n\n");
   k.m.disp.refresh();
+  int before = k.log.logcount;
   packresult r = logpack(k.log, k.cfg);
   switch (r.status) {
     case packresult::noopen: fatal(k.way, "ログがオープン出来ません (pack)");
@@ -58,6 +60,7 @@ void pack(kobctx& k) {
   say(k, "\x1b[33m%s\x1b[mを\n\x1b[33m%s\x1b[mにリネームしました。\n", r.work, k.cfg.hlt);
   timed_wait(k.m, 2);
   if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+  net_note_pack(k, before);
   dialog_close(k);
   tyokuzendsp(k);
   int statusrow = k.cfg.nop - 1;

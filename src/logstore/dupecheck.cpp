@@ -21,6 +21,20 @@ std::string_view part(std::string_view line, int col, int width) {
 
 bool blankfirst(std::string_view text) { return text.empty() || text[0] == ' '; }
 
+// Where the operator's name stands in a display line; another station's record shows that
+// station's name there instead, marked with "@".
+constexpr size_t show_name_at = 64;
+constexpr size_t show_name_width = 12;
+
+std::string peershow(const peerrec& p) {
+  std::string text = logshow(p.recno, p.line);
+  if (text.size() < show_name_at + show_name_width) return text;
+  std::string name = ("@" + p.station).substr(0, show_name_width);
+  name.resize(show_name_width, ' ');
+  text.replace(show_name_at, show_name_width, name);
+  return text;
+}
+
 }  // namespace
 
 unsigned char dupe_bandbyte(int cwf, std::string_view line) {
@@ -29,11 +43,8 @@ unsigned char dupe_bandbyte(int cwf, std::string_view line) {
   return static_cast<unsigned char>(code | (cw ? band_cwflag : 0));
 }
 
-logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line) {
-  if (n > ls.capacity()) return {msg_capacity};
-  if (n < 1) return {};
-  dupeentry& e = ls.dupetable[n - 1];
-  e = dupeentry{};
+dupeentry dupe_make(const cfgdata& cfg, int n, std::string_view line) {
+  dupeentry e;
   e.setcall(callpack(part(line, 0, 6)));
   e.setrecno(static_cast<uint16_t>(n));
   if (part(line, logline_col(f_csd), 1) == "C") {
@@ -44,6 +55,13 @@ logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line
     e.setband(0);
     e.setkeyflag("         ");
   }
+  return e;
+}
+
+logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line) {
+  if (n > ls.capacity()) return {msg_capacity};
+  if (n < 1) return {};
+  ls.dupetable[n - 1] = dupe_make(cfg, n, line);
   return {};
 }
 
@@ -53,8 +71,22 @@ workedlist logfind(const logstore& ls, const cfgdata& c, std::string_view line) 
   uint32_t call = callpack(part(line, 0, 6));
   unsigned char band = dupe_bandbyte(c.cwf, line);
   int limit = nolimit;
-  int shown = 0;
   bool dupeseen = false;
+  // True when the list is full.
+  auto add = [&](const dupeentry& e, workedline w) {
+    w.kind = workedkind::otherband;
+    if (e.band() == 0) {
+      w.kind = workedkind::nocontest;
+    } else if (e.band() == band) {
+      w.kind = workedkind::dupe;
+      if (!dupeseen) {
+        dupeseen = true;
+        limit = static_cast<int>(found.lines.size()) + c.hch - 1;
+      }
+    }
+    found.lines.push_back(std::move(w));
+    return static_cast<int>(found.lines.size()) > limit;
+  };
   for (int i = 0; i < ls.logcount && i < static_cast<int>(ls.dupetable.size()); ++i) {
     const dupeentry& e = ls.dupetable[i];
     if (e.call() != call) continue;
@@ -63,18 +95,12 @@ workedlist logfind(const logstore& ls, const cfgdata& c, std::string_view line) 
       found.error = rec.error;
       return found;
     }
-    workedkind kind = workedkind::otherband;
-    if (e.band() == 0) {
-      kind = workedkind::nocontest;
-    } else if (e.band() == band) {
-      kind = workedkind::dupe;
-      if (!dupeseen) {
-        dupeseen = true;
-        limit = shown + c.hch - 1;
-      }
-    }
-    found.lines.push_back({i + 1, logshow(i + 1, rec.line), kind});
-    if (++shown > limit) break;
+    if (add(e, {i + 1, logshow(i + 1, rec.line), workedkind::otherband, {}})) return found;
+  }
+  // The other stations' contacts follow the local ones; they are held in memory.
+  for (const peerrec& p : ls.peers) {
+    if (p.entry.call() != call) continue;
+    if (add(p.entry, {p.recno, peershow(p), workedkind::otherband, p.station})) return found;
   }
   return found;
 }
@@ -90,6 +116,8 @@ bool newmult_check(const logstore& ls, const cfgdata& c, const logrec& page, mul
     const dupeentry& e = ls.dupetable[i];
     if (e.key() == mk.key() && (e.band() & ~band_cwflag) == band) return false;
   }
+  for (const peerrec& p : ls.peers)
+    if (p.entry.key() == mk.key() && (p.entry.band() & ~band_cwflag) == band) return false;
   return true;
 }
 

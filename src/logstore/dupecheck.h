@@ -13,6 +13,8 @@ namespace kob {
 inline constexpr const char* msg_capacity =
     "ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 65535)";
 
+// The dupetable entry of record n's line.
+dupeentry dupe_make(const cfgdata& cfg, int n, std::string_view line);
 // Entry n - 1 from record n's line; a record number above LSZ= is a failure.
 logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line);
 
@@ -29,6 +31,7 @@ struct workedline {
   int recno;
   std::string text;  // the record's display form
   workedkind kind;
+  std::string station;  // the other station that logged it; empty for the local log
 };
 // The earlier contacts for the worked-before area, oldest first. The list stops so that the
 // first dupe stays on the top row of an area of HCH= rows; the reads up to a failure are kept.

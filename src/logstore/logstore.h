@@ -2,7 +2,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/devices.h"
@@ -67,6 +69,14 @@ struct [[nodiscard]] logstatus {
   bool ok() const { return error == nullptr; }
 };
 
+// A record of another station of the same entry, as it came over the network.
+struct peerrec {
+  std::string station;
+  int recno = 0;      // its number in that station's log
+  std::string line;   // its 200 columns
+  dupeentry entry;    // built as for a local record (recno the station's own)
+};
+
 struct logstore {
   explicit logstore(const environment& e) : env(e) {}
   logstore(const logstore&) = delete;
@@ -78,6 +88,9 @@ struct logstore {
   std::vector<dupeentry> dupetable;
   // Same capacity; the tally copies the first logcount entries here to sort and mark them.
   std::vector<dupeentry> work;
+  // The other stations' records, in the order they first came; the index finds "station/recno".
+  std::vector<peerrec> peers;
+  std::unordered_map<std::string, size_t> peerindex;
 
   int capacity() const { return dupetable.empty() ? 0 : static_cast<int>(dupetable.size()) - 1; }
 };

@@ -1,0 +1,128 @@
+// The network link started, served from the idle service and fed by the commits.
+#include "entry/netrun.h"
+
+#include <fcntl.h>
+
+#include <cstdio>
+
+#include "entry/kobctx.h"
+#include "entry/fields.h"
+#include "entry/pages.h"
+#include "entry/worked.h"
+#include "logstore/logfile.h"
+#include "logstore/logline.h"
+#include "logstore/peers.h"
+#include "platform/dospath.h"
+#include "platform/fileio.h"
+#include "term/conout.h"
+#include "term/sjtext.h"
+
+namespace kob {
+namespace {
+
+constexpr int title_col = 65;
+constexpr int title_width = 15;
+constexpr uint8_t attr_red = 0x41;
+constexpr size_t sidefile_max = 256u << 20;
+
+void side_append(const std::string& path, const netline& r) {
+  filefd f = file_open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (f.ok()) write_all(f.get(), net_fileline(r));
+}
+
+// Another station's record into the table, and into the side file when it changed anything.
+void take(kobctx& k, const netline& r) {
+  peerput did = peer_put(k.log, k.cfg, r.station, r.recno, r.line);
+  if (did == peerput::same || did == peerput::none) return;
+  side_append(k.net.sidepath, r);
+  k.net.arrived = true;
+}
+
+std::string logpath(const kobctx& k) { return dos_resolve(k.m.env, k.cfg.hlt); }
+
+}  // namespace
+
+std::string net_sidefile(const std::string& path, const char* ext) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.rfind('.');
+  std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                         ? path.substr(0, dot)
+                         : path;
+  return stem + ext;
+}
+
+std::string net_titletext(const netstatus& st, int stations) {
+  char buf[48];
+  int len = std::snprintf(buf, sizeof buf, "NET%s %d局", st.up ? "接続" : "切断", stations);
+  // Records still waiting for the broker.
+  if (st.pending > 0) std::snprintf(buf + len, sizeof buf - len, "+%d", st.pending);
+  return buf;
+}
+
+void net_start(kobctx& k) {
+  netsetup setup = netsettings_from(k.m.env);
+  if (!setup.settings && setup.error.empty()) return;
+  std::string addr = k.m.env.get("KOB_NET").value_or("");
+  conprintf(k.m, "KOB_NET=\e[36m%s\e[m ネットワーク。", addr.c_str());
+  if (!setup.settings) {
+    conprintf(k.m, "\n    %s ネットワークを使いません。\n", setup.error.c_str());
+    return;
+  }
+  const netsettings& s = *setup.settings;
+  std::string log = logpath(k);
+  k.net.sidepath = net_sidefile(log, ".NET");
+  k.net.spool = std::make_unique<netspool>(net_sidefile(log, ".SPL"));
+  if (!k.net.spool->load())
+    conprintf(k.m, "\n    %s が読めません。", k.net.spool->path().c_str());
+  else if (k.net.spool->bad() > 0)
+    conprintf(k.m, "\n    %s の壊れた行 %d を飛ばします。", k.net.spool->path().c_str(), k.net.spool->bad());
+  if (std::optional<std::string> side = file_read(k.net.sidepath, sidefile_max)) {
+    netfile f = net_fileparse(*side);
+    for (const netline& r : f.lines)
+      if (r.station != s.station) peer_put(k.log, k.cfg, r.station, r.recno, r.line);
+    if (f.bad > 0) conprintf(k.m, "\n    %s の壊れた行 %d を飛ばします。", k.net.sidepath.c_str(), f.bad);
+  }
+  conprintf(k.m, " 局名 \e[36m%s\e[m (\e[33m%d\e[m局 \e[33m%d\e[m件)\n", s.station.c_str(),
+            peer_stations(k.log), static_cast<int>(k.log.peers.size()));
+  k.net.link = std::make_unique<netlink>(s, *k.net.spool, [&k](const netline& r) { take(k, r); });
+  k.net.link->service(k.m.clk.monotonic_ms());
+}
+
+void net_idle(kobctx& k) {
+  if (!k.net.link) return;
+  k.net.link->service(k.m.clk.monotonic_ms());
+  netstatus st = k.net.link->status();
+  int stations = peer_stations(k.log);
+  if (st.changes != k.net.seen || stations != k.net.stations) {
+    k.net.seen = st.changes;
+    k.net.stations = stations;
+    putstr_at(k.m, title_col, k.cfg.ttp - 1, padcopy(net_titletext(st, stations), title_width),
+              st.up ? attr_cyan : attr_red);
+  }
+  if (!k.net.arrived) return;
+  k.net.arrived = false;
+  int page = k.entry.page;
+  if (page < 0 || page >= entry_pages) return;
+  logrec& r = k.pages[page];
+  if (field_blank(r.get(f_call))) return;
+  worked_show(k, logrec_toline(r, k.cfg.mln));
+  newmult_show(k, r, multform::call);
+}
+
+void net_note(kobctx& k, int n) {
+  if (!k.net.link) return;
+  logtext rec = lognget(k.log, k.cfg, n);
+  if (!rec.ok() || rec.line.size() < static_cast<size_t>(net_line_cols)) return;
+  netline r{k.net.link->settings().station, n, rec.line.substr(0, net_line_cols)};
+  // A spool file that cannot be written still leaves the record in memory, sent while this runs.
+  (void)k.net.link->send(r);
+}
+
+void net_note_pack(kobctx& k, int oldcount) {
+  if (!k.net.link) return;
+  for (int n = 1; n <= k.log.logcount; ++n) net_note(k, n);
+  for (int n = k.log.logcount + 1; n <= oldcount; ++n)
+    k.net.link->send({k.net.link->settings().station, n, {}});
+}
+
+}  // namespace kob

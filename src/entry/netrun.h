@@ -1,0 +1,42 @@
+// The network of a multi-operator station for the entry loop: started from the KOB_NET settings,
+// each commit and correction sent, the other stations' records taken into the checks.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "net/netlink.h"
+#include "net/spool.h"
+
+namespace kob {
+
+struct kobctx;
+
+struct netrun {
+  std::unique_ptr<netspool> spool;
+  std::unique_ptr<netlink> link;  // none without KOB_NET
+  std::string sidepath;           // the other stations' records, beside the log
+  uint32_t seen = ~0u;            // the link status last shown
+  int stations = -1;              // the number of stations last shown
+  bool arrived = false;           // records came since the page's checks were last drawn
+};
+
+// KOB_NET and its companions start the link with their loading line; the spool of an earlier run
+// and the side file are read back. Settings that do not make a link give their message and the
+// logger goes on alone.
+void net_start(kobctx& k);
+// From the idle service: the socket read and written, the title row's link state, and the
+// worked-before area and multiplier mark drawn again when another station's record came.
+void net_idle(kobctx& k);
+// Record n was written (a commit or a correction): it goes to the other stations.
+void net_note(kobctx& k, int n);
+// The log was packed from oldcount records: every record goes again under its new number, and
+// the numbers past the new end are taken back.
+void net_note_pack(kobctx& k, int oldcount);
+
+// The status text of the title row.
+std::string net_titletext(const netstatus& st, int stations);
+// The file beside the log with the log's extension replaced by ext (".SPL", ".NET").
+std::string net_sidefile(const std::string& logpath, const char* ext);
+
+}  // namespace kob

@@ -1,0 +1,93 @@
+// The link of a multi-operator station to its MQTT broker: this logger's records out, the other
+// stations' records in. It runs on the caller's thread, one service() per pass of the key wait
+// (its socket is the one to watch), so nothing of it ever holds a key.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "net/netline.h"
+#include "net/spool.h"
+#include "platform/devices.h"
+
+struct mosquitto;
+struct mosquitto_message;
+
+namespace kob {
+
+// Where the broker is and who this logger is, from the environment: KOB_NET (host:port or host),
+// KOB_STATION, KOB_CONTEST; the login KOB_NET_USER with its password read from the file
+// KOB_NET_PASSFILE; KOB_NET_CAFILE turns TLS on with that CA, the broker's name checked.
+struct netsettings {
+  std::string host;
+  int port = 0;
+  std::string station;
+  std::string contest;
+  std::string user;
+  std::string password;  // never shown nor written anywhere
+  std::string cafile;
+};
+// The settings, or the message saying what is wrong with them; nullopt without KOB_NET (no network).
+struct netsetup {
+  std::optional<netsettings> settings;
+  std::string error;  // set when KOB_NET is given but the rest does not make a link
+};
+netsetup netsettings_from(const environment& env);
+
+struct netstatus {
+  bool up = false;
+  int pending = 0;   // records in the spool
+  uint32_t changes = 0;
+};
+
+class netlink {
+ public:
+  struct timing {
+    int retry_ms = 2000;   // between two tries to reach the broker
+    int keepalive_s = 30;
+  };
+  using receiver = std::function<void(const netline&)>;
+  netlink(netsettings s, netspool& spool, receiver got, timing t);
+  netlink(netsettings s, netspool& spool, receiver got) : netlink(std::move(s), spool, std::move(got), timing{}) {}
+  netlink(const netlink&) = delete;
+  netlink& operator=(const netlink&) = delete;
+  ~netlink();
+
+  // A record of this logger (its line already synced in the log): into the spool, then out.
+  // False when the spool file did not take it; it is sent all the same.
+  bool send(const netline& r);
+  // Reads and writes what the socket is ready for, keeps the connection alive and tries again
+  // when the broker was away; now_ms from a monotonic clock.
+  void service(uint64_t now_ms);
+  // The socket for the key wait's poll (-1 while there is none), and whether it waits to write.
+  int fd() const;
+  bool want_write() const;
+  // When service() must run again at the latest, without any socket activity.
+  uint64_t due_ms() const;
+  netstatus status() const;
+  const netsettings& settings() const { return s_; }
+
+ private:
+  static void on_connect(mosquitto*, void* self, int rc);
+  static void on_disconnect(mosquitto*, void* self, int rc);
+  static void on_publish(mosquitto*, void* self, int mid);
+  static void on_message(mosquitto*, void* self, const mosquitto_message* msg);
+  void publish_waiting();
+  void publish(netspool::entry& e);
+  void set_up(bool up);
+
+  netsettings s_;
+  netspool& spool_;
+  receiver got_;
+  timing t_;
+  std::string prefix_;
+  mosquitto* m_ = nullptr;
+  bool up_ = false;
+  bool connecting_ = false;
+  uint64_t retry_at_ = 0;
+  uint64_t last_ = 0;
+  uint32_t changes_ = 0;
+};
+
+}  // namespace kob

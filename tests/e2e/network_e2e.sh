@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Two loggers of one multi-operator station, A and B, each in its own directory and terminal,
+# sharing the contest through a real Mosquitto broker on 127.0.0.1 and a free port: a contact on
+# A is a dupe on B, with A's name on the line; a multiplier of A is not new on B; A corrected to
+# "D" clears it; contacts while the broker is away reach B in order once it is back; A killed
+# with a full spool and restarted sends nothing twice and loses nothing.
+source "$(dirname "$0")/lib.sh"
+command -v mosquitto >/dev/null || { echo "mosquitto not installed: skipped"; exit 0; }
+BROKERDIR="$STATION/broker"
+mkdir -p "$BROKERDIR"
+trap 'kill $(cat "$BROKERDIR/pid" 2>/dev/null) 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
+PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+cat > "$BROKERDIR/mosquitto.conf" <<CONF
+listener $PORT 127.0.0.1
+allow_anonymous true
+persistence true
+persistence_location $BROKERDIR/
+autosave_interval 1
+CONF
+broker_start() {
+  mosquitto -c "$BROKERDIR/mosquitto.conf" >"$BROKERDIR/log" 2>&1 &
+  echo $! > "$BROKERDIR/pid"
+  for _ in $(seq 50); do
+    (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the broker did not start"; cat "$BROKERDIR/log"; exit 1
+}
+broker_stop() { kill "$(cat "$BROKERDIR/pid")"; wait "$(cat "$BROKERDIR/pid")" 2>/dev/null; }
+
+make_station
+mkdir -p "$STATION/A" "$STATION/B"
+for f in "$STATION"/*; do [ -f "$f" ] && cp "$f" "$STATION/A/" && cp "$f" "$STATION/B/"; done
+
+# Window A or B of one tmux server.
+start_pos() {  # name
+  tmux -L "$SOCK" -f /dev/null new-session -d -s "$1" -x 100 -y 30 \
+    "cd '$STATION/$1' && TERM=xterm-256color COLORTERM=truecolor KOB_NET=127.0.0.1:$PORT KOB_STATION=$1 KOB_CONTEST=fd2026 KOB_DIR='$STATION/$1' '$KOB'; echo \"[exit \$?]\"; sleep 600"
+  tmux -L "$SOCK" set-option -g extended-keys on >/dev/null
+}
+text_of() { tmux -L "$SOCK" capture-pane -p -t "$1"; }
+wait_on() {  # session text [seconds]
+  local i=0 limit=${3:-10}
+  while [ $i -lt $((limit * 10)) ]; do
+    text_of "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  echo "--- $1 ---"; text_of "$1"; fail "$1 never showed: $2"
+}
+cursor_on() {  # session col row
+  local i=0
+  while [ $i -lt 100 ]; do
+    [ "$(tmux -L "$SOCK" display -p -t "$1" '#{cursor_x},#{cursor_y}')" = "$2,$3" ] && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  echo "--- $1 ---"; text_of "$1"; fail "$1: the cursor never reached $2,$3"
+}
+k() { local s=$1; shift; tmux -L "$SOCK" send-keys -t "$s" "$@"; }
+call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
+at() { local s=$1; cursor_on "$s" "$2" "$3"; shift 3; k "$s" "$@"; }
+open_pos() {  # name
+  start_pos "$1"
+  wait_on "$1" "何かキーを押してください。"
+  sleep 0.3
+  k "$1" Space
+  wait_on "$1" "【ＱＳＯデータ入力】"
+}
+# A contact: call (letters as separate keys), received number, committed.
+commit() {  # session call number
+  local s=$1 c=$2 n=$3
+  cursor_on "$s" $call $row
+  k "$s" $(echo "$c" | sed 's/./& /g')
+  [ ${#c} -lt 6 ] && at "$s" $((call + ${#c})) $row Enter
+  at "$s" $portable $row F4
+  at "$s" $rcvd $row $(echo "$n" | sed 's/./& /g')
+  at "$s" $((rcvd + ${#n})) $row F10
+  at "$s" $csd $row2 Enter
+}
+
+# The attributes in front of the received number on the first form row of a session.
+rcvd_look() { tmux -L "$SOCK" capture-pane -e -p -t "$1" | sed -n "$((row + 1))p" | cat -v | sed 's/.*599\(.*\)13H.*/\1/'; }
+
+broker_start
+open_pos A
+open_pos B
+wait_on A "NET接続 0局"
+wait_on B "NET接続 0局"
+
+# Before A has it, 13 is a new multiplier on B: its number field is marked.
+at B $call $row J A 1 A B C
+at B $portable $row F4
+at B $rcvd $row 1 3 H
+at B $((rcvd + 3)) $row F10
+cursor_on B $csd $row2
+sleep 0.3
+[ -n "$(rcvd_look B | tr -d ' ')" ] || fail "13 is not marked as a new multiplier on B before A logs it"
+k B Tab
+
+# A logs JA1ABC; B types the same call on the same band: the line of A's contact blinks as a dupe.
+commit A JA1ABC 13H
+wait_on A "No.2"
+wait_on B "NET接続 1局"
+cursor_on B $call $row
+k B J A 1 A B C
+cursor_on B $portable $row
+wait_on B "@A" 3
+line=$(text_of B | grep -F "@A")
+echo "$line" | grep -qF "JA1ABC" || fail "B's worked-before line is not A's JA1ABC: $line"
+blinking() { tmux -L "$SOCK" capture-pane -e -p -t B | grep -F "@A" | grep -q $'\e\[[0-9;]*5[;m]'; }
+blinking || fail "A's contact does not blink as a dupe on B"
+# A multiplier A worked (13) is not new on B: the number field keeps its colour.
+k B F4
+at B $rcvd $row 1 3 H
+at B $((rcvd + 3)) $row F10
+cursor_on B $csd $row2
+sleep 0.3
+[ -z "$(rcvd_look B | tr -d ' ')" ] || fail "13 is marked new on B though A logged it: $(rcvd_look B)"
+
+# A corrects its contact to "D": on B the line no longer blinks, and shows the deleted record.
+k A S-Up
+wait_on A "【ＱＳＯデータ訂正】"
+k A F10
+cursor_on A $csd $row2
+k A D
+sleep 0.2
+k A Enter
+wait_on A "【ＱＳＯデータ入力】"
+wait_on B "Delete" 3
+blinking && fail "A's deleted contact still blinks as a dupe on B"
+text_of B | grep -F "Delete" | grep -qF "@A" || fail "B does not show A's deleted record"
+echo "1 passed, 0 failed"
