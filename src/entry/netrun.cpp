@@ -86,11 +86,22 @@ void net_start(kobctx& k) {
             peer_stations(k.log), static_cast<int>(k.log.peers.size()));
   k.net.link = std::make_unique<netlink>(s, *k.net.spool, [&k](const netline& r) { take(k, r); });
   k.net.link->service(k.m.clk.monotonic_ms());
+  // The key waits sleep until the socket has something or the link has work due (a try to
+  // reach the broker again, the keep-alive), or at once while what is sent waits to be written.
+  k.net.due = wakeup_source(k.m.wake, k.m.wake.add_due([&k] {
+    return k.net.link->want_write() ? 0 : k.net.link->due_ms();
+  }));
+  k.frame.on_idle.push_back([&k] { net_idle(k); });
 }
 
 void net_idle(kobctx& k) {
   if (!k.net.link) return;
   k.net.link->service(k.m.clk.monotonic_ms());
+  if (int fd = k.net.link->fd(); fd != k.net.wakefd) {
+    k.net.sock.reset();
+    if (fd >= 0) k.net.sock = wakeup_source(k.m.wake, k.m.wake.add_fd(fd));
+    k.net.wakefd = fd;
+  }
   netstatus st = k.net.link->status();
   int stations = peer_stations(k.log);
   if (st.changes != k.net.seen || stations != k.net.stations) {

@@ -7,6 +7,7 @@
 
 #include "net/netlink.h"
 #include "net/spool.h"
+#include "platform/wakeups.h"
 
 namespace kob {
 
@@ -19,6 +20,11 @@ struct netrun {
   uint32_t seen = ~0u;            // the link status last shown
   int stations = -1;              // the number of stations last shown
   bool arrived = false;           // records came since the page's checks were last drawn
+  // The link's socket (a new one at each connect) and its next due time in the key waits' poll;
+  // gone before the link.
+  int wakefd = -1;
+  wakeup_source sock;
+  wakeup_source due;
 };
 
 // KOB_NET and its companions start the link with their loading line; the spool of an earlier run

@@ -99,7 +99,6 @@ void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps) {
   lookup_install(k);
   rig_start(k);
   net_start(k);
-  k.frame.on_idle.push_back([&k] { net_idle(k); });
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
     if (!probe) fatal(k.way, "\x1b[35mメモリが足りません。\n\x1b[m");
