@@ -156,7 +156,12 @@ void entry_screens(kobctx& k) {
   k.entrycalls.correction = [&k, corr] { corr_select(k, *corr); };
   k.entrycalls.simple_correction = [&k, corr] { corr_quick(k, *corr); };
   k.entrycalls.pack = [&k] { pack(k); };
-  k.entrycalls.defaults_screen = [&k] { defaults_screen(k); };
+  k.entrycalls.defaults_screen = [&k] {
+    defaults_screen(k);
+    // The memories may have new labels: the CW input mode's key line is built from them.
+    cwlink l = cw_parts(k);
+    cw_keylabels(l);
+  };
   auto memo = std::make_shared<memostate>();
   k.entrycalls.memo_form = [&k, memo] { return memo_form(k, *memo); };
 }

@@ -90,6 +90,14 @@ TEST(entry_defaults, with_cw_the_timer_interval_and_memories_are_set) {
   }
 }
 
+TEST(entry_defaults, new_memory_labels_reach_the_cw_key_line) {
+  entryworld w;
+  w.configure("RSX=0\r\nUZP=22\r\nR01=CQ|CQ TEST\r\n");
+  w.steps = {{f11}, {downs(10) + "QRL|QRL?" + keys::fn(1)}};
+  w.run();
+  EXPECT_EQ(w.k.cw.keylabels.substr(0, 7), "1   QRL") << w.k.cw.keylabels;
+}
+
 TEST(entry_defaults, without_cw_the_form_ends_after_the_timer) {
   entryworld w;
   w.configure();
