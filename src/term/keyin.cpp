@@ -8,17 +8,6 @@
 namespace kob {
 namespace {
 
-// How long a key wait may sleep: until the next calendar second when a hook is installed (the
-// clock line and the alarm run in it), a frame the display holds back, or whatever else the
-// program's parts have due. A key, a modifier key, a mouse report or a wakeup descriptor
-// ends it at once.
-int sleep_ms(term& t, bool hooked) {
-  clock& clk = t.m.clk;
-  uint64_t due = t.m.disp.due();
-  if (hooked) due = std::min(due, clk.next_second_ms());
-  return t.m.wake.wait_ms(clk.monotonic_ms(), due);
-}
-
 // The one key wait of getkey and editkey: the hook, the screen presented, one sleep.
 int keywait(term& t, bool edit) {
   if (edit) t.hooks.abort = 0;
@@ -34,12 +23,19 @@ int keywait(term& t, bool edit) {
       t.hooks.idle();
     }
     t.m.disp.refresh();
-    int k = t.m.kbd.poll(sleep_ms(t, hooked));
+    int k = t.m.kbd.poll(key_sleep_ms(t, hooked));
     if (k >= 0) return k;
   }
 }
 
 }  // namespace
+
+int key_sleep_ms(term& t, bool hooked) {
+  clock& clk = t.m.clk;
+  uint64_t due = t.m.disp.due();
+  if (hooked) due = std::min(due, clk.next_second_ms());
+  return t.m.wake.wait_ms(clk.monotonic_ms(), due);
+}
 
 int getkey(term& t) { return keywait(t, false); }
 

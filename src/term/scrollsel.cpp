@@ -14,8 +14,6 @@
 namespace kob {
 namespace {
 
-constexpr int poll_ms = 5;  // an empty poll waits this long, so the list never spins
-
 struct listrun {
   term& t;
   const scrollitemfn& item;
@@ -91,19 +89,21 @@ int readkey(listrun& run) {
   for (;;) {
     int k = run.pending;
     run.pending = -1;
+    if (k < 0) k = t.m.kbd.poll(0);
     if (k < 0) {
+      // The wait hook before the sleep, so what it shows of the current item comes at once.
+      if (run.wait) {
+        int w = run.wait();
+        if (w != 0) return (w & 0xFF00) ? fskey(w) : w;
+      }
       t.m.disp.refresh();
-      k = t.m.kbd.poll(poll_ms);
+      k = t.m.kbd.poll(key_sleep_ms(t, static_cast<bool>(run.wait)));
     }
     if (k == key::fs) {
       int letter = t.m.kbd.poll(0);
       return fskey(letter < 0 ? 0 : letter);
     }
     if (k >= 0) return k;
-    if (run.wait) {
-      int w = run.wait();
-      if (w != 0) return (w & 0xFF00) ? fskey(w) : w;
-    }
     mousestate s = t.m.mse.state();
     if (s.left) {
       int x = (run.left + run.right + 1) * 4, y = run.mid * 16 + 8;

@@ -280,6 +280,41 @@ TEST(scrollsel, the_wait_hook_answers_while_no_key_is_waiting) {
   EXPECT_EQ(scroll_key(r), 0x1C5A);
 }
 
+// The list sleeps until a key comes, or with a wait hook until the next second; the hook runs
+// before each sleep, so what it shows of an item moved to comes with the move.
+TEST(scrollsel, the_list_sleeps_until_a_key_or_the_next_second) {
+  struct row {
+    const char* name;
+    bool hooked;
+    std::vector<int> waits;
+  };
+  const row rows[] = {
+      {"without a wait hook: until each key", false, {-1, -1}},
+      {"with one: to each second", true, {1000, 1000, 1000, 500, 1000, 1000, 1000}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    termfixture f;
+    win_open(f.t, 0, 0, 20, 8, 10, "LIST");
+    scrollsel_reset(f.t);
+    f.tm.keys.push_at(2500, k(key::down));
+    f.tm.keys.push_at(5700, k(key::ret));
+    std::vector<int> seen;  // the current item at each run of the hook after the move
+    scrollwaitfn hook;
+    if (r.hooked)
+      hook = [&] {
+        if (f.tm.clk.monotonic_ms() >= 2500) seen.push_back(f.t.scroll.current);
+        return 0;
+      };
+    EXPECT_EQ(scrollsel(f.t, item_text, 9, 1, 50, hook), 10);
+    if (r.hooked) {
+      ASSERT_FALSE(seen.empty());
+      EXPECT_EQ(seen.front(), 10) << "the first run after the move sees the new item";
+    }
+    EXPECT_EQ(f.tm.keys.waits, r.waits);
+  }
+}
+
 TEST(scrollsel, the_mouse_drags_the_list_and_a_release_on_the_middle_row_picks) {
   struct row {
     const char* name;
