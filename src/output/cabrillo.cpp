@@ -43,7 +43,8 @@ std::string cabrillo_freq(const exportqso& q) {
 }
 
 constexpr std::string_view email_keys[cfg_emailitems] = {"Eop=", "Ead=", "Ete=", "Esm=", "Eem=", "Ecl=",
-                                                           "Epm=", "Etk=", "Eml=", "Etn=", "Eto=", "Ecy="};
+                                                           "Epm=", "Etk=", "Eml=", "Etn=", "Eto=", "Ecy=",
+                                                           "Ecc=", "Epl=", "Efd=", "Eco="};
 
 // An electronic-log item the operator has set: neither empty nor the placeholder it starts with.
 std::string given(const cfgdata& c, emailitem e) {

@@ -26,7 +26,7 @@ void jarlr2_write(logrun& run) {
   auto item = [&c](emailitem e) { return std::string_view(c.email[e]); };
   put(run, "<SUMMARYSHEET VERSION=R2.0>\n");
   tagged(run, "CONTESTNAME", c.cst + "コンテスト");
-  tagged(run, "CATEGORYCODE", "参加部門種目コード");
+  tagged(run, "CATEGORYCODE", item(e_cc));
   tagged(run, "CALLSIGN", email_call(c.cal));
   tagged(run, "OPCALLSIGN", item(e_op));
   char buf[96];
@@ -46,10 +46,10 @@ void jarlr2_write(logrun& run) {
   tagged(run, "TEL", item(e_te));
   tagged(run, "EMAIL", item(e_em));
   tagged(run, "POWER", item(e_pm));
-  tagged(run, "FDCOEFF", "");
-  tagged(run, "OPPLACE", "運用地");
+  tagged(run, "FDCOEFF", item(e_fd));
+  tagged(run, "OPPLACE", item(e_pl));
   tagged(run, "POWERSUPPLY", item(e_tk));
-  tagged(run, "COMMENTS", "");
+  tagged(run, "COMMENTS", item(e_co));
   tagged(run, "MULTIOPLIST", item(e_ml));
   tagged(run, "REGCLUBNUMBER", item(e_tn));
   tagged(run, "OATH", oath);

@@ -320,3 +320,27 @@ TEST_F(cabrillo, the_header_takes_the_items_set_and_the_score_of_the_electronic_
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+struct jarlr2 : ::testing::Test, testing::outworld {};
+
+TEST_F(jarlr2, the_new_items_of_kobemail_cfg_fill_their_tags) {
+  add_small_log();
+  std::ofstream(out + "KOBEMAIL.CFG", std::ios::binary)
+      << "Ecc=XMA\r\nEpl=東京都港区\r\nEfd=1.5\r\nEco=楽しかった\r\nEop=JH1OPA\r\n";
+  logrec defaults;
+  ASSERT_EQ(cfg_read(k.cfg, k.m, out + "KOBEMAIL.CFG", defaults), 0);
+  ASSERT_EQ(f19({"9"}), "");
+  std::string s = file("L.R2");
+  for (const char* tag : {"<CATEGORYCODE>XMA</CATEGORYCODE>\r\n", "<OPPLACE>東京都港区</OPPLACE>\r\n",
+                          "<FDCOEFF>1.5</FDCOEFF>\r\n", "<COMMENTS>楽しかった</COMMENTS>\r\n",
+                          "<OPCALLSIGN>JH1OPA</OPCALLSIGN>\r\n"}) {
+    SCOPED_TRACE(testing::show(tag));
+    EXPECT_NE(s.find(tag), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kob
