@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# F19's choices after its five, typed as a terminal sends them: two contacts, then choice 6 (ADIF)
+# and choice 8 (the HAMLOG CSV, remarks 2 left blank); the files stand beside the log.
+source "$(dirname "$0")/lib.sh"
+make_station
+start_kob
+wait_for "何かキーを押してください。"
+sleep 0.3
+keys Space
+wait_for "【ＱＳＯデータ入力】"
+
+call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
+at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }
+n=1
+for c in "JA1ABC 13H" "JH2XYZ 25M"; do
+  set -- $c
+  at $call $row $(echo "$1" | sed 's/./& /g')
+  at $portable $row F4
+  at $rcvd $row $(echo "$2" | sed 's/./& /g')
+  at $((rcvd + 3)) $row F10
+  at $csd $row2 Enter
+  n=$((n + 1))
+  wait_for "No.$n"
+done
+
+at $call $row S-F9
+wait_for "ログ出力形式を選択して下さい"
+wait_for "JARL R2.0"
+keys 6
+for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.ADI" ] && break; sleep 0.1; done
+grep -q "<CALL:6>JA1ABC" "$STATION/KOB_LOG.ADI" || fail "no ADIF record of JA1ABC"
+grep -q "<CALL:6>JH2XYZ" "$STATION/KOB_LOG.ADI" || fail "no ADIF record of JH2XYZ"
+
+at $call $row S-F9
+wait_for "ログ出力形式を選択して下さい"
+keys 8
+wait_for "ハムログのCSV"
+keys 2
+for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.CSV" ] && break; sleep 0.1; done
+[ "$(grep -c $'\r$' "$STATION/KOB_LOG.CSV")" -eq 2 ] || fail "the CSV has not two lines"
+grep -q '^"JA1ABC",.*,"","0"'$'\r''$' "$STATION/KOB_LOG.CSV" || fail "remarks 2 not blank: $(cat "$STATION/KOB_LOG.CSV")"
+wait_cursor $call $row
+echo "export screen e2e ok"
