@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "entry/kobctx.h"
+#include "output/exportqso.h"
 #include "platform/dospath.h"
 #include "platform/fileio.h"
 #include "rig/rigmap.h"
@@ -13,15 +14,6 @@
 #include "term/conout.h"
 
 namespace kob {
-
-std::string rig_sidefile(const std::string& logpath) {
-  size_t slash = logpath.find_last_of('/');
-  size_t dot = logpath.rfind('.');
-  std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                         ? logpath.substr(0, dot)
-                         : logpath;
-  return stem + ".KHZ";
-}
 
 void rig_start(kobctx& k) {
   auto setting = k.m.env.get("KOB_RIG");
@@ -54,7 +46,7 @@ void rig_note_commit(kobctx& k, int n, const logrec& r) {
   rigstatus st = k.rig.link->status();
   // Only a band the radio gave: a typed band says the contact was not on the radio's frequency.
   if (!st.up || rigband_text(st.hz) != r.get(f_freq).substr(0, 4)) return;
-  std::string path = rig_sidefile(dos_resolve(k.m.env, k.cfg.hlt));
+  std::string path = khz_sidefile(dos_resolve(k.m.env, k.cfg.hlt));
   char line[96];
   std::snprintf(line, sizeof line, "%d %-6.6s %.2s%.2s%.2s %.2s%.2s %.3f\r\n", n,
                 std::string(r.get(f_call)).c_str(), std::string(r.get(f_year)).c_str(),

@@ -27,7 +27,4 @@ void rig_idle(kobctx& k);
 // (the log's frequency field holds the band only), for the exports that want kHz.
 void rig_note_commit(kobctx& k, int n, const logrec& r);
 
-// The side file of the log: its name with the extension replaced by ".KHZ".
-std::string rig_sidefile(const std::string& logpath);
-
 }  // namespace kob
