@@ -261,3 +261,158 @@ TEST(correction_logarea, a_saved_record_rewrites_its_own_row_only_when_the_area_
 
 }  // namespace
 }  // namespace kob
+
+// The correction screens fed the bytes terminals send, through the key decoder.
+namespace kob {
+namespace {
+
+using namespace testing;
+
+std::string times(const std::string& bytes, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += bytes;
+  return s;
+}
+
+TEST(correction_terminal, the_list_moves_chooses_and_the_editor_saves_with_a_terminals_keys) {
+  struct row {
+    const char* name;
+    std::string open;                // F15
+    std::vector<std::string> moves;  // in the list, from record 10
+    int n;                           // the record chosen
+    std::string f10, ret, leave;     // in the editor, then at the list
+  } rows[] = {
+      {"xterm F15, ↑ five times", "\e[28~", {times("\e[A", 5)}, 5, "\e[21~", "\r", "\e"},
+      {"SHIFT+F5, application cursor keys", "\e[15;2~", {"\eOA", "\eOA", "\eOA"}, 7, "\e[21~", "\r", "\e"},
+      {"Linux console: HOME, ↓ twice", "\e[28~", {"\e[1~", "\e[B", "\e[B"}, 3, "\e[21~", "\r", "\e"},
+      {"ROLL DOWN pages back and ROLL UP forth", "\e[28~", {"\e[5~", "\e[6~", "\e[A"}, 9, "\e[21~", "\r", "\e"},
+      {"xterm HOME as CSI H, then ↓", "\e[28~", {"\e[H", "\e[B"}, 2, "\e[21~", "\r", "\e"},
+      {"kitty: RETURN and ESC as CSI u", "\e[15;2~", {"\e[A"}, 9, "\e[21~", "\e[13u", "\e[27u"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    const std::string before = tenlog();
+    w.configure("", before);
+    tyokuzendsp(w.k);
+    std::string chosen, number, listed;
+    w.steps.push_back(typed(rw.open));
+    for (const std::string& m : rw.moves) w.steps.push_back(typed(m));
+    // The list redraws once the last key is read; the look comes at the wait after.
+    w.steps.push_back(typed(""));
+    w.steps.push_back(typed(""));
+    w.steps.push_back(typed(rw.ret, [&] {
+      listed = w.tm.rows(0, 24);
+      chosen = w.shown(f_call);
+      number = w.tm.row(w.k.cfg.nop - 1).substr(2, 8);
+    }));
+    w.steps.push_back(typed(rw.f10));
+    w.steps.push_back(typed("D"));
+    w.steps.push_back(typed(rw.ret));
+    w.steps.push_back(typed(rw.leave));
+    w.run();
+    EXPECT_NE(listed.find(utf(u8"訂正局選択")), std::string::npos);
+    EXPECT_EQ(chosen, call_of(rw.n));
+    EXPECT_EQ(number, "No." + std::to_string(rw.n) + std::string(rw.n < 10 ? 4 : 3, ' '));
+    std::string after = w.logfile();
+    ASSERT_EQ(after.size(), before.size());
+    for (int n = 1; n <= 10; ++n) {
+      SCOPED_TRACE(n);
+      std::string want = before.substr(static_cast<size_t>(n - 1) * 202, 202);
+      if (n == rw.n) want[146] = 'D';
+      EXPECT_EQ(after.substr(static_cast<size_t>(n - 1) * 202, 202), want);
+    }
+    EXPECT_EQ(win_count(w.k.t), 0);
+    EXPECT_NE(w.tm.row(w.k.cfg.nop - 1).find(utf(u8"【ＱＳＯデータ入力】")), std::string::npos);
+  }
+}
+
+TEST(correction_terminal, shift_arrows_step_the_simple_correction_and_the_change_is_saved) {
+  struct row {
+    const char* name;
+    std::string open;                // SHIFT+↑ at the entry form
+    std::vector<std::string> steps;  // SHIFT+↑ and SHIFT+↓ in the editor
+    int n;                           // the record edited
+  } rows[] = {
+      {"xterm: SHIFT+↑ opens record 10", "\e[1;2A", {}, 10},
+      {"xterm: two back, one on", "\e[1;2A", {"\e[1;2A", "\e[1;2A", "\e[1;2B"}, 9},
+      {"SHIFT+↓ on the last record stays", "\e[1;2A", {"\e[1;2B"}, 10},
+      {"kitty with press events", "\e[1;2:1A", {"\e[1;2:1A", "\e[1;2:3A"}, 9},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    const std::string before = tenlog();
+    w.configure("", before);
+    tyokuzendsp(w.k);
+    std::string seen;
+    w.steps.push_back(typed(rw.open));
+    for (const std::string& s : rw.steps) w.steps.push_back(typed(s));
+    w.steps.push_back(typed(""));
+    w.steps.push_back(typed("JQ1QQQ", [&] { seen = w.shown(f_call); }));
+    w.steps.push_back(typed("\e[21~"));
+    w.steps.push_back(typed("S"));
+    w.steps.push_back(typed("\r"));
+    w.run();
+    EXPECT_EQ(seen, call_of(rw.n));
+    std::string after = w.logfile();
+    ASSERT_EQ(after.size(), before.size());
+    for (int n = 1; n <= 10; ++n) {
+      SCOPED_TRACE(n);
+      std::string want = before.substr(static_cast<size_t>(n - 1) * 202, 202);
+      if (n == rw.n) {
+        want.replace(0, 6, "JQ1QQQ");
+        want[146] = 'S';
+      }
+      EXPECT_EQ(after.substr(static_cast<size_t>(n - 1) * 202, 202), want);
+    }
+    // The log area's row of the record shows the change (records 6 to 10 on its five rows).
+    EXPECT_EQ(w.tm.row(w.k.cfg.logtop - 1 + rw.n - 6).substr(0, 12),
+              std::string(rw.n < 10 ? "    " : "   ") + std::to_string(rw.n) + " JQ1QQQ");
+  }
+}
+
+TEST(correction_terminal, esc_in_the_simple_correction_leaves_the_log_as_it_was) {
+  for (std::string esc : {"\e", "\e[27u"}) {
+    SCOPED_TRACE(show(esc));
+    entryworld w;
+    const std::string before = tenlog();
+    w.configure("", before);
+    tyokuzendsp(w.k);
+    w.steps = {typed("\e[1;2A"), typed("JQ1QQQ"), typed(esc)};
+    w.run();
+    EXPECT_EQ(w.logfile(), before);
+    EXPECT_EQ(w.tm.row(w.k.cfg.logtop + 3).substr(0, 12), "   10 JA0XYZ");
+  }
+}
+
+TEST(correction_terminal, the_editors_function_keys_in_each_terminals_form) {
+  struct row {
+    const char* name;
+    std::string f2;  // F2 twice: the tone follows the mode
+    std::string f10;
+  } rows[] = {
+      {"xterm SS3 F2", "\eOQ", "\e[21~"},
+      {"rxvt CSI 12 ~", "\e[12~", "\e[21~"},
+      {"Linux console", "\e[[B", "\e[21~"},
+      {"xterm with a modifier field of 1", "\e[1;1Q", "\e[21;1~"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    logrec r = contact("JA1ABC", "7", "CW", "13M", "C");
+    r.set(f_hisrst, "59 ");
+    std::string line = logrec_toline(r, 11);
+    line.pop_back();
+    w.configure("", line + "\r\n");
+    corrstate s;
+    w.steps = {typed(rw.f2), typed(rw.f2), typed(rw.f10), typed("\r")};
+    w.tm.disp.on_refresh = [&w] { w.feed(); };
+    kobedit(w.k, s, 1);
+    EXPECT_TRUE(w.steps.empty());
+    EXPECT_EQ(w.logfile().substr(logline_col(f_hisrst), 3), "599");
+  }
+}
+
+}  // namespace
+}  // namespace kob
