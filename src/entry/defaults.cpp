@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "entry/fields.h"
@@ -32,6 +33,9 @@ constexpr int form_keyset = 4, after_keyset = 3;
 constexpr int defaults_help = 11;
 constexpr int label_col = 4;
 constexpr int title_row = 2;
+constexpr int title_col = 20;
+// The legend stands after the whole title (each byte of it one column), never over its end.
+constexpr int legend_col = title_col + static_cast<int>(std::char_traits<char>::length(defaults_title));
 constexpr int fs_home = 'C', fs_help = 'H', fs_shifthome = 'X';
 constexpr uint8_t attr_green = 0x81;
 
@@ -85,7 +89,7 @@ void entryframe(kobctx& k) {
 
 void legend(kobctx& k) {
   const char* names[] = {"漢字", "半角", "英数", "数字"};
-  for (int i = 0; i < 4; ++i) putstr_at(k.m, 52 + 6 * i, title_row, names[i], k.cfg.ic[i]);
+  for (int i = 0; i < 4; ++i) putstr_at(k.m, legend_col + 6 * i, title_row, names[i], k.cfg.ic[i]);
 }
 
 }  // namespace
@@ -144,7 +148,7 @@ void defaults_screen(kobctx& k) {
       items.push_back({label, &values[10 + i], label_col, label_col + 11, row++, memory_width, 1, 1});
     }
   }
-  putstr_at(k.m, 20, title_row, defaults_title, attr_green);
+  putstr_at(k.m, title_col, title_row, defaults_title, attr_green);
   legend(k);
 
   uint16_t exits = exitkey::help | (c.pas == 1 ? exitkey::shift_home : 0);
@@ -214,6 +218,9 @@ void palette_screen(kobctx& k) {
       text_save(k.t, 0, 0, screen_cols - 1, screen_rows - 1);
       cls(k.m);
       layout_switch(k, 0);
+      // No key line while the text is hidden: the idle service would draw it again over the
+      // prompt on the bottom row.
+      k.frame.keylinerow = 0;
       putstr_at(k.m, 26, screen_rows - 1, hide_prompt, attr_reverse_white);
       getkey(k.t);
       layout_switch(k, 1);

@@ -127,3 +127,88 @@ TEST(entry_defaults, shift_home_opens_the_palette_which_loads_each_value_at_once
 
 }  // namespace
 }  // namespace kob
+
+// The defaults and palette screens fed the bytes terminals send, through the key decoder.
+namespace kob {
+namespace {
+
+using namespace testing;
+
+TEST(entry_defaults_terminal, f11_opens_the_form_arrows_move_and_f1_or_esc_end_it) {
+  struct row {
+    const char* name;
+    std::string f11, down, end;
+    const char* freq;  // the defaults' frequency afterwards
+  } rows[] = {
+      {"xterm F11, F1 keeps", "\e[23~", "\e[B", "\eOP", "14  "},
+      {"SHIFT+F1 is F11, application ↓", "\e[1;2P", "\eOB", "\eOP", "14  "},
+      {"Linux console F1", "\e[23~", "\e[B", "\e[[A", "14  "},
+      {"rxvt F1", "\e[23~", "\e[B", "\e[11~", "14  "},
+      {"ESC puts the value back", "\e[23~", "\e[B", "\e", "7   "},
+      {"kitty's ESC puts it back", "\e[23~", "\e[B", "\e[27u", "7   "},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure("FRQ=7\r\n");
+    std::string screen;
+    w.steps = {typed(rw.f11), typed(rw.down), typed(rw.down), typed(rw.down), typed(""),
+               typed("14  ", [&] { screen = w.tm.rows(0, 24);}), typed(rw.end)};
+    w.run();
+    EXPECT_NE(screen.find(utf(u8"デ フ ォ ル ト デ ー タ の 設 定")), std::string::npos);
+    EXPECT_NE(screen.find("Freqency  [FRQ=]:"), std::string::npos);
+    EXPECT_NE(screen.find(utf(u8"漢字  半角  英数  数字")), std::string::npos);
+    EXPECT_EQ(w.text(kobctx::defaults_page, f_freq), rw.freq);
+    EXPECT_EQ(w.text(0, f_freq), rw.freq) << "the blank page follows the defaults";
+    // Back on the entry form.
+    EXPECT_NE(w.tm.row(w.k.cfg.nop - 1).find(utf(u8"【ＱＳＯデータ入力】")), std::string::npos);
+  }
+}
+
+TEST(entry_defaults_terminal, end_is_help_and_comes_back_to_the_same_item) {
+  for (std::string end : {"\e[4~", "\e[F", "\eOF", "\e[8~"}) {
+    SCOPED_TRACE(show(end));
+    entryworld w;
+    w.configure("FRQ=7\r\n");
+    w.steps = {typed("\e[23~"), typed("\e[B\e[B\e[B"), typed(end), typed("21  \eOP")};
+    w.run();
+    EXPECT_EQ(w.text(kobctx::defaults_page, f_freq), "21  ");
+  }
+}
+
+TEST(entry_defaults_terminal, shift_home_opens_the_palette_and_home_shows_the_colours_alone) {
+  struct row {
+    const char* name;
+    std::string shifthome, home;
+  } rows[] = {
+      {"xterm", "\e[1;2H", "\e[H"},
+      {"tmux", "\e[1;2H", "\e[1~"},
+      {"kitty, keypad HOME", "\e[57423;2u", "\e[57423u"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure("PAS=1\r\n");
+    std::string palette, alone, back;
+    w.steps = {typed("\e[23~"),
+               typed(rw.shifthome),
+               typed(""),
+               typed("F00\e[B0F0", [&] { palette = w.tm.rows(0, 24); }),
+               typed(rw.home),
+               typed(""),
+               typed("x", [&] { alone = w.tm.rows(0, 24); }),
+               typed(""),
+               typed("\eOP", [&] { back = w.tm.rows(0, 24); })};
+    w.run();
+    EXPECT_NE(palette.find(utf(u8"パ レ ッ ト 色 の 変 更")), std::string::npos);
+    EXPECT_NE(alone.find(utf(u8"何かキーを入力して下さい。")), std::string::npos);
+    EXPECT_EQ(alone.find("[P00=]"), std::string::npos);
+    EXPECT_NE(back.find("[P00=]"), std::string::npos) << "a key brings the palette back";
+    EXPECT_EQ(w.k.cfg.pal[0], 0xF00);
+    EXPECT_EQ(w.k.cfg.pal[1], 0x0F0);
+    EXPECT_EQ(w.k.m.gr.palette(1), 0x0F0);
+  }
+}
+
+}  // namespace
+}  // namespace kob

@@ -63,3 +63,44 @@ TEST(entry_pack, an_empty_log_is_left_alone_and_a_log_that_went_away_stops_the_p
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+using namespace testing;
+
+// F16 typed on a terminal packs the log through the entry loop.
+TEST(entry_pack_terminal, f16_in_each_terminals_form_packs_the_log) {
+  struct row {
+    const char* name;
+    std::string f16;
+  } rows[] = {{"xterm F16", "\e[29~"}, {"SHIFT+F6", "\e[17;2~"}, {"kitty with an event field", "\e[17;2:1~"}};
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure("", sixlog());
+    tyokuzendsp(w.k);
+    // The pack's own wait ends on a key, so the STOP that ends the loop comes once it is over.
+    w.steps = {typed(rw.f16)};
+    uint64_t later = w.tm.clk.monotonic_ms() + 10000;
+    w.tm.keys.push_at(later, keys::stop);
+    w.tm.keys.push_at(later + 1, "2");
+    bool window = false;
+    w.tm.disp.on_refresh = [&] {
+      window = window || w.tm.rows(0, 24).find(utf(u8"パック中です。")) != std::string::npos;
+      w.feed();
+    };
+    kobinput(w.k);
+    EXPECT_TRUE(window);
+    std::string packed;
+    for (int i : {0, 2, 3, 5}) packed += sixlog().substr(static_cast<size_t>(i) * 202, 202);
+    EXPECT_EQ(w.logfile(), packed);
+    EXPECT_EQ(w.dir.read("KOB_LOG.old"), sixlog());
+    EXPECT_EQ(w.k.log.logcount, 4);
+    EXPECT_EQ(w.tm.row(w.k.cfg.logtop + 2).substr(0, 12), "    4 JA6ABC");
+    EXPECT_EQ(win_count(w.k.t), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kob
