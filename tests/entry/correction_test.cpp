@@ -6,6 +6,7 @@
 #include "entryfixture.h"
 #include "entry/logarea.h"
 #include "logstore/dupecheck.h"
+#include "term/sjtext.h"
 
 namespace kob {
 namespace {
@@ -411,6 +412,81 @@ TEST(correction_terminal, the_editors_function_keys_in_each_terminals_form) {
     kobedit(w.k, s, 1);
     EXPECT_TRUE(w.steps.empty());
     EXPECT_EQ(w.logfile().substr(logline_col(f_hisrst), 3), "599");
+  }
+}
+
+}  // namespace
+}  // namespace kob
+
+namespace kob {
+namespace {
+
+using namespace testing;
+
+// SHIFT with RETURN (or a click) at the list leaves it without opening the editor; each terminal
+// reports that SHIFT in its own form.
+TEST(correction_terminal, shift_return_at_the_list_leaves_without_editing) {
+  struct row {
+    const char* name;
+    std::string shiftret;
+    bool edits;  // plain RETURN opens the editor
+  } rows[] = {
+      {"kitty SHIFT+RETURN", "\e[13;2u", false},
+      {"modifyOtherKeys SHIFT+RETURN", "\e[27;2;13~", false},
+      {"kitty SHIFT+RETURN with a press event", "\e[13;2:1u", false},
+      {"plain RETURN", "\r", true},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    const std::string before = tenlog();
+    w.configure("", before);
+    tyokuzendsp(w.k);
+    bool editing = false;
+    w.steps = {typed("\e[28~"), typed("\e[A"), typed(rw.shiftret), typed(""),
+               typed("JQ1QQQ", [&] {
+                 editing = w.tm.row(w.k.cfg.nop - 1).find(utf(u8"【ＱＳＯデータ訂正】")) != std::string::npos;
+               }),
+               typed("\e"), typed("\e")};
+    w.run();
+    EXPECT_EQ(editing, rw.edits);
+    EXPECT_EQ(w.logfile(), before);
+    EXPECT_EQ(win_count(w.k.t), 0);
+  }
+}
+
+// The editor's F13 and F14 blank the fields the lookups fill, as SHIFT+F3 and SHIFT+F4 or
+// F13 and F14 of a larger keyboard.
+TEST(correction_terminal, f13_and_f14_in_the_editor_blank_their_fields) {
+  struct row {
+    const char* name;
+    std::string key;
+    std::vector<int> blanked, kept;
+  } rows[] = {
+      {"SHIFT+F3", "\e[1;2R", {f_name, f_code, f_qth}, {f_call}},
+      {"xterm F13", "\e[25~", {f_name, f_code, f_qth}, {f_call}},
+      {"SHIFT+F4", "\e[1;2S", {f_qth}, {f_call, f_name, f_code}},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    logrec r = contact("JA1ABC", "7", "CW", "13M", "C");
+    r.set(f_name, "TARO");
+    r.set(f_code, "100101");
+    r.set(f_qth, "CHIYODA");
+    std::string line = logrec_toline(r, 11);
+    line.pop_back();
+    w.configure("", line + "\r\n");
+    w.k.entrycalls.user_lookup = nullptr;
+    w.k.entrycalls.qth_lookup = nullptr;
+    corrstate s;
+    w.steps = {typed(rw.key), typed("\e[21~"), typed("\r")};
+    w.tm.disp.on_refresh = [&w] { w.feed(); };
+    kobedit(w.k, s, 1);
+    logrec back;
+    logrec_fromline(w.logfile().substr(0, 200), back, 11);
+    for (int f : rw.blanked) EXPECT_EQ(rtrimmed(std::string(back.get(f))), "") << f;
+    for (int f : rw.kept) EXPECT_NE(rtrimmed(std::string(back.get(f))), "") << f;
   }
 }
 
