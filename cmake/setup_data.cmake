@@ -19,6 +19,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kobsetupdata ALL DEPENDS ${kob_setup_stream})
 
+# The newer edition of the definitions, distributed on its own: KOBSETUP.DAT beside kobsetup, which
+# asks whether to use it.
+file(GLOB kob_setup_dat_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/setup2026/*.txt)
+set(kob_setup_dat ${CMAKE_BINARY_DIR}/KOBSETUP.DAT)
+add_custom_command(
+  OUTPUT ${kob_setup_dat}
+  COMMAND mksetup stream ${CMAKE_SOURCE_DIR}/data/setup2026 ${kob_setup_dat}
+  DEPENDS mksetup ${kob_setup_dat_texts}
+  COMMENT "Converting the newer contest definitions to KOBSETUP.DAT"
+  VERBATIM)
+add_custom_target(kobsetupdat ALL DEPENDS ${kob_setup_dat})
+
 if(TARGET kobsetup)
   add_dependencies(kobsetup kobsetupdata)
   set_property(TARGET kobsetup APPEND PROPERTY LINK_DEPENDS ${kob_setup_stream})

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # kobsetup as a new user runs it: the notices, the questions answered with the keys a terminal
-# sends, ALL JA chosen from the list; then kob starts on the KOB.CFG it wrote and logs a contact.
+# sends, the KOBSETUP.DAT beside it taken, ALL JA chosen from its list; then kob starts on the KOB.CFG it wrote and logs a contact.
 source "$(dirname "$0")/lib.sh"
 SETUP="$(dirname "$KOB")/kobsetup"
 ln -s "$KOB" "$STATION/kob"
+# The newer edition of the definitions the build makes, put where kobsetup looks for it.
+cp "$(dirname "$KOB")/KOBSETUP.DAT" "$STATION/KOBSETUP.DAT" || fail "the build made no KOBSETUP.DAT"
 
 tmux -L "$SOCK" -f /dev/null new-session -d -s "$SESSION" -x 100 -y 30 \
   "cd '$STATION' && TERM=xterm-256color KOB_DIR='$STATION' '$SETUP'; echo \"[exit \$?]\"; sleep 600"
@@ -12,6 +14,8 @@ step() { wait_for "$1" "${3:-10}"; sleep 0.2; shift; keys "$@"; }
 step "スペースキーを押して下さい" Space
 step "同じディレクトリに置いて下さい" Space
 step "ＫＯＢ．ＣＦＧの設定を行います" Space
+# The question about KOBSETUP.DAT shows its revision.
+step "KOBSETUP.DAT(26/12/20)" y
 # HELP (End) shows the group's page out of the logger's help stream; a key goes back.
 step "計算機の製造会社を設定します" End
 step "計算機・ファイル・局の設定" Space
@@ -26,7 +30,7 @@ step "貴方の呼出符号" C-y
 keys -l "JA1ZZZ"
 keys Enter
 for t in "１ページ印刷行数" "運用周波数" "主な電波形式" "ＱＳＬ交換方式" "ＲＭＫＳ１"; do step "$t" Enter; done
-step "58種類の登録コンテストから選択" 3
+step "5種類の登録コンテストから選択" 3
 step "｢コンテスト名称欄｣" Enter
 step "送信するｺﾝﾃｽﾄﾅﾝﾊﾞｰﾃﾞﾌｫﾙﾄ" C-y
 keys -l "13M"
@@ -41,8 +45,8 @@ wait_for "KOB.CFG を作成しました。"
 cfg="$STATION/KOB.CFG"
 [ -f "$cfg" ] || fail "no KOB.CFG"
 text=$(iconv -f CP932 -t UTF-8 "$cfg")
-for line in "CST=ＡＬＬ　ＪＡ" "MMD=4" "CWF=1" "JCC=1" "CWP=1111010101100000" "HIN=13M" "CAL=JA1ZZZ" \
-            "HLT=$STATION/KOB_LOG.TXT" "EMT=#" "RSF=#" "CNV=#" " RMK=" " RST + 都府県支庁番号 + 空中線電力記号(P/L/M/H)"; do
+for line in "CST=ＡＬＬ　ＪＡ" "MMD=4" "CWF=1" "JCC=1" "CWP=1101010101100000" "HIN=13M" "CAL=JA1ZZZ" \
+            "HLT=$STATION/KOB_LOG.TXT" "EMT=#" "RSF=#" "CNV=#" " RMK=" " RST + 都府県・地域ナンバー + 空中線電力を表すアルファベット1文字"; do
   printf '%s\n' "$text" | tr -d '\r' | grep -qxF -- "$line" || fail "KOB.CFG lacks the line '$line'"
 done
 tmux -L "$SOCK" kill-server

@@ -39,11 +39,14 @@ std::string digits(const std::array<int8_t, cfg_pointslots>& p, size_t n) {
   return s;
 }
 
-TEST(cfgaccept, every_registered_contest_starts_the_logger_with_its_keys) {
-  setupstream defs = testing::shipped_stream();
-  auto names = contest_names(defs);
-  ASSERT_EQ(names.size(), 57u);
-  for (const auto& name : names) {
+// The edition distributed on its own beside kobsetup, as the build converts it.
+std::string outside_path() { return std::string(KOB_BINARY_DIR) + "/" + std::string(setupdat_name); }
+setupstream outside_stream() { return setupdata_read({outside_path(), 0, UINT64_MAX}); }
+
+// Each definition of defs written by the set-up program and read by the logger: no stop, and
+// every key of the definition in force.
+void every_definition_starts_the_logger(const setupstream& defs) {
+  for (const auto& name : contest_names(defs)) {
     SCOPED_TRACE(testing::show(name));
     testing::tempdir dir;
     setuptemplate tpl = setup_template("2003-01-04");
@@ -100,6 +103,31 @@ TEST(cfgaccept, every_registered_contest_starts_the_logger_with_its_keys) {
   }
 }
 
+TEST(cfgaccept, every_registered_contest_starts_the_logger_with_its_keys) {
+  setupstream defs = testing::shipped_stream();
+  ASSERT_EQ(contest_names(defs).size(), 57u);
+  every_definition_starts_the_logger(defs);
+}
+
+TEST(cfgaccept, every_contest_of_the_kobsetup_dat_beside_kobsetup_starts_the_logger) {
+  setupstream defs = outside_stream();
+  ASSERT_FALSE(defs.lines.empty()) << outside_path();
+  EXPECT_EQ(setupdata_revision(outside_path()), "26/12/20");
+  EXPECT_EQ(defs.lines.back(), "#End");
+  auto names = contest_names(defs);
+  EXPECT_EQ(names, (std::vector<std::string>{"６ｍ_AND_DOWN_ｺﾝﾃｽﾄ(2026)", "ＡＬＬ　ＪＡ１コンテスト(2022)",
+                                             "ＡＬＬＪＡコンテスト(2025)", "フィールドデーコンテスト(2025)"}));
+  // Each names the rule text it follows in its first comment, which KOB.CFG carries.
+  for (const auto& name : names) {
+    SCOPED_TRACE(testing::show(name));
+    setuptemplate tpl = setup_template("2003-01-04");
+    std::string comments, echo;
+    ASSERT_TRUE(contest_load(defs, name, tpl, comments, echo));
+    EXPECT_EQ(comments.rfind(" 規約: ", 0), 0u) << testing::show(comments);
+  }
+  every_definition_starts_the_logger(defs);
+}
+
 // The logger's configuration as kobsetup writes it for the contest; false when the logger stopped.
 bool start_on(const setupstream& defs, const std::string& name, testing::testkob& t, testing::tempdir& dir) {
   setuptemplate tpl = setup_template("2003-01-04");
@@ -129,6 +157,7 @@ TEST(cfgaccept, the_logger_scores_contacts_by_the_chosen_contests_rules) {
   struct row {
     const char* contest;
     std::vector<qso> qsos;
+    bool outside = false;  // from the KOBSETUP.DAT beside kobsetup
   };
   const row rows[] = {
       // 50 MHz and up only; 2400 MHz counts two; the power letter is no part of the multiplier.
@@ -141,13 +170,20 @@ TEST(cfgaccept, the_logger_scores_contacts_by_the_chosen_contests_rules) {
       {"東京コンテスト('01改訂)", {{"14", "CW", "101", '2'}, {"14", "SSB", "13", '1'}}},
       // Points by the thousands of the number.
       {"ＪＬＲＳﾊﾟｰﾃｨ(OM)", {{"7", "SSB", "1234", '3'}, {"7", "SSB", "123", '1'}}},
+      // Today's rules: phone on 1.9 MHz counts, 3.8 MHz is no contest band.
+      {"ＡＬＬＪＡコンテスト(2025)", {{"1.9", "SSB", "13M", '1'}, {"3.8", "CW", "13M", '0'}, {"50", "CW", "13M", '1'}}, true},
+      // HF and 50 MHz only.
+      {"ＡＬＬ　ＪＡ１コンテスト(2022)", {{"7", "CW", "1001M", '1'}, {"144", "FM", "13M", '0'}}, true},
+      // Every band from 1.9 MHz, 1200 MHz and up.
+      {"フィールドデーコンテスト(2025)", {{"1.9", "CW", "1001M", '1'}, {"5600", "CW", "13M", '1'}, {"18", "CW", "13M", '0'}}, true},
+      {"６ｍ_AND_DOWN_ｺﾝﾃｽﾄ(2026)", {{"430", "FM", "1001M", '1'}, {"5600", "CW", "13M", '2'}, {"28", "SSB", "13M", '0'}}, true},
   };
-  setupstream defs = testing::shipped_stream();
+  setupstream shipped = testing::shipped_stream(), outside = outside_stream();
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::show(r.contest));
     testing::testkob t;
     testing::tempdir dir;
-    ASSERT_TRUE(start_on(defs, r.contest, t, dir)) << testing::show(t.k.way.message);
+    ASSERT_TRUE(start_on(r.outside ? outside : shipped, r.contest, t, dir)) << testing::show(t.k.way.message);
     testing::logfiles files(t.k.cfg, t.k.log);
     int n = 0;
     for (const auto& q : r.qsos) files.add("JA" + std::to_string(++n) + "ABC", q.freq, q.mode, q.rcvd);
