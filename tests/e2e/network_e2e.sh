@@ -128,4 +128,55 @@ wait_on A "【ＱＳＯデータ入力】"
 wait_on B "Delete" 3
 blinking && fail "A's deleted contact still blinks as a dupe on B"
 text_of B | grep -F "Delete" | grep -qF "@A" || fail "B does not show A's deleted record"
+
+# A's records in B's side file, as "recno call csd" in the order they came.
+side_of_b() {
+  local f="$STATION/B/KOB_LOG.NET"
+  [ -f "$f" ] || return 0
+  LC_ALL=C awk '$1 == "A" { print $2, substr($0, length($1 $2) + 3, 6), substr($0, length($1 $2) + 3 + 146, 1) }' "$f"
+}
+# The broker goes away while A logs five contacts: A spools them and says so on its title row.
+broker_stop
+wait_on A "NET切断" 5
+for c in JA1AAA JA1AAB JA1AAC JA1AAD JA1AAE; do
+  commit A $c 13H
+done
+wait_on A "No.7"
+wait_on A "NET切断 0局+5"
+[ "$(grep -c $'\r$' "$STATION/A/KOB_LOG.SPL")" -eq 5 ] || fail "A's spool does not hold the five records"
+broker_start
+wait_on A "NET接続 0局" 10
+text_of A | grep -qF "NET接続 0局+" && fail "A's spool was not emptied"
+for i in $(seq 50); do [ "$(side_of_b | wc -l)" -ge 7 ] && break; sleep 0.1; done
+want="1 JA1ABC C
+1 JA1ABC D
+2 JA1AAA C
+3 JA1AAB C
+4 JA1AAC C
+5 JA1AAD C
+6 JA1AAE C"
+[ "$(side_of_b)" = "$want" ] || fail "B did not take A's records once each and in order: $(side_of_b)"
+[ -s "$STATION/A/KOB_LOG.SPL" ] && fail "A's spool file is not empty"
+
+# A killed outright with two records in its spool, then started again: both reach B, once.
+broker_stop
+wait_on A "NET切断" 5
+commit A JA1AAF 13H
+commit A JA1AAG 13H
+wait_on A "NET切断 0局+2"
+kob_pid=$(pgrep -P "$(tmux -L "$SOCK" display -p -t A '#{pane_pid}')" -x kob)
+[ -n "$kob_pid" ] || fail "A's logger process not found"
+kill -KILL "$kob_pid"
+wait_on A "[exit 137]"
+tmux -L "$SOCK" kill-session -t A
+broker_start
+open_pos A
+wait_on A "NET接続 0局" 10
+for i in $(seq 50); do [ "$(side_of_b | wc -l)" -ge 9 ] && break; sleep 0.1; done
+[ "$(side_of_b)" = "$want
+7 JA1AAF C
+8 JA1AAG C" ] || fail "after A's restart B's table is not A's records once each: $(side_of_b)"
+[ -s "$STATION/A/KOB_LOG.SPL" ] && fail "A's spool file is not empty after its restart"
+[ "$(stat -c %s "$STATION/A/KOB_LOG.TXT")" -eq $((8 * 202)) ] || fail "A's log does not hold its eight records"
+[ -f "$STATION/B/KOB_LOG.TXT" ] && fail "B wrote A's records into its own log"
 echo "1 passed, 0 failed"
