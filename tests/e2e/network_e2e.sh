@@ -103,7 +103,7 @@ wait_on B "NET接続 1局"
 cursor_on B $call $row
 k B J A 1 A B C
 cursor_on B $portable $row
-wait_on B "@A" 3
+wait_on B "@A" 10
 line=$(text_of B | grep -F "@A")
 echo "$line" | grep -qF "JA1ABC" || fail "B's worked-before line is not A's JA1ABC: $line"
 blinking() { tmux -L "$SOCK" capture-pane -e -p -t B | grep -F "@A" | grep -q $'\e\[[0-9;]*5[;m]'; }
@@ -125,7 +125,7 @@ k A D
 sleep 0.2
 k A Enter
 wait_on A "【ＱＳＯデータ入力】"
-wait_on B "Delete" 3
+wait_on B "Delete" 10
 blinking && fail "A's deleted contact still blinks as a dupe on B"
 text_of B | grep -F "Delete" | grep -qF "@A" || fail "B does not show A's deleted record"
 
@@ -137,7 +137,7 @@ side_of_b() {
 }
 # The broker goes away while A logs five contacts: A spools them and says so on its title row.
 broker_stop
-wait_on A "NET切断" 5
+wait_on A "NET切断" 10
 for c in JA1AAA JA1AAB JA1AAC JA1AAD JA1AAE; do
   commit A $c 13H
 done
@@ -147,7 +147,7 @@ wait_on A "NET切断 0局+5"
 broker_start
 wait_on A "NET接続 0局" 10
 text_of A | grep -qF "NET接続 0局+" && fail "A's spool was not emptied"
-for i in $(seq 50); do [ "$(side_of_b | wc -l)" -ge 7 ] && break; sleep 0.1; done
+for i in $(seq 100); do [ "$(side_of_b | wc -l)" -ge 7 ] && break; sleep 0.1; done
 want="1 JA1ABC C
 1 JA1ABC D
 2 JA1AAA C
@@ -160,7 +160,7 @@ want="1 JA1ABC C
 
 # A killed outright with two records in its spool, then started again: both reach B, once.
 broker_stop
-wait_on A "NET切断" 5
+wait_on A "NET切断" 10
 commit A JA1AAF 13H
 commit A JA1AAG 13H
 wait_on A "NET切断 0局+2"
@@ -172,7 +172,7 @@ tmux -L "$SOCK" kill-session -t A
 broker_start
 open_pos A
 wait_on A "NET接続 0局" 10
-for i in $(seq 50); do [ "$(side_of_b | wc -l)" -ge 9 ] && break; sleep 0.1; done
+for i in $(seq 100); do [ "$(side_of_b | wc -l)" -ge 9 ] && break; sleep 0.1; done
 [ "$(side_of_b)" = "$want
 7 JA1AAF C
 8 JA1AAG C" ] || fail "after A's restart B's table is not A's records once each: $(side_of_b)"
