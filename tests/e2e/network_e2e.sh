@@ -146,6 +146,8 @@ wait_on A "NET切断 0局+5"
 [ "$(grep -c $'\r$' "$STATION/A/KOB_LOG.SPL")" -eq 5 ] || fail "A's spool does not hold the five records"
 broker_start
 wait_on A "NET接続 0局" 10
+# Connected first, then the broker's acknowledgements empty the spool.
+for i in $(seq 100); do text_of A | grep -qF "NET接続 0局+" || break; sleep 0.1; done
 text_of A | grep -qF "NET接続 0局+" && fail "A's spool was not emptied"
 for i in $(seq 100); do [ "$(side_of_b | wc -l)" -ge 7 ] && break; sleep 0.1; done
 want="1 JA1ABC C
