@@ -22,11 +22,28 @@ int uniform(const graphics& gr, int col, int y0) {
   return first;
 }
 
-// The most frequent colour; a tie goes to the lower palette index, so the result is stable.
-uint8_t majority(const std::array<uint16_t, 16>& n) {
+// The dots of one colour in part of a cell: how many, and the latest drawing among them.
+struct tally {
+  std::array<uint16_t, 16> n{};
+  std::array<uint64_t, 16> last{};
+  void add(uint8_t colour, uint64_t order) {
+    ++n[colour];
+    last[colour] = std::max(last[colour], order);
+  }
+  void add(const tally& o) {
+    for (int i = 0; i < 16; ++i) {
+      n[i] = static_cast<uint16_t>(n[i] + o.n[i]);
+      last[i] = std::max(last[i], o.last[i]);
+    }
+  }
+};
+
+// The most frequent colour. A tie goes to the colour drawn last, which lies over the others: a
+// window's box over the band, the band over the frame. Dots drawn at once tie to the lower index.
+uint8_t majority(const tally& t) {
   int best = 0;
   for (int i = 1; i < 16; ++i)
-    if (n[i] > n[best]) best = i;
+    if (t.n[i] > t.n[best] || (t.n[i] == t.n[best] && t.last[i] > t.last[best])) best = i;
   return static_cast<uint8_t>(best);
 }
 
@@ -42,21 +59,21 @@ void cellbg::update(const graphics& gr) {
       if (!all && !gr.dots_changed(textscreen::index(col, row), seen)) continue;
       ++cells_read;
       int y0 = row * cell_h;
-      int ut = uniform(gr, col, y0), ub = uniform(gr, col, y0 + cell_h / 2);
-      if (ut >= 0 && ub >= 0) {
-        // Equal halves: either colour is the whole; unequal: a tie, the lower index.
-        uint8_t t = static_cast<uint8_t>(ut), b = static_cast<uint8_t>(ub);
-        cells[textscreen::index(col, row)] = cellcolours{std::min(t, b), t, b};
+      int ut = uniform(gr, col, y0);
+      if (ut >= 0 && uniform(gr, col, y0 + cell_h / 2) == ut) {
+        uint8_t u = static_cast<uint8_t>(ut);
+        cells[textscreen::index(col, row)] = cellcolours{u, u, u};
         continue;
       }
-      std::array<uint16_t, 16> top{}, bottom{};
+      tally top, bottom;
       for (int y = 0; y < cell_h; ++y) {
         auto& half = y < cell_h / 2 ? top : bottom;
-        const uint8_t* dots = gr.shown_row(row * cell_h + y) + col * cell_w;
-        for (int x = 0; x < cell_w; ++x) ++half[dots[x] & 15];
+        const uint8_t* dots = gr.shown_row(y0 + y) + col * cell_w;
+        const uint64_t* order = gr.shown_order_row(y0 + y) + col * cell_w;
+        for (int x = 0; x < cell_w; ++x) half.add(dots[x] & 15, order[x]);
       }
-      std::array<uint16_t, 16> whole{};
-      for (int i = 0; i < 16; ++i) whole[i] = static_cast<uint16_t>(top[i] + bottom[i]);
+      tally whole = top;
+      whole.add(bottom);
       cells[textscreen::index(col, row)] = cellcolours{majority(whole), majority(top), majority(bottom)};
     }
   }

@@ -9,7 +9,7 @@
 namespace kob {
 
 // Palette indexes of the colour most dots have: in the whole 8 x 16 cell, its top and its
-// bottom 8 x 8 half.
+// bottom 8 x 8 half. Of colours with as many dots, the one drawn last: it lies over the others.
 struct cellcolours {
   uint8_t whole = 0;
   uint8_t top = 0;

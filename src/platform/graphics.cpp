@@ -9,6 +9,7 @@ namespace kob {
 
 graphics::graphics() {
   for (auto& b : banks_) b.assign(gr_width * gr_height, 0);
+  for (auto& o : order_) o.assign(gr_width * gr_height, 0);
   // The machine's start-up palette: the eight digital colours, then their darker forms.
   static constexpr uint16_t boot[16] = {0x000, 0x00F, 0x0F0, 0x0FF, 0xF00, 0xF0F, 0xFF0, 0xFFF,
                                         0x777, 0x007, 0x070, 0x077, 0x700, 0x707, 0x770, 0xAAA};
@@ -49,18 +50,20 @@ void graphics::set_view(int x1, int y1, int x2, int y2) {
 
 void graphics::clear() {
   std::fill(bank(draw_).begin(), bank(draw_).end(), 0);
+  std::fill(order_[draw_].begin(), order_[draw_].end(), count_ + 1);
   stamp_all(draw_);
 }
 
 void graphics::clear_all() {
   for (auto& b : banks_) std::fill(b.begin(), b.end(), 0);
+  for (auto& o : order_) std::fill(o.begin(), o.end(), count_ + 1);
   stamp_all(0);
   stamp_all(1);
 }
 
 void graphics::pset(int x, int y, int colour) {
   if (!inview(x, y)) return;
-  bank(draw_)[y * gr_width + x] = static_cast<uint8_t>(colour & 15);
+  dot(y * gr_width + x, colour);
   stamp(x, y, x, y);
 }
 
@@ -99,9 +102,8 @@ void graphics::fillbox(int x1, int y1, int x2, int y2, int colour) {
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, vx1_); x2 = std::min(x2, vx2_);
   y1 = std::max(y1, vy1_); y2 = std::min(y2, vy2_);
-  auto& b = bank(draw_);
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) b[y * gr_width + x] = static_cast<uint8_t>(colour & 15);
+    for (int x = x1; x <= x2; ++x) dot(y * gr_width + x, colour);
   stamp(x1, y1, x2, y2);
 }
 
@@ -127,7 +129,7 @@ void graphics::paint(int x, int y, int colour, int border) {
     int l = px, r = px;
     while (l > vx1_ && !blocked(l - 1, py)) --l;
     while (r < vx2_ && !blocked(r + 1, py)) ++r;
-    for (int i = l; i <= r; ++i) b[py * gr_width + i] = static_cast<uint8_t>(colour & 15);
+    for (int i = l; i <= r; ++i) dot(py * gr_width + i, colour);
     lx = std::min(lx, l);
     hx = std::max(hx, r);
     ly = std::min(ly, py);
@@ -154,20 +156,37 @@ grimage graphics::get(int x1, int y1, int x2, int y2) const {
   img.width = x2 - x1 + 1;
   img.height = y2 - y1 + 1;
   img.dots.resize(static_cast<size_t>(img.width) * img.height);
-  const auto& b = banks_[draw_];
-  for (int y = 0; y < img.height; ++y)
-    std::copy_n(&b[(y1 + y) * gr_width + x1], img.width, &img.dots[y * img.width]);
+  img.order.resize(img.dots.size());
+  for (int y = 0; y < img.height; ++y) {
+    size_t from = static_cast<size_t>(y1 + y) * gr_width + x1, to = static_cast<size_t>(y) * img.width;
+    std::copy_n(&banks_[draw_][from], img.width, &img.dots[to]);
+    std::copy_n(&order_[draw_][from], img.width, &img.order[to]);
+  }
   return img;
 }
 
 void graphics::put(int x, int y, const grimage& img) {
+  // The image goes over everything here, its dots in the order they had among themselves: a
+  // window's saved background comes back as it was drawn. Each distinct order takes one count.
+  const bool ordered = img.order.size() == img.dots.size();
+  std::vector<uint64_t> ranks;
+  if (ordered) {
+    ranks = img.order;
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+  }
+  const uint64_t base = count_ + 1;
   auto& b = bank(draw_);
+  auto& o = order_[draw_];
   for (int j = 0; j < img.height; ++j)
     for (int i = 0; i < img.width; ++i) {
       int px = x + i, py = y + j;
       if (px < 0 || px >= gr_width || py < 0 || py >= gr_height) continue;
-      b[py * gr_width + px] = img.dots[j * img.width + i];
+      size_t from = static_cast<size_t>(j) * img.width + i, to = static_cast<size_t>(py) * gr_width + px;
+      b[to] = static_cast<uint8_t>(img.dots[from] & 15);
+      o[to] = base + (ordered ? std::lower_bound(ranks.begin(), ranks.end(), img.order[from]) - ranks.begin() : 0);
     }
+  if (ranks.size() > 1) count_ += ranks.size() - 1;
   stamp(std::max(x, 0), std::max(y, 0), std::min(x + img.width - 1, gr_width - 1),
         std::min(y + img.height - 1, gr_height - 1));
 }

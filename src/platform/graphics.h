@@ -14,6 +14,7 @@ struct grimage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> dots;
+  std::vector<uint64_t> order;  // the dots' draw order as get found it; empty: all drawn at once
 };
 
 // The graphics routines' screen settings: the mode and the colours of border, background and
@@ -54,6 +55,9 @@ class graphics {
   int shown_dot(int x, int y) const;        // display bank
   // One dot row (0..399) of the display bank, gr_width dots: for readers of the whole layer.
   const uint8_t* shown_row(int y) const { return banks_[show_].data() + y * gr_width; }
+  // The same row's draw order: per dot, the change count of the drawing that last wrote it, so
+  // that a reader can tell what was drawn over what (a window's box over the band under it).
+  const uint64_t* shown_order_row(int y) const { return order_[show_].data() + y * gr_width; }
   void line(int x1, int y1, int x2, int y2, int colour);
   void box(int x1, int y1, int x2, int y2, int colour);
   void fillbox(int x1, int y1, int x2, int y2, int colour);
@@ -96,6 +100,11 @@ class graphics {
 
  private:
   std::vector<uint8_t>& bank(int b) { return banks_[b & 1]; }
+  // One dot of the drawing bank, written by the drawing whose stamp comes next.
+  void dot(int i, int colour) {
+    banks_[draw_][i] = static_cast<uint8_t>(colour & 15);
+    order_[draw_][i] = count_ + 1;
+  }
   bool inview(int x, int y) const {
     return x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_;
   }
@@ -105,6 +114,7 @@ class graphics {
   void stamp_all(int b) { all_[b & 1] = ++count_; }
 
   std::array<std::vector<uint8_t>, 2> banks_;
+  std::array<std::vector<uint64_t>, 2> order_;  // per dot: see shown_order_row
   std::array<uint16_t, 16> palette_{};
   int draw_ = 0;
   int show_ = 0;

@@ -116,7 +116,9 @@ TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
   t.gr().fillbox(24, 0, 31, 11, 3);  // cell 3: three quarters, a text cell
   t.gr().fillbox(32, 0, 39, 7, 4);   // cell 4: uniform halves 4 over 0, a text cell
   t.gr().fillbox(40, 0, 43, 15, 5);  // cell 5: half its dots 5, half 0, a text cell
-  t.text(3, 0, "xyz");
+  t.gr().fillbox(48, 0, 55, 15, 9);  // cell 6: 9, then half of it 1 over it, a text cell
+  t.gr().fillbox(48, 0, 51, 15, 1);
+  t.text(3, 0, "xyzw");
   t.text(1, 0, " ", attr_white | attrbit::underline);
   t.frame();
   struct {
@@ -126,12 +128,14 @@ TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
     bool underline;
   } want[] = {
       {0, u8"▀", 0xFF0000, 0x000000, false},
-      {1, u8" ", 0xFFFFFF, 0x000000, true},  // an underlined blank keeps its line
+      // An underlined blank keeps its line; its halves tie, and 3 was drawn over the 0 under it.
+      {1, u8" ", 0xFFFFFF, 0xFF0000, true},
       {2, u8" ", 0xFFFFFF, 0x0000FF, false},
       {3, u8"x", 0xFFFFFF, 0xFF0000, false},
-      // A tie goes to the lower palette index, whichever way the dots lie.
-      {4, u8"y", 0xFFFFFF, 0x000000, false},
-      {5, u8"z", 0xFFFFFF, 0x000000, false},
+      // A tie goes to the colour drawn last, whichever way the dots lie and whatever its index.
+      {4, u8"y", 0xFFFFFF, 0x00FF00, false},
+      {5, u8"z", 0xFFFFFF, 0x00FFFF, false},
+      {6, u8"w", 0xFFFFFF, 0x0000FF, false},
   };
   for (const auto& w : want) {
     SCOPED_TRACE(w.col);
