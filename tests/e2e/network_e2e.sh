@@ -169,7 +169,10 @@ wait_on A "NET切断 0局+2"
 kob_pid=$(pgrep -P "$(tmux -L "$SOCK" display -p -t A '#{pane_pid}')" -x kob)
 [ -n "$kob_pid" ] || fail "A's logger process not found"
 kill -KILL "$kob_pid"
-wait_on A "[exit 137]"
+# A killed program leaves the terminal as it was, so its shell's line may wrap anywhere: wait for
+# the process itself to be gone.
+for _ in $(seq 100); do kill -0 "$kob_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$kob_pid" 2>/dev/null && fail "A's logger did not end on SIGKILL"
 tmux -L "$SOCK" kill-session -t A
 broker_start
 open_pos A
