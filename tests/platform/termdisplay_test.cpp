@@ -181,7 +181,11 @@ TEST(realdevices, the_clock_keeps_japan_time_whatever_the_machine_zone) {
     std::time_t t0 = std::time(nullptr);
     std::string now = shown(clk.now());
     std::time_t t1 = std::time(nullptr);
-    EXPECT_TRUE(now == shown(calendar_jst(t0)) || now == shown(calendar_jst(t1))) << now;
+    // time() reads a coarser clock than the one the clock shows and may lag it by a tick, so
+    // across a second's change the clock may already show the next one.
+    EXPECT_TRUE(now == shown(calendar_jst(t0)) || now == shown(calendar_jst(t1)) ||
+                now == shown(calendar_jst(t1 + 1)))
+        << now;
   }
   // KOB_TZ names another zone: UTC.
   testing::mapenv utc;
@@ -190,7 +194,9 @@ TEST(realdevices, the_clock_keeps_japan_time_whatever_the_machine_zone) {
   std::time_t t0 = std::time(nullptr);
   std::string now = shown(clk.now());
   std::time_t t1 = std::time(nullptr);
-  EXPECT_TRUE(now == shown(calendar_jst(t0 - jst_offset_s)) || now == shown(calendar_jst(t1 - jst_offset_s)))
+  EXPECT_TRUE(now == shown(calendar_jst(t0 - jst_offset_s)) ||
+              now == shown(calendar_jst(t1 - jst_offset_s)) ||
+              now == shown(calendar_jst(t1 + 1 - jst_offset_s)))
       << now;
   if (before) ::setenv("TZ", saved.c_str(), 1);
   else ::unsetenv("TZ");
