@@ -193,7 +193,7 @@ TEST(CwLink, RoundTripOverAPseudoTerminal) {
   logrec line = cwqso("JA1ABC");
   line.set(f_portable, "10");
   cw_fkey(b.l, line, 'c');
-  EXPECT_EQ(far.receive(24), "\x1b" "JA1ABC 5NN/AT DE JA1ZZZ\r");
+  EXPECT_EQ(far.receive(25), "\x1b" "JA1ABC 5NN/AT DE JA1ZZZ\r");
 
   far.send("R TU\r\nJA1ABC");
   ASSERT_TRUE(waitfor([&] { return sio_count(b.cw.sio) == 12; }));
