@@ -9,9 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "entry/kobctx.h"
+#include "benchcontest.h"
 #include "hamappend/hamcsv.h"
-#include "logstore/logfile.h"
 #include "output/export.h"
 #include "platform/testing/fakes.h"
 
@@ -19,56 +18,17 @@ namespace {
 
 using namespace kob;
 
-constexpr int records = 4000;
-const char* const bands[] = {"1.9", "3.5", "3.8", "7", "10", "14", "18", "21",
-                             "24", "28", "50", "144", "430", "1200", "2400", "5600"};
-
-struct contest {
-  testing::testmachine tm;
-  kobctx k{tm.m};
-  std::string dir;
-
-  contest() {
-    char name[] = "/tmp/kobbenchXXXXXX";
-    dir = mkdtemp(name);
-    k.cfg.hlt = dir + "/L.TXT";
-    k.cfg.mmd = 4;
-    k.cfg.ccc = 2;
-    k.cfg.cwf = 1;
-    k.cfg.cal = "ＪＡ１ＺＺＺ";
+// Names and QTHs in Shift-JIS, and the exact kHz of one contact in four in the side file.
+struct contest : kob::bench::contest {
+  explicit contest(std::string side = {})
+      : kob::bench::contest([&side](int i, const std::string& call, logrec& r) {
+          r.set(f_name, "山田");
+          r.set(f_qth, "東京都港区");
+          if (i % 4 == 0) side += std::to_string(i + 1) + " " + call + " 261220 1234 7012.345\r\n";
+        }) {
     k.cfg.cst = "ＡＬＬ　ＪＡ";
-    k.log.dupetable.assign(records + 1, dupeentry{});
-    k.log.work.assign(records + 1, dupeentry{});
-    std::ofstream side(dir + "/L.KHZ", std::ios::binary);
-    for (int i = 0; i < records; ++i) {
-      int station = i % 40 == 39 ? i - 1 : i;
-      logrec r;
-      for (int f = 0; f < f_remarks2; ++f) r.set(f, "");
-      std::string c = "JA0AAA";
-      c[2] = static_cast<char>('0' + station % 10);
-      c[3] = static_cast<char>('A' + station / 10 % 26);
-      c[4] = static_cast<char>('A' + station / 260 % 26);
-      r.set(f_call, c);
-      r.set(f_freq, bands[station % 16]);
-      r.set(f_mode, station % 3 == 0 ? "CW" : "SSB");
-      r.set(f_year, "26");
-      r.set(f_month, "12");
-      r.set(f_day, "20");
-      r.set(f_hour, "12");
-      r.set(f_minute, "34");
-      r.set(f_hisrst, "599");
-      r.set(f_myrst, "599");
-      r.set(f_sentno, "13M");
-      r.set(f_rcvdno, std::to_string(1 + station % 47) + "M");
-      r.set(f_name, "山田");
-      r.set(f_qth, "東京都港区");
-      r.set(f_csd, "C");
-      ++k.log.logcount;
-      if (!logappend(k.log, k.cfg, r).ok()) std::abort();
-      if (i % 4 == 0) side << i + 1 << " " << c << " 261220 1234 7012.345\r\n";
-    }
+    std::ofstream(dir + "/L.KHZ", std::ios::binary) << side;
   }
-  ~contest() { std::filesystem::remove_all(dir); }
 };
 
 void BM_export(benchmark::State& state) {
