@@ -94,9 +94,9 @@ constexpr editmove edit_moves[] = {
     {fkey(1), f_call, nullptr},      {fkey(2), f_hisrst, tone_sent}, {fkey(3), f_myrst, tone_rcvd},
     {fkey(4), f_rcvdno, nullptr},    {fkey(5), f_freq, freq_next},   {fkey(6), f_mode, mode_next},
     {fkey(7), f_name, nullptr},      {fkey(8), f_qth, nullptr},      {fkey(9), f_qsl, qsl_next},
-    {fkey(10), f_csd, nullptr},      {-107, f_hisrst, tone_sent},    {-109, f_myrst, tone_rcvd},
-    {-111, f_freq, freq_next},       {-112, f_mode, mode_next},      {-114, f_grid, toggle_grid},
-    {-117, f_qsl, qsl_next},
+    {fkey(10), f_csd, nullptr},      {mouse_code_hisrst, f_hisrst, tone_sent},    {mouse_code_myrst, f_myrst, tone_rcvd},
+    {mouse_code_freq, f_freq, freq_next},       {mouse_code_mode, f_mode, mode_next},      {mouse_code_grid, f_grid, toggle_grid},
+    {mouse_code_qsl, f_qsl, qsl_next},
 };
 
 struct editor {
@@ -207,7 +207,7 @@ struct editor {
         field = (field + entry_fields - 1) % entry_fields;
         cursor = field_stored(k.cfg, field);
         break;
-      case -113:
+      case mouse_code_code:
         if (field == f_code && k.entrycalls.citypick) {
           k.entrycalls.citypick(rec);
           show();

@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "cfg/logrec.h"
+#include "frame/entryform.h"
 
 namespace kob {
 
 inline constexpr int entry_pages = 12;    // pages Ａ to Ｌ; slot 12 is the defaults entry
 inline constexpr int entry_slots = 13;
-inline constexpr int entry_fields = 20;   // fields 0..19 are on the form; 20 (remarks 2) is not
 inline constexpr int undo_depth = 8;
 inline constexpr int history_depth = 16;
 inline constexpr int history_call = 6;    // a history entry is compared on its six characters
@@ -71,13 +71,14 @@ struct entryhooks {
   std::function<void()> correction;         // F15
   std::function<void()> pack;               // F16
   std::function<void()> multlist;           // F17
-  // F18; term::mouse.index is 193 or 194 after a click on the clock's date or time, -1 after the key.
+  // F18; term::mouse.index is mouse_index_date or mouse_index_time after a click
+  // on the clock's date or time, -1 after the key.
   std::function<void()> shell;
   std::function<void()> jarllog;            // F19
   std::function<void()> hamlog_menu;        // F20
   std::function<void()> simple_correction;  // SHIFT+↑
-  // HOME: returns the memo form's page; term::mouse.index is 190 or 191 after a click on "ＰＧ",
-  // -1 after the key.
+  // HOME: returns the memo form's page; term::mouse.index is mouse_index_page_memo or mouse_index_common_memo
+  // after a click on "ＰＧ", -1 after the key.
   std::function<int()> memo_form;
   // The CW keyer in CW input mode: true when it took the key; and sending a memory.
   std::function<bool(int key)> cw_key;

@@ -1,25 +1,9 @@
-// The twenty fields of the entry form: where they stand, how wide, their class and where keys lead.
+// What the entry form's fields are with the settings put in: widths, classes, where RETURN leads.
 #pragma once
-#include <string_view>
-
 #include "cfg/cfgdata.h"
+#include "frame/entryform.h"
 
 namespace kob {
-
-// Width or class taken from the settings instead of the table.
-inline constexpr int field_mln = -100;  // stored width MLN=
-inline constexpr int field_cno = -100;  // character class CNO=
-inline constexpr int field_commit = -1; // RETURN in the CSD field commits
-
-// One row of the form: column and form row counted from 1 (row 2 is screen row NOP+2, row 4
-// is NOP+4), shown and stored width, character class, the fields ↓, RETURN and ↑ lead to, and
-// whether typing past the last position leaves the field.
-struct entryfield {
-  int col, row, shown, stored, cls;
-  int down, ret, up;
-  bool autoleave;
-};
-extern const entryfield entry_form[20];
 
 // Stored width and character class with the settings put in.
 int field_stored(const cfgdata& c, int f);

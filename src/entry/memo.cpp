@@ -28,8 +28,6 @@ constexpr int letters_col = 6;
 constexpr int label_col = 6;
 constexpr int value_col = 17;
 constexpr int memo_keyset = 4;
-constexpr int click_page_memo = 190;
-constexpr int click_common_memo = 191;
 constexpr int help_page = 130, help_page_cw = 230;
 constexpr const char* page_letters = "ＡＢＣＤＥＦＧＨＩＪＫＬ";
 constexpr uint16_t memo_exits = exitkey::home | exitkey::help | exitkey::rollup | exitkey::rolldown;
@@ -56,8 +54,8 @@ void draw_letters(kobctx& k, int row, int page) {
 
 int memo_form(kobctx& k, memostate& s) {
   int clicked = k.t.mouse.index;
-  if (clicked == click_page_memo) s.line = 0;
-  if (clicked == click_common_memo) s.line = 1;
+  if (clicked == mouse_index_page_memo) s.line = 0;
+  if (clicked == mouse_index_common_memo) s.line = 1;
   int page = k.entry.page;
   fep_on(k.t);
   int title = k.cfg.memorow - 2;

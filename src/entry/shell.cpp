@@ -1,20 +1,15 @@
 // The shell command: the screen saved, the hooks out, the child on the terminal, all back again.
 #include "entry/shell.h"
 
+#include "frame/mousecodes.h"
 #include "term/conout.h"
 #include "term/windows.h"
 
 namespace kob {
-namespace {
-
-constexpr int click_date = 193;
-constexpr int click_time = 194;
-
-}  // namespace
 
 std::vector<std::string> shell_command(const environment& env, int clicked) {
-  if (clicked == click_date) return {"date"};
-  if (clicked == click_time) return {"date", "+%H:%M:%S"};
+  if (clicked == mouse_index_date) return {"date"};
+  if (clicked == mouse_index_time) return {"date", "+%H:%M:%S"};
   for (const char* name : {"COMSPEC", "SHELL"})
     if (auto v = env.get(name); v && !v->empty()) return {*v};
   return {"/bin/sh"};
@@ -28,7 +23,7 @@ void shell(kobctx& k, childrunner& child, const std::function<void(bool on)>& ho
   hooks(false);
   esc_out(k.m, "\x1b[>5l");
   cls(k.m);
-  child.run(shell_command(k.m.env, clicked), clicked == click_date || clicked == click_time);
+  child.run(shell_command(k.m.env, clicked), clicked == mouse_index_date || clicked == mouse_index_time);
   hooks(true);
   text_restore(k.t, 0);
   k.m.gr.select(1, 1);

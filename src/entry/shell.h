@@ -9,7 +9,8 @@
 
 namespace kob {
 
-// What F18 runs: after a click on the clock's date (193) or time (194) that command, else
+// What F18 runs: after a click on the clock's date or time (mouse_index_date,
+// mouse_index_time) that command, else
 // COMSPEC when set, else the user's SHELL, else /bin/sh.
 std::vector<std::string> shell_command(const environment& env, int clicked);
 // Hands the terminal to the command and takes it back with the screen as it was; hooks takes

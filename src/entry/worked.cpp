@@ -1,21 +1,13 @@
 // Drawing what the log store found: the worked-before lines in their colours, the new-multiplier field.
 #include "entry/worked.h"
 
+#include "entry/fields.h"
 #include "platform/textscreen.h"
 #include "term/conout.h"
 #include "term/waits.h"
 
 namespace kob {
 namespace {
-
-// Where the multiplier fields stand on the entry screen: first data row of the form (NOP= + 2),
-// columns from 1, and their shown widths.
-struct fieldspot {
-  int col;
-  int width;
-};
-constexpr fieldspot callspot{2, 6};
-constexpr fieldspot rcvdspot{46, 11};
 
 uint8_t workedattr(const cfgdata& c, workedkind kind) {
   switch (kind) {
@@ -46,9 +38,9 @@ void worked_show(kobctx& k, std::string_view line) {
 void newmult_show(kobctx& k, const logrec& page, multform form) {
   const cfgdata& c = k.cfg;
   if (!newmult_check(k.log, c, page, form)) return;
-  fieldspot spot = form == multform::call ? callspot : rcvdspot;
-  int row = c.nop + 1;  // NOP= + 2 counted from 1
-  fill_attr(k.m, spot.col - 1, row, spot.col + spot.width - 2, row, c.man);
+  int f = form == multform::call ? f_call : f_rcvdno;
+  int x = field_x(f), y = field_y(c, f);
+  fill_attr(k.m, x, y, x + entry_form[f].shown - 1, y, c.man);
   if (c.nbz == 1) beep(k.m, 1);
 }
 

@@ -1,8 +1,7 @@
 // The logger's mouse hook: where a click landed, by what the screen shows, becomes a key code.
 #include "frame/mousehook.h"
 
-#include <array>
-
+#include "frame/entryform.h"
 #include "frame/idle.h"
 #include "term/choice.h"
 #include "term/keyin.h"
@@ -12,21 +11,6 @@
 
 namespace kob {
 namespace {
-
-// The fields of the entry form: column (from 1), form row (2 the first data row, 4 the second,
-// each under its row of column titles), shown width, and the code a click on it gives.
-struct formfield {
-  int col, row, width, code;
-};
-constexpr std::array<formfield, 20> form_fields = {{
-    {2, 2, 6, mouse_code_field},   {9, 2, 3, mouse_code_field},   {13, 2, 2, mouse_code_field},
-    {16, 2, 2, mouse_code_field},  {19, 2, 2, mouse_code_field},  {22, 2, 2, mouse_code_field},
-    {25, 2, 2, mouse_code_field},  {28, 2, 3, -107},              {31, 2, 11, mouse_code_field},
-    {43, 2, 3, -109},              {46, 2, 11, mouse_code_field}, {58, 2, 4, -111},
-    {63, 2, 3, -112},              {67, 2, 6, -113},              {74, 2, 6, -114},
-    {2, 4, 12, mouse_code_field},  {15, 4, 28, mouse_code_field}, {44, 4, 1, -117},
-    {46, 4, 32, mouse_code_field}, {79, 4, 1, mouse_code_field},
-}};
 
 // On the entry status row: the page letters, "ＰＧ" and "Ｈ".
 constexpr int pageletter_col = 48;
@@ -41,12 +25,13 @@ constexpr int memo_letter_col = 6;
 // row from 1, column from 0, as the pointer's dot position gives them.
 int entry_click(const framectx& k, int row, int col) {
   int& found = k.t.mouse.index;
-  for (size_t f = 0; f < form_fields.size(); ++f) {
-    const formfield& ff = form_fields[f];
-    int frow = k.cfg.nop + ff.row;
-    if ((row == frow || row == frow - 1) && col >= ff.col - 1 && col < ff.col - 1 + ff.width) {
-      if (ff.code == mouse_code_field) found = static_cast<int>(f);
-      return ff.code;
+  // A field answers on its own cells and on its column title in the row above.
+  for (int f = 0; f < entry_fields; ++f) {
+    const entryfield& ef = entry_form[f];
+    int frow = k.cfg.nop + ef.row;
+    if ((row == frow || row == frow - 1) && col >= ef.col - 1 && col < ef.col - 1 + ef.shown) {
+      if (ef.click == mouse_code_field) found = f;
+      return ef.click;
     }
   }
   if (row == k.cfg.nop) {
@@ -55,7 +40,7 @@ int entry_click(const framectx& k, int row, int col) {
       return mouse_code_page;
     }
     if (col >= pg_col && col < pg_col + 4) {
-      found = 190 + (col - pg_col) / 2;
+      found = mouse_index_page_memo + (col - pg_col) / 2;
       return code_home;
     }
     if (col >= help_col) return code_help;
@@ -63,11 +48,11 @@ int entry_click(const framectx& k, int row, int col) {
   if (row == k.cfg.ttp) {
     if (col >= 1 && col <= 3) return code_mode430;
     if (col >= 5 && col <= 12) {
-      found = 193;
+      found = mouse_index_date;
       return code_shell;
     }
     if (col >= 14 && col <= 21) {
-      found = 194;
+      found = mouse_index_time;
       return code_shell;
     }
   }

@@ -122,6 +122,38 @@ TEST(entry_commands, clicks_on_the_entry_screen) {
   }
 }
 
+TEST(entry_commands, a_click_on_either_end_of_every_field_moves_there) {
+  // The form as its column titles show it: form row, first and last column (from 0).
+  struct row {
+    const char* name;
+    int field, formrow, first, last;
+  } rows[] = {
+      {"call", f_call, 2, 1, 6},          {"portable", f_portable, 2, 8, 10},
+      {"year", f_year, 2, 12, 13},        {"month", f_month, 2, 15, 16},
+      {"day", f_day, 2, 18, 19},          {"hour", f_hour, 2, 21, 22},
+      {"minute", f_minute, 2, 24, 25},    {"RST sent", f_hisrst, 2, 27, 29},
+      {"number sent", f_sentno, 2, 30, 40}, {"RST received", f_myrst, 2, 42, 44},
+      {"number received", f_rcvdno, 2, 45, 55}, {"frequency", f_freq, 2, 57, 60},
+      {"mode", f_mode, 2, 62, 64},        {"code", f_code, 2, 66, 71},
+      {"grid locator", f_grid, 2, 73, 78}, {"name", f_name, 4, 1, 12},
+      {"QTH", f_qth, 4, 14, 41},          {"QSL", f_qsl, 4, 43, 43},
+      {"remarks", f_remarks, 4, 45, 76},  {"CSD", f_csd, 4, 78, 78},
+  };
+  for (const row& rw : rows) {
+    for (int col : {rw.first, rw.last}) {
+      SCOPED_TRACE(std::string(rw.name) + " at column " + std::to_string(col));
+      entryworld w;
+      w.configure("MSP=2\r\n");
+      w.k.entry.slot[kobctx::defaults_page].field = f_name;
+      seen s;
+      w.steps.push_back(entryworld::click(w.k.cfg.nop + rw.formrow, col));
+      w.steps.push_back(probe(w, s, rw.field));
+      w.run();
+      EXPECT_EQ(s.field, rw.field);
+    }
+  }
+}
+
 TEST_F(entryfixture, the_title_row_columns_1_to_3_step_the_430_mode) {
   configure("MSP=2\r\nFRQ=430\r\nMOD=FM\r\n");
   logrec once = page(kobctx::defaults_page);

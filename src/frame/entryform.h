@@ -1,0 +1,26 @@
+// The entry form's twenty fields, one table for everything that needs to know where a field stands:
+// the form itself, the mouse hook and the worked-before area's multiplier marks.
+#pragma once
+
+#include "frame/mousecodes.h"
+
+namespace kob {
+
+// Width or class taken from the settings instead of the table.
+inline constexpr int field_mln = -100;  // stored width MLN=
+inline constexpr int field_cno = -100;  // character class CNO=
+inline constexpr int field_commit = -1; // RETURN in the CSD field commits
+
+// One row of the form: column and form row counted from 1 (row 2 is screen row NOP+2, row 4
+// is NOP+4), shown and stored width, character class, the fields ↓, RETURN and ↑ lead to,
+// whether typing past the last position leaves the field, and the code a click on it gives.
+struct entryfield {
+  int col, row, shown, stored, cls;
+  int down, ret, up;
+  bool autoleave;
+  int click;
+};
+inline constexpr int entry_fields = 20;  // fields 0..19 are on the form; 20 (remarks 2) is not
+extern const entryfield entry_form[entry_fields];
+
+}  // namespace kob
