@@ -33,10 +33,10 @@ TEST(entry_commands, a_click_is_remembered_for_its_own_pass_only) {
     int col;    // of the click: on "ＰＧ" of the status row, or on the clock of the title row
     std::vector<int> want;  // the mouse index each call of the screen saw
   } rows[] = {
-      {"a click on PG, then the HOME key", true, 72, {190, -1}},
-      {"a click on the second letter of PG, then the HOME key", true, 75, {191, -1}},
-      {"a click on the date, then the F18 key", false, 5, {193, -1}},
-      {"a click on the time, then the F18 key", false, 21, {194, -1}},
+      {"a click on PG, then the HOME key", true, 72, {mouse_index_page_memo, -1}},
+      {"a click on the second letter of PG, then the HOME key", true, 75, {mouse_index_common_memo, -1}},
+      {"a click on the date, then the F18 key", false, 5, {mouse_index_date, -1}},
+      {"a click on the time, then the F18 key", false, 21, {mouse_index_time, -1}},
   };
   for (const row& rw : rows) {
     SCOPED_TRACE(rw.name);

@@ -62,12 +62,12 @@ TEST(entry_memo, a_click_on_pg_chooses_the_line_and_home_moves_to_the_common_mem
   w.tm.disp.on_refresh = [&w] { w.feed(); };
   memostate s;
   // 191: the "Ｇ" of "ＰＧ" starts on the common memo.
-  w.k.t.mouse.index = 191;
+  w.k.t.mouse.index = mouse_index_common_memo;
   w.steps = {{"ON COMMON" + keys::ret}};
   memo_form(w.k, s);
   EXPECT_EQ(memo_text(w.k.entry.common).substr(0, 9), "ON COMMON");
   // Without a click the form starts where it was left; HOME on the page memo moves on.
-  w.k.t.mouse.index = 190;
+  w.k.t.mouse.index = mouse_index_page_memo;
   w.steps = {{"\x1c" "C"}, {"2ND" + keys::ret}};
   memo_form(w.k, s);
   EXPECT_EQ(memo_text(w.k.entry.common).substr(0, 12), "2NDCOMMON   ");

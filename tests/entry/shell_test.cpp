@@ -22,8 +22,8 @@ TEST(entry_shell, the_command_comes_from_the_click_comspec_or_shell) {
       {"COMSPEC first", {{"SHELL", "/bin/bash"}, {"COMSPEC", "/usr/bin/zsh"}}, -1, {"/usr/bin/zsh"}},
       {"neither", {}, -1, {"/bin/sh"}},
       {"an empty SHELL", {{"SHELL", ""}}, -1, {"/bin/sh"}},
-      {"the clock's date", {{"SHELL", "/bin/bash"}}, 193, {"date"}},
-      {"the clock's time", {{"SHELL", "/bin/bash"}}, 194, {"date", "+%H:%M:%S"}},
+      {"the clock's date", {{"SHELL", "/bin/bash"}}, mouse_index_date, {"date"}},
+      {"the clock's time", {{"SHELL", "/bin/bash"}}, mouse_index_time, {"date", "+%H:%M:%S"}},
   };
   for (const row& rw : rows) {
     SCOPED_TRACE(rw.name);
@@ -66,7 +66,7 @@ TEST(entry_shell, the_child_runs_on_a_cleared_screen_without_hooks_and_everythin
   EXPECT_EQ(w.k.m.gr.showbank(), 1);
   EXPECT_EQ(w.tm.rows(0, 24), before);
 
-  w.k.t.mouse.index = 193;
+  w.k.t.mouse.index = mouse_index_date;
   shell(w.k, child, [&w](bool on) { on ? hooks_install(w.k) : hooks_remove(w.k); });
   EXPECT_EQ(child.ran, std::vector<std::string>{"date"});
   EXPECT_TRUE(child.pause);
