@@ -75,10 +75,28 @@ TEST(helpappend, the_program_file_is_replaced_whole_with_its_permissions) {
   EXPECT_EQ(slurp(dir / "kob"), "IMAGE#End\r\n" + make_trailer(5));
   EXPECT_EQ(fs::status(dir / "kob").permissions(),
             fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  EXPECT_FALSE(fs::exists(dir / "kob.help-tmp"));
+  EXPECT_FALSE(fs::exists(dir / "kob.tmp"));
 
   EXPECT_NE(append_to_program((dir / "missing.hlp").string(), (dir / "kob").string()), "");
   EXPECT_EQ(slurp(dir / "kob"), "IMAGE#End\r\n" + make_trailer(5));
+  fs::remove_all(dir);
+}
+
+TEST(helpappend, a_stream_file_is_written_whole_or_not_at_all) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("kob-replace-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  EXPECT_EQ(replace_file((dir / "KOB.HLP").string(), "NEW"), "");
+  EXPECT_EQ(slurp(dir / "KOB.HLP"), "NEW");
+  EXPECT_EQ(replace_file((dir / "KOB.HLP").string(), "NEWER"), "");
+  EXPECT_EQ(slurp(dir / "KOB.HLP"), "NEWER");
+  EXPECT_FALSE(fs::exists(dir / "KOB.HLP.tmp"));
+  // A directory in the way: nothing replaced, no work file left, the reason given.
+  fs::create_directories(dir / "HELP" / "inside");
+  EXPECT_NE(replace_file((dir / "HELP").string(), "X"), "");
+  EXPECT_TRUE(fs::is_directory(dir / "HELP" / "inside"));
+  EXPECT_FALSE(fs::exists(dir / "HELP.tmp"));
+  EXPECT_NE(replace_file((dir / "missing" / "KOB.HLP").string(), "X"), "");
   fs::remove_all(dir);
 }
 

@@ -54,16 +54,20 @@ std::string with_stream(std::string_view file, std::string_view stream, std::str
 
 std::string append_to_program(const std::string& stream_path, const std::string& program_path,
                               std::string_view magic) {
-  namespace fs = std::filesystem;
   std::string stream, program;
   if (!read_all(stream_path, stream)) return "cannot read " + stream_path;
   if (!read_all(program_path, program)) return "cannot read " + program_path;
   std::string out = with_stream(program, stream, magic);
   if (out == program) return {};
-  std::string work = program_path + ".help-tmp";
+  return replace_file(program_path, out);
+}
+
+std::string replace_file(const std::string& path, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  std::string work = path + ".tmp";
   {
     std::ofstream o(work, std::ios::binary | std::ios::trunc);
-    o.write(out.data(), static_cast<std::streamsize>(out.size()));
+    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     o.close();
     if (!o) {
       std::error_code ignore;
@@ -72,12 +76,14 @@ std::string append_to_program(const std::string& stream_path, const std::string&
     }
   }
   std::error_code ec;
-  fs::permissions(work, fs::status(program_path).permissions(), ec);
-  if (!ec) fs::rename(work, program_path, ec);
+  fs::file_status was = fs::status(path, ec);
+  ec.clear();
+  if (fs::exists(was)) fs::permissions(work, was.permissions(), ec);
+  if (!ec) fs::rename(work, path, ec);
   if (ec) {
     std::error_code ignore;
     fs::remove(work, ignore);
-    return "cannot replace " + program_path + ": " + ec.message();
+    return "cannot replace " + path + ": " + ec.message();
   }
   return {};
 }

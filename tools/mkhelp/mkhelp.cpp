@@ -2,7 +2,6 @@
 //   mkhelp stream <source dir> <stream file>    write the stream (the help file KOB.HLP)
 //   mkhelp append <stream file> <program file>  put the stream and its trailer after the image
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "mkhelp/helpappend.h"
@@ -32,15 +31,8 @@ int stream(const std::string& dir, const std::string& out) {
     for (const auto& i : check_layout(p))
       std::fprintf(stderr, "mkhelp: warning: %s: %s\n", i.where.c_str(), i.message.c_str());
   std::string bytes = make_stream(pages);
-  std::string work = out + ".tmp";
-  {
-    std::ofstream o(work, std::ios::binary | std::ios::trunc);
-    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    o.close();
-    if (!o) return report({{work, "cannot write"}});
-  }
-  if (std::rename(work.c_str(), out.c_str()) != 0) return report({{out, "cannot replace"}});
-  return 0;
+  std::string err = kob::help::replace_file(out, bytes);
+  return report(err.empty() ? std::vector<kob::help::issue>{} : std::vector<kob::help::issue>{{out, err}});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 //   mksetup stream <source dir> <stream file>    write the stream (also KOBSETUP.DAT)
 //   mksetup append <stream file> <program file>  put the stream and its trailer after the image
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "mkhelp/helpappend.h"
@@ -20,15 +19,8 @@ int stream(const std::string& dir, const std::string& out) {
   std::vector<kob::help::issue> issues;
   std::string bytes = kob::setupconv::make_stream(kob::setupconv::read_dir(dir), issues);
   if (report(issues)) return 1;
-  std::string work = out + ".tmp";
-  {
-    std::ofstream o(work, std::ios::binary | std::ios::trunc);
-    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    o.close();
-    if (!o) return report({{work, "cannot write"}});
-  }
-  if (std::rename(work.c_str(), out.c_str()) != 0) return report({{out, "cannot replace"}});
-  return 0;
+  std::string err = kob::help::replace_file(out, bytes);
+  return report(err.empty() ? std::vector<kob::help::issue>{} : std::vector<kob::help::issue>{{out, err}});
 }
 
 }  // namespace
