@@ -4,15 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 make_station
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
-
-# Each field throws away keys typed before it is ready, as the logger always did: type field by
-# field, each once the cursor stands in it (0-based columns of the first form row, row 8).
-call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
-at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }
+enter_entry
 
 # 1: Return all the way: call (six letters move on by themselves), portable, number, CSD.
 at $call $row J A 1 A B C
@@ -22,12 +14,7 @@ at $((rcvd + 3)) $row Enter
 at $csd $row2 Enter
 wait_for "No.2"
 # 2: F4 jumps to the received number, F10 to the CSD field.
-at $call $row J H 2 X Y Z
-at $portable $row F4
-at $rcvd $row 2 5 M
-at $((rcvd + 3)) $row F10
-at $csd $row2 Enter
-wait_for "No.3"
+log_contact JH2XYZ 25M 3
 # 3: a five-letter call left with Return.
 at $call $row 7 K 3 Q Q
 at $((call + 5)) $row Enter

@@ -4,23 +4,12 @@
 source "$(dirname "$0")/lib.sh"
 make_station
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
+enter_entry
 
-call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
-at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }
 n=1
 for c in "JA1ABC 13H" "JH2XYZ 25M"; do
-  set -- $c
-  at $call $row $(echo "$1" | sed 's/./& /g')
-  at $portable $row F4
-  at $rcvd $row $(echo "$2" | sed 's/./& /g')
-  at $((rcvd + 3)) $row F10
-  at $csd $row2 Enter
   n=$((n + 1))
-  wait_for "No.$n"
+  log_contact $c $n
 done
 
 at $call $row S-F9

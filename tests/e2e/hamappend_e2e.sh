@@ -8,11 +8,7 @@ make_station
 cp "$STATION/HAMLOG.DBS" "$STATION/dbs.before"
 cp "$STATION/HAMLOG.DBR" "$STATION/dbr.before"
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
-call=1 row=8
+enter_entry
 wait_cursor $call $row
 keys J A 1 A B C Enter 1 3 M Enter Enter
 wait_for "1 JA1ABC"

@@ -48,6 +48,17 @@ wait_for() {
 
 keys() { tmux -L "$SOCK" send-keys -t "$SESSION" "$@"; }
 
+# The entry form in the 100 x 30 terminal: 0-based columns of its fields, its two form rows.
+call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
+
+# From the opening screen into the entry.
+enter_entry() {
+  wait_for "何かキーを押してください。"
+  sleep 0.3
+  keys Space
+  wait_for "【ＱＳＯデータ入力】"
+}
+
 # Waits up to 10 seconds until the terminal cursor stands at 0-based column $1, row $2.
 wait_cursor() {
   local i=0
@@ -57,4 +68,18 @@ wait_cursor() {
     i=$((i + 1))
   done
   fail "the cursor never reached column $1, row $2 (at $(tmux -L "$SOCK" display -p -t "$SESSION" '#{cursor_x},#{cursor_y}'))"
+}
+
+# Keys typed once the cursor stands at column $1, row $2: each field is typed when it is ready.
+at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }
+
+# One contact by the function keys: the six-letter call $1, F4, the number $2, F10, Return; then
+# waits for the next page's number $3.
+log_contact() {
+  at $call $row $(echo "$1" | sed 's/./& /g')
+  at $portable $row F4
+  at $rcvd $row $(echo "$2" | sed 's/./& /g')
+  at $((rcvd + 3)) $row F10
+  at $csd $row2 Enter
+  wait_for "No.$3"
 }

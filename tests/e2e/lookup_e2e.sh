@@ -6,11 +6,7 @@ source "$(dirname "$0")/lib.sh"
 make_station
 "$(dirname "$KOB")/tools/stationfiles/mkstation" demo "$STATION" "$SRC/data/codes" || fail "mkstation"
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
-call=1 portable=8 row=8
+enter_entry
 wait_cursor $call $row
 keys J A 1 A B C
 wait_cursor $portable $row

@@ -13,23 +13,12 @@ else
   echo "no print scheduler here: the print run is skipped"
 fi
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
+enter_entry
 
-call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
-at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }
 n=1
 for c in "JA1ABC 13H" "JH2XYZ 25M" "JA1ABC 13H" "JR3QQQ 27M" "JE4RRR 13L"; do
-  set -- $c
-  at $call $row $(echo "$1" | sed 's/./& /g')
-  at $portable $row F4
-  at $rcvd $row $(echo "$2" | sed 's/./& /g')
-  at $((rcvd + 3)) $row F10
-  at $csd $row2 Enter
   n=$((n + 1))
-  wait_for "No.$n"
+  log_contact $c $n
 done
 
 # F19, choice 3, NEC ruled lines: the sheets and both check lists.
@@ -91,10 +80,7 @@ tmux -L "$SOCK" kill-server 2>/dev/null
 sed -i 's/^JAL=.*/JAL=NODIR\\JARL_LOG.TXT\r/' "$STATION/KOB.CFG"
 grep -q '^JAL=NODIR' "$STATION/KOB.CFG" || fail "KOB.CFG not changed"
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
+enter_entry
 wait_cursor $call $row
 keys S-F9
 wait_for "ログ出力形式を選択して下さい"

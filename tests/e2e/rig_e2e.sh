@@ -17,11 +17,8 @@ rig F 7012000 M CW 500
 make_station
 export KOB_RIG="127.0.0.1:$PORT"
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
-call=1 row=8 form=9
+enter_entry
+form=9
 wait_for "7012.00kHz CW"
 form_row() { screen_text | sed -n "${form}p"; }
 form_row | grep -qE " 7 +CW( |$)" || fail "the page does not show 7 CW: $(form_row)"

@@ -14,10 +14,7 @@ make_station
 sed 's/^RSX=12/RSX=9/' "$STATION/KOBCW.CFG" > "$STATION/RIGCW.CFG"
 export KOB_RIG="127.0.0.1:$PORT" KOB_SERIAL=rig
 start_kob RIGCW.CFG
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
+enter_entry
 wait_cursor 1 8
 # CW input mode (SHIFT+HOME), then memory 7: "DE_!V", the station's own call.
 keys S-Home

@@ -56,12 +56,7 @@ sleep 0.3
 
 # The logger on the written configuration: one contact with ALL JA's exchange.
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
-call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
-at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }
+enter_entry
 at $call $row J A 1 A B C
 at $portable $row Enter
 at $rcvd $row 1 3 H

@@ -5,10 +5,7 @@ source "$(dirname "$0")/lib.sh"
 make_station
 export SHELL=/bin/sh
 start_kob
-wait_for "何かキーを押してください。"
-sleep 0.3
-keys Space
-wait_for "【ＱＳＯデータ入力】"
+enter_entry
 wait_cursor 1 8
 # F18 is SHIFT+F8.
 keys S-F8

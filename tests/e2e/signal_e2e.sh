@@ -6,10 +6,7 @@ base=$SOCK
 for sig in TERM HUP; do
   SOCK="${base}_$sig"
   start_kob
-  wait_for "何かキーを押してください。"
-  sleep 0.3
-  keys Space
-  wait_for "【ＱＳＯデータ入力】"
+  enter_entry
   pid=$(tmux -L "$SOCK" list-panes -t "$SESSION" -F '#{pane_pid}')
   kob=$(pgrep -P "$pid" -x kob)
   [ -n "$kob" ] || fail "no kob process under the pane"
