@@ -77,7 +77,9 @@ TEST_F(corrfixture, record_5_set_to_D_rewrites_only_its_bytes_leaves_the_dupe_ch
   ASSERT_EQ(after.size(), before.size());
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
-    if (n != 5) EXPECT_EQ(record(n), before.substr(static_cast<size_t>(n - 1) * 202, 202));
+    if (n != 5) {
+      EXPECT_EQ(record(n), before.substr(static_cast<size_t>(n - 1) * 202, 202));
+    }
   }
   EXPECT_EQ(record(5)[146], 'D');
   EXPECT_EQ(record(5).substr(0, 146), before.substr(4 * 202, 146));

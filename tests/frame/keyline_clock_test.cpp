@@ -213,7 +213,7 @@ TEST_F(framefixture, a_waiting_field_wakes_once_a_second_and_at_once_for_shift_a
       EXPECT_LT(p.ms % 1000, 200u) << "a second's pass comes at the second (after its beeps)";
       ++second;
     }
-    char want[8];
+    char want[16];
     std::snprintf(want, sizeof want, "%02d:%02d ", 4 + second / 60, second % 60);
     EXPECT_EQ(p.clock.substr(13), want);
     EXPECT_EQ(p.keyline, p.ms % 1000 == 300 ? "1Def. s" : "1Call j");

@@ -158,8 +158,9 @@ TEST(IdxBuild, BlocksOf7168WithDirectoryAndFiller) {
         ASSERT_EQ(le32(d + 4), 0u) << j;
       }
     }
-    if (filled < 7168)
+    if (filled < 7168) {
       for (uint32_t e = 0; e < 56; ++e) ASSERT_EQ(le32(b + last + 1024 + (filled + e) * 8), 0xFFFFFFFFu);
+    }
     // Keys ascend within each block.
     for (uint32_t e = 1; e < filled; ++e)
       ASSERT_LE(le32(b + last + 1024 + (e - 1) * 8), le32(b + last + 1024 + e * 8));

@@ -416,8 +416,12 @@ TEST(termrender, a_frame_visits_only_what_changed) {
     r.change(t);
     t.frame();
     EXPECT_EQ(t.r.visited(), r.visited);
-    if (r.bytes) EXPECT_EQ(t.last, r.bytes);
-    if (r.visited < everything) EXPECT_LE(t.r.bg_cells_read() - read, 1u);
+    if (r.bytes) {
+      EXPECT_EQ(t.last, r.bytes);
+    }
+    if (r.visited < everything) {
+      EXPECT_LE(t.r.bg_cells_read() - read, 1u);
+    }
     t.frame();
     EXPECT_EQ(t.r.visited(), 0) << "the next frame has nothing to do";
     EXPECT_EQ(t.last, "");

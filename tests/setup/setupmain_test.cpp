@@ -56,7 +56,9 @@ TEST(setupmain, the_list_of_h_with_and_without_kobsetup_dat) {
     if (!r.datfile.empty()) w.dir.write("KOBSETUP.DAT", r.datfile);
     std::string screen;
     EXPECT_EQ(w.main(r.keys, {"/h"}, [&] { screen = w.tm.rows(0, 24); }), 0);
-    if (!r.question.empty()) EXPECT_NE(screen.find(testing::show(r.question)), std::string::npos) << screen;
+    if (!r.question.empty()) {
+      EXPECT_NE(screen.find(testing::show(r.question)), std::string::npos) << screen;
+    }
     std::string names = "\x1b[32m\n\n登録コンテスト名一覧\x1b[m\n";
     if (r.listed) names += "新コンテスト\n";
     EXPECT_EQ(w.way.message, names + "\x1b[32m\n\n登録変換テーブル名一覧\x1b[m\n");
