@@ -19,6 +19,7 @@ outlink frame_outlink(kobctx& k) {
   l.fkey_set = [&k](int set) { fkey_set(k, set); };
   l.idle = [&k] { idle_service(k); };
   l.exports = [&k](exportkind kind) { export_menu(k, kind); };
+  if (k.net.link) l.station = k.net.link->settings().station;
   return l;
 }
 

@@ -71,7 +71,7 @@ std::string email_line(const logrun& run, int i) {
   return f(f_month, 2) + "," + f(f_day, 2) + "," + f(f_hour, 2) + ":" + f(f_minute, 2) + "J," +
          callcell(l) + "," + f(f_hisrst, 3) + f(f_sentno, 26) + "," + f(f_myrst, 3) + f(f_rcvdno, 26) +
          "," + padcopy(multcell(e), 8) + "," + padcopy(bandname(e.band() & ~band_cwflag), 7) + "," +
-         f(f_mode, 3) + "," + pointcell(run, i) + "," + opcell(l) + "\n";
+         f(f_mode, 3) + "," + pointcell(run, i) + "," + opcell(l, run.station(i)) + "\n";
 }
 
 void emaillog(logrun& run) {

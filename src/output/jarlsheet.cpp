@@ -67,7 +67,7 @@ std::string sheet_row(const logrun& run, int i) {
   return r(vthick) + f(f_month, 2) + "/" + f(f_day, 2) + " " + f(f_hour, 2) + ":" + f(f_minute, 2) + "J" +
          r(vthin) + callcell(l) + r(vthin) + f(f_hisrst, 3) + f(f_sentno, 11) + r(vthin) + f(f_myrst, 3) +
          f(f_rcvdno, 15) + r(vthin) + padcopy(multcell(e), 8) + r(vthin) + " " + pointcell(run, i) +
-         r(vthin) + opcell(l) + r(vthin) + sp(6) + r(vthick);
+         r(vthin) + opcell(l, run.station(i)) + r(vthin) + sp(6) + r(vthick);
 }
 
 std::string sheet_emptyrow() {

@@ -7,8 +7,10 @@
 #include "output/checklist.h"
 #include "output/emaillog.h"
 #include "output/jarlsheet.h"
+#include "output/logmerge.h"
 #include "output/prt.h"
 #include "output/tally.h"
+#include "logstore/peers.h"
 #include "term/choice.h"
 #include "term/conout.h"
 #include "term/waits.h"
@@ -38,6 +40,8 @@ constexpr const char* printer_choices =
 constexpr const char* ruled_title = "罫線の種類を選択して下さい。";
 constexpr const char* ruled_choices =
     "  \e[42m1\e[m  ＮＥＣ罫線 (通常はこちらです)\n  \e[43m2\e[m  ＪＩＳ罫線 (Win95で印刷する場合等)";
+constexpr const char* scope_title = "出力するログを選択して下さい";
+constexpr int help_scope = 1406;
 constexpr const char* run_title = " ログ作成";
 constexpr int run_col = 20;
 constexpr int run_width = 36;
@@ -52,12 +56,30 @@ int ask(term& t, const char* title, const char* text, int width, int rows, int h
   return c;
 }
 
+// The question of a multi-operator station: this station's log (1), all stations' merged (2),
+// or nothing (-1).
+int ask_scope(term& t, const logstore& log) {
+  std::string text = "  \e[42m1\e[m  この局のログのみ作成します。\n  \e[43m2\e[m  全局 (" +
+                     std::to_string(peer_stations(log) + 1) + "局) の合成ログを作成します。";
+  int c = ask(t, scope_title, text.c_str(), 46, 3, help_scope);
+  return c == 1 || c == 2 ? c : -1;
+}
+
 }  // namespace
 
-void logmake_write(const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way, bool lists) {
+void logmake_write(const cfgdata& cfg, logstore& local, term& t, outstate& st, wayout& way, bool lists,
+                   std::optional<std::string_view> merged_as) {
   outchannel ch{st, cfg, way};
-  logrecords recs;
-  if (const char* m = logrecords_read(recs, log, cfg)) fatal(way, m);
+  logrecords localrecs;
+  if (const char* m = logrecords_read(localrecs, local, cfg)) fatal(way, m);
+  // The merged run tallies a work log of its own; the local log's work copy is not used.
+  std::optional<mergedlog> merged;
+  if (merged_as) {
+    merged.emplace(local.env);
+    if (const char* m = merge_build(*merged, local, localrecs, cfg, *merged_as)) fatal(way, m);
+  }
+  logstore& log = merged ? merged->log : local;
+  const logrecords& recs = merged ? merged->recs : localrecs;
   logrun run{ch, log, recs, t};
 
   work_fill(log);
@@ -101,6 +123,24 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
     link.fkey_set(0);
     return;
   }
+  std::optional<std::string_view> merged_as;
+  if (form >= 1 && form <= 4 && !log.peers.empty()) {
+    int scope = ask_scope(t, log);
+    if (scope < 0) {
+      link.fkey_set(0);
+      return;
+    }
+    if (scope == 2) {
+      if (merge_count(log) > merge_max) {
+        t.m.gr.select(0, -1);
+        win_message(t, run_col - 8, cfg.hcp - 2, run_width + 22, 2, run_title, msg_merge_size, 5);
+        t.m.gr.select(1, -1);
+        link.fkey_set(0);
+        return;
+      }
+      merged_as = link.station;
+    }
+  }
   bool lists = form == 1 || form == 3;
   if (form == 1 || form == 2) {
     st.dest = outdest::printer;
@@ -135,7 +175,7 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
   }
 
   link.dialog_open(run_col, cfg.hcp - 2, run_width, cfg.listh + 1, run_title);
-  logmake_write(cfg, log, t, st, way, lists);
+  logmake_write(cfg, log, t, st, way, lists, merged_as);
   link.dialog_close();
 }
 

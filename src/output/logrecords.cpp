@@ -34,8 +34,14 @@ const std::string& logrecords::line(int n) const {
   return n >= 1 && n <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(n - 1)] : none;
 }
 
+std::string_view logrecords::station(int n) const {
+  return n >= 1 && n <= static_cast<int>(stations.size()) ? std::string_view(stations[static_cast<size_t>(n - 1)])
+                                                          : std::string_view();
+}
+
 const char* logrecords_read(logrecords& r, const logstore& log, const cfgdata& cfg) {
   r.lines.clear();
+  r.stations.clear();
   // Read-only: no output ever changes the log.
   filefd f = file_open(dos_resolve(log.env, cfg.hlt), O_RDONLY);
   if (!f.ok()) return msg_open;

@@ -13,6 +13,10 @@ const std::string& logrun::line(int i) const {
   return recs.line(log.work[static_cast<size_t>(i)].recno());
 }
 
+std::string_view logrun::station(int i) const {
+  return recs.station(log.work[static_cast<size_t>(i)].recno());
+}
+
 void logrun::progress(std::string_view text) const {
   if (!t.win.stack.empty()) win_print(t, text);
 }
@@ -23,9 +27,9 @@ std::string multcell(const dupeentry& e) {
   return " 無  効 ";
 }
 
-std::string opcell(std::string_view line) {
+std::string opcell(std::string_view line, std::string_view station) {
   std::string remarks = linefield(line, f_remarks);
-  if (remarks.compare(0, 3, "op=") != 0) return std::string(10, ' ');
+  if (remarks.compare(0, 3, "op=") != 0) return padcopy(station, 10);
   std::string_view rest = std::string_view(remarks).substr(3);
   size_t end = rest.find(' ');
   return padcopy(rest.substr(0, end), 10);

@@ -16,8 +16,10 @@ struct logrun {
   term& t;
 
   const cfgdata& cfg() const { return ch.cfg; }
-  // The record line of work entry i (from 0).
+  // The record line of work entry i (from 0), and the station that logged it (empty in one
+  // station's own log).
   const std::string& line(int i) const;
+  std::string_view station(int i) const;
   void progress(std::string_view text) const;
 };
 
@@ -25,8 +27,9 @@ struct logrun {
 // The multiplier cell: the key of a valid contact (blank for a repeated multiplier), or the
 // dupe or invalid mark.
 std::string multcell(const dupeentry& e);
-// The first word after "op=" at the start of the remarks, cut or padded to 10 bytes.
-std::string opcell(std::string_view line);
+// The first word after "op=" at the start of the remarks, cut or padded to 10 bytes; without
+// one, the station that logged the contact (the merged log of a multi-operator entry), or blank.
+std::string opcell(std::string_view line, std::string_view station = {});
 // The points character: a blank when KEN= begins with "p".
 char pointcell(const logrun& run, int i);
 // Right-aligned in width bytes after cutting to width, as "%w.ws" does (never splitting a

@@ -2,6 +2,7 @@
 // start-up wiring fills it; tests fill it with their own.
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "output/exportkind.h"
@@ -16,6 +17,9 @@ struct outlink {
   std::function<void()> idle;
   // An export chosen after the log's own five choices; the wiring asks what it needs and writes it.
   std::function<void(exportkind kind)> exports;
+  // This logger's station name in a multi-operator entry (empty when it runs alone): the name its
+  // own records carry in the merged log of all stations.
+  std::string station;
 };
 
 }  // namespace kob

@@ -34,6 +34,7 @@ constexpr pagerange opened[] = {
     {230, 230, "memo form in CW input mode"},
     {310, 329, "fields in correction mode (310 + field)"},
     {1405, 1405, "log output: long contest numbers"},
+    {1406, 1406, "log output: this station's log or the merged log of all stations"},
     {1499, 1499, "log output: finishing and sending the electronic log"},
     {1501, 1501, "log output: ruled-line choice"},
     {1601, 1605, "kobsetup: its start and its four question groups"},
