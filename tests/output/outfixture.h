@@ -12,6 +12,9 @@
 #include "cfg/cfgread.h"
 #include "logger/outwire.h"
 #include "logstore/logfixture.h"
+#include "logstore/logline.h"
+#include "logstore/peers.h"
+#include "net/netline.h"
 #include "output/logmake.h"
 #include "platform/testing/fileprinter.h"
 #include "support/exits.h"
@@ -50,6 +53,8 @@ inline constexpr contactrow small_log[] = {
 struct outworld : testkob, logfiles {
   fileprinter printers;
   std::string out;  // the directory of the output files, with "/"
+  std::string station;  // this logger's station name in a multi-operator entry
+  std::vector<std::string> prompts;  // the screen at each prompt F19 opened, as UTF-8
 
   outworld() : logfiles(k.cfg, k.log) {
     out = dir + "/";
@@ -68,7 +73,7 @@ struct outworld : testkob, logfiles {
     k.out.prt.ports = &printers;
   }
 
-  void add_contact(const contactrow& c) {
+  logrec record_of(const contactrow& c) {
     logrec r = qso(c.call, c.freq, c.mode, c.rcvd, c.csd);
     std::string d = c.date;
     r.set(f_portable, c.portable);
@@ -81,9 +86,19 @@ struct outworld : testkob, logfiles {
     r.set(f_myrst, cw ? "599" : "59");
     r.set(f_sentno, std::string(c.sent).substr(cw ? 3 : 2));
     r.set(f_remarks, c.remarks);
+    return r;
+  }
+  void add_contact(const contactrow& c) {
+    logrec r = record_of(c);
     ++k.log.logcount;
     logstatus s = logappend(k.log, k.cfg, r);
     ASSERT_TRUE(s.ok()) << s.error;
+  }
+  // A record of another station of a multi-operator entry, as the link takes it in.
+  void add_peer(std::string_view station, int recno, const contactrow& c) {
+    logrec r = record_of(c);
+    std::string line = logrec_toline(r, k.cfg.mln).substr(0, net_line_cols);
+    EXPECT_EQ(peer_put(k.log, k.cfg, station, recno, line), peerput::added);
   }
   void add_small_log() {
     for (const contactrow& c : small_log) add_contact(c);
@@ -99,12 +114,16 @@ struct outworld : testkob, logfiles {
       if (k.t.win.stack.empty()) {
         answered = false;
       } else if (!answered && next < answers.size()) {
+        prompts.push_back(tm.rows(0, 24));
         tm.keys.type(answers[next++]);
         answered = true;
       }
     };
+    prompts.clear();
+    outlink link = frame_outlink(k);
+    link.station = station;
     try {
-      logmake(k.cfg, k.log, k.t, k.out, frame_outlink(k), k.way);
+      logmake(k.cfg, k.log, k.t, k.out, link, k.way);
     } catch (const leaving& e) {
       EXPECT_EQ(e.status, 1);
       return k.way.message;
