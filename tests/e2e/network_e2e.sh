@@ -3,7 +3,8 @@
 # sharing the contest through a real Mosquitto broker on 127.0.0.1 and a free port: a contact on
 # A is a dupe on B, with A's name on the line; a multiplier of A is not new on B; A corrected to
 # "D" clears it; contacts while the broker is away reach B in order once it is back; A killed
-# with a full spool and restarted sends nothing twice and loses nothing.
+# with a full spool and restarted sends nothing twice and loses nothing; F19 on B makes the merged
+# log of both, B's later contact with A's station marked as the dupe.
 source "$(dirname "$0")/lib.sh"
 command -v mosquitto >/dev/null || { echo "mosquitto not installed: skipped"; exit 0; }
 BROKERDIR="$STATION/broker"
@@ -184,4 +185,44 @@ for i in $(seq 100); do [ "$(side_of_b | wc -l)" -ge 9 ] && break; sleep 0.1; do
 [ -s "$STATION/A/KOB_LOG.SPL" ] && fail "A's spool file is not empty after its restart"
 [ "$(stat -c %s "$STATION/A/KOB_LOG.TXT")" -eq $((8 * 202)) ] || fail "A's log does not hold its eight records"
 [ -f "$STATION/B/KOB_LOG.TXT" ] && fail "B wrote A's records into its own log"
+
+# B logs three contacts of its own: the JA1ABC of its open page (A's JA1ABC is deleted, so it
+# counts), JA1AAA, which A worked earlier on the same band, and JA1BBB.
+cursor_on B $csd $row2
+k B Enter
+wait_on B "No.2"
+commit B JA1AAA 13H
+wait_on B "No.3"
+commit B JA1BBB 13H
+wait_on B "No.4"
+# F19 on B: the files, then the merged log of both stations, NEC ruled lines.
+cursor_on B $call $row
+k B S-F9
+wait_on B "ログ出力形式を選択して下さい"
+k B 3
+wait_on B "出力するログを選択して下さい"
+text_of B | grep -qF "全局 (2局) の合成ログを作成します。" || fail "B's question does not count two stations"
+k B 2
+wait_on B "罫線の種類を選択して下さい"
+k B 1
+merged="$STATION/B/JARL_LOG.TXT"
+for _ in $(seq 100); do [ -f "$merged" ] && [ -f "$STATION/B/CALL_CHK.TXT" ] && break; sleep 0.1; done
+[ -s "$merged" ] || fail "B made no merged log"
+# The rows of the sheets, each NEC ruled-line character a "|": time, call, numbers, multiplier,
+# points, op cell, remarks.
+rows=$(LC_ALL=C sed 's/\x86./|/g' "$merged" | iconv -f CP932 -t UTF-8 | grep -E '[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}J' | tr -s ' ')
+[ "$(echo "$rows" | wc -l)" -eq 10 ] || fail "the merged log has not the ten contacts of A and B: $rows"
+for c in JA1AAA JA1AAB JA1AAC JA1AAD JA1AAE JA1AAF JA1AAG; do
+  echo "$rows" | grep -F "|$c |" | grep -qF '|A | |' || fail "A's $c is not in the merged log as A's: $rows"
+done
+for c in JA1ABC JA1BBB; do
+  echo "$rows" | grep -F "|$c |" | grep -qF '|B | |' || fail "B's $c is not in the merged log as B's: $rows"
+done
+echo "$rows" | grep -F "|JA1AAA |" | grep -F '|B | |' | grep -qF "重 複" || fail "B's JA1AAA is not the dupe: $rows"
+echo "$rows" | grep -F "|JA1AAA |" | grep -F '|A | |' | grep -qF "重 複" && fail "A's earlier JA1AAA is marked: $rows"
+[ "$(echo "$rows" | grep -cF "重 複")" -eq 1 ] || fail "more than the one dupe is marked: $rows"
+iconv -f CP932 -t UTF-8 -c "$STATION/B/CALL_CHK.TXT" | grep -F JA1AAA | grep -qF "重  複" ||
+  fail "the dupe is not in B's merged check list"
+[ "$(stat -c %s "$STATION/B/KOB_LOG.TXT")" -eq $((3 * 202)) ] || fail "B's log does not hold its own three records only"
+[ "$(stat -c %s "$STATION/A/KOB_LOG.TXT")" -eq $((8 * 202)) ] || fail "A's log changed"
 echo "1 passed, 0 failed"
