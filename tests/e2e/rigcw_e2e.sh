@@ -20,11 +20,11 @@ wait_cursor 1 8
 keys S-Home
 sleep 0.5
 keys F7
-# The text the radio was given, its morse commands joined: on a busy machine the link may hand a
-# memory over in more than one piece.
-morse_sent() { grep -a "^rigctl(d): b 'currVFO' '" "$RIGLOG" | sed "s/^rigctl(d): b 'currVFO' '\(.*\)' '' ''\$/\1/" | tr -d '\n'; }
-for _ in $(seq 100); do morse_sent | grep -qF "DE JA1ZZZ" && break; sleep 0.1; done
-morse_sent | grep -qF "DE JA1ZZZ" || fail "memory 7 did not reach the radio: '$(morse_sent)' $(grep -a "send_morse" "$RIGLOG" | tail -3)"
+# The text the radio was given, its morse commands joined without their blanks: on a busy machine
+# the link may hand a memory over in more than one piece, which the daemon's trace shows spaced.
+morse_sent() { grep -a "^rigctl(d): b 'currVFO' '" "$RIGLOG" | sed "s/^rigctl(d): b 'currVFO' '\(.*\)' '' ''\$/\1/" | tr -d ' \n'; }
+for _ in $(seq 100); do morse_sent | grep -qF "DEJA1ZZZ" && break; sleep 0.1; done
+morse_sent | grep -qF "DEJA1ZZZ" || fail "memory 7 did not reach the radio: '$(morse_sent)' $(grep -a "send_morse" "$RIGLOG" | tail -3)"
 keys F9
 for _ in $(seq 50); do grep -q "stop_morse" "$RIGLOG" && break; sleep 0.1; done
 grep -q "stop_morse" "$RIGLOG" || fail "memory 9's CTRL+C did not stop the radio's keyer"
