@@ -1,5 +1,6 @@
 // The whole output of a full contest: 4000 contacts over the 16 bands made into log sheets, both
-// check lists and the electronic log, with the peak memory of the process.
+// check lists and the electronic log, with the peak memory of the process; and the merged log of
+// two such stations.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -9,7 +10,11 @@
 #include <string>
 
 #include "benchcontest.h"
+#include "logstore/logline.h"
+#include "logstore/peers.h"
+#include "net/netline.h"
 #include "output/logmake.h"
+#include "output/logrecords.h"
 #include "platform/testing/fakes.h"
 
 namespace {
@@ -26,10 +31,22 @@ struct contest : kob::bench::contest {
     k.cfg.jac = dir + "/CALL_CHK.TXT";
     k.cfg.jam = dir + "/MULT_CHK.TXT";
   }
-  void make(outdest dest, bool lists) {
+  void make(outdest dest, bool lists, std::optional<std::string_view> merged_as = std::nullopt) {
     k.out.dest = dest;
     k.out.ruled = ruledkind::nec;
-    logmake_write(k.cfg, k.log, k.t, k.out, k.way, lists);
+    logmake_write(k.cfg, k.log, k.t, k.out, k.way, lists, merged_as);
+  }
+  // A second station of a multi-operator entry with as many contacts a minute later, one in
+  // twenty with a station this one worked on the same band.
+  void add_peer_station() {
+    logrecords recs;
+    if (logrecords_read(recs, k.log, k.cfg)) std::abort();
+    for (int n = 1; n <= k.log.logcount; ++n) {
+      std::string line = recs.line(n).substr(0, net_line_cols);
+      if (n % 20 != 0) line[5] = 'B';
+      line.replace(static_cast<size_t>(logline_col(f_minute)), 2, "35");
+      peer_put(k.log, k.cfg, "B", n, line);
+    }
   }
 };
 
@@ -51,6 +68,20 @@ void BM_whole_output(benchmark::State& state) {
       static_cast<double>(std::filesystem::file_size(c.k.cfg.jal));
 }
 BENCHMARK(BM_whole_output)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same output as the merged log of two stations: 4000 contacts here and 4000 of the other.
+void BM_merged_output(benchmark::State& state) {
+  contest c;
+  c.add_peer_station();
+  for (auto _ : state) {
+    c.make(outdest::files, true, "A");
+    c.make(outdest::email, false, "A");
+  }
+  peak_memory(state);
+  state.counters["elog_bytes"] =
+      static_cast<double>(std::filesystem::file_size(c.k.cfg.jal));
+}
+BENCHMARK(BM_merged_output)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_sheets_and_lists(benchmark::State& state) {
   contest c;

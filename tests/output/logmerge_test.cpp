@@ -230,6 +230,21 @@ TEST_F(logmerge_run, the_local_log_and_its_table_stay_as_they_were) {
   EXPECT_TRUE(file("JARL_LOG.TXT") == own);
 }
 
+TEST_F(logmerge_run, the_printer_gets_the_merged_sheets_in_one_job) {
+  two_stations();
+  ASSERT_EQ(f19({"2", "2", "1"}), "");  // the sheets only, merged, PC-PR
+  std::string p = file("printer.bin");
+  EXPECT_EQ(printers.jobs, 1);
+  // PC-PR sends each single byte after a 00: the other station's calls and operator are there.
+  auto pcpr = [](std::string_view text) {
+    std::string out;
+    for (char c : text) out += std::string(1, '\0') + c;
+    return out;
+  };
+  for (const char* call : {"JA3CCC", "JA4DDD", "JH1OPB"}) EXPECT_NE(p.find(pcpr(call)), std::string::npos) << call;
+  EXPECT_EQ(count(p, "\f"), 3u);  // a sheet for each of 7, 14 and 21 MHz
+}
+
 // The question after the form choice, answered with the bytes terminals send.
 TEST_F(logmerge_run, the_scope_question_takes_terminal_keys) {
   two_stations();
