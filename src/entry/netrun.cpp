@@ -86,11 +86,11 @@ void net_start(kobctx& k) {
             peer_stations(k.log), static_cast<int>(k.log.peers.size()));
   k.net.link = std::make_unique<netlink>(s, *k.net.spool, [&k](const netline& r) { take(k, r); });
   k.net.link->service(k.m.clk.monotonic_ms());
-  // The key waits sleep until the socket has something or the link has work due (a try to
-  // reach the broker again, the keep-alive), or at once while what is sent waits to be written.
-  k.net.due = wakeup_source(k.m.wake, k.m.wake.add_due([&k] {
-    return k.net.link->want_write() ? 0 : k.net.link->due_ms();
-  }));
+  // The key waits sleep until the socket has something to read, or can take what waits to be
+  // written, or the link has work due (a try to reach the broker again, the keep-alive). A write
+  // that waits is no reason to wake at once: the socket may not take it for seconds (a broker
+  // that does not answer the connect, a full send buffer), and the wait would spin till then.
+  k.net.due = wakeup_source(k.m.wake, k.m.wake.add_due([&k] { return k.net.link->due_ms(); }));
   k.frame.on_idle.push_back([&k] { net_idle(k); });
 }
 
@@ -99,7 +99,8 @@ void net_idle(kobctx& k) {
   k.net.link->service(k.m.clk.monotonic_ms());
   if (int fd = k.net.link->fd(); fd != k.net.wakefd) {
     k.net.sock.reset();
-    if (fd >= 0) k.net.sock = wakeup_source(k.m.wake, k.m.wake.add_fd(fd));
+    if (fd >= 0)
+      k.net.sock = wakeup_source(k.m.wake, k.m.wake.add_fd(fd, [&k] { return k.net.link->want_write(); }));
     k.net.wakefd = fd;
   }
   netstatus st = k.net.link->status();

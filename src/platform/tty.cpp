@@ -157,7 +157,7 @@ int tty::fill(int wait_ms) {
   fds_.push_back({in_, POLLIN, 0});
   fds_.push_back({ttysig::wakefd(), POLLIN, 0});  // a negative fd is skipped by poll()
   if (watch_)
-    for (int fd : watch_->fds()) fds_.push_back({fd, POLLIN, 0});
+    for (const pollfd& p : watch_->polls()) fds_.push_back(p);
   int n = poll(fds_.data(), fds_.size(), wait_ms);
   if (n <= 0) return 0;
   if (fds_[1].fd >= 0 && (fds_[1].revents & POLLIN)) ttysig::drain();

@@ -3,7 +3,15 @@
 // (the auto-repeat CQ, a rig or network link) adds a due time, a part fed through a descriptor
 // (a serial line, a socket, an event fd its thread signals) adds the descriptor, and each
 // removes its own when it stops (wakeup_source does that on destruction).
+//
+// Every source is served by the idle service, so only a wait that runs it before each sleep (a
+// hooked key wait, inside a serving scope) sleeps on them. Any other wait (the opening screen's
+// timed wait, a list's own wait) sleeps to its own timeout and the keys alone: a socket with
+// unread data or a due time already passed would otherwise end its every poll at once, and the
+// wait would spin until the operator pressed a key.
 #pragma once
+#include <poll.h>
+
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -20,24 +28,48 @@ class wakeups {
   using duefn = std::function<uint64_t()>;
   using handle = uint64_t;
 
+  // Whether the part has something waiting to be written on its descriptor.
+  using writefn = std::function<bool()>;
+
   handle add_due(duefn due);
-  // Readable, hung up or failed ends the wait early. The part's own work in the hooks must
-  // then take what is there, or the next wait comes back at once.
-  handle add_fd(int fd);
+  // Readable, hung up or failed ends the wait early, and so does writable while writing()
+  // says the part waits to write. The part's own work in the hooks must then take what is
+  // there (or write what waits), or the next wait comes back at once.
+  handle add_fd(int fd, writefn writing = {});
   void remove(handle h);
 
   uint64_t next_due() const;
-  // The descriptors to poll beside the terminal.
+  // The registered descriptors.
   const std::vector<int>& fds() const { return fds_; }
-  // Milliseconds from now_ms to the earliest of next_due() and also (0 when that has passed),
-  // -1 when nothing is due: the timeout for poll().
+  // What a wait polls beside the terminal: nothing unless it serves the sources.
+  std::vector<pollfd> polls() const;
+  // Milliseconds from now_ms to the earliest of also and, in a serving wait, next_due() (0 when
+  // that has passed), -1 when nothing is due: the timeout for poll().
   int wait_ms(uint64_t now_ms, uint64_t also = no_due) const;
 
+  // For the span of one wait: whether it runs the idle service before it sleeps. Scopes nest.
+  class serving {
+   public:
+    serving(wakeups& w, bool on) : w_(w), was_(std::exchange(w.serving_, on)) {}
+    ~serving() { w_.serving_ = was_; }
+    serving(const serving&) = delete;
+    serving& operator=(const serving&) = delete;
+
+   private:
+    wakeups& w_;
+    bool was_;
+  };
+
  private:
+  struct watched {
+    handle h;
+    writefn writing;
+  };
   std::vector<std::pair<handle, duefn>> dues_;
-  std::vector<handle> fd_handles_;  // beside fds_, in the same order
+  std::vector<watched> watched_;  // beside fds_, in the same order
   std::vector<int> fds_;
   handle last_ = 0;
+  bool serving_ = false;
 };
 
 // A due time or descriptor that stays registered for as long as this lives.

@@ -23,6 +23,8 @@ int keywait(term& t, bool edit) {
       t.hooks.idle();
     }
     t.m.disp.refresh();
+    // The hook ran the idle service, which serves the program's wakeups: this sleep may end on them.
+    wakeups::serving serve(t.m.wake, hooked);
     int k = t.m.kbd.poll(key_sleep_ms(t, hooked));
     if (k >= 0) return k;
   }

@@ -45,8 +45,8 @@ struct keytable_save {
 
 // How long a key wait may sleep now: until the next calendar second when it runs a hook (the
 // clock line and the alarm run in it), a frame the display holds back, or whatever else the
-// program's wakeups have due; -1 for no limit. A key, a modifier key, a mouse report or a
-// wakeup descriptor ends the sleep at once.
+// program's wakeups have due (inside a wakeups::serving scope only); -1 for no limit. A key, a
+// modifier key, a mouse report or, in a serving wait, a wakeup descriptor ends the sleep at once.
 int key_sleep_ms(term& t, bool hooked);
 // Waits for one key byte, running the idle hook before every sleep (see keyhooks).
 int getkey(term& t);

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +162,7 @@ TEST(tty, a_watched_descriptor_ends_the_wait) {
   wakeups w;
   wakeup_source src(w, w.add_fd(p[0]));
   t.watch(&w);
+  wakeups::serving serve(w, true);
   std::thread later([&] {
     usleep(50000);
     (void)!write(p[1], "x", 1);
@@ -176,6 +178,49 @@ TEST(tty, a_watched_descriptor_ends_the_wait) {
   t.stop();
   close(p[0]);
   close(p[1]);
+}
+
+// Which descriptors end a wait: a readable one only in a wait that serves them, a writable one
+// only while its part waits to write.
+TEST(tty, a_watched_descriptor_ends_only_the_waits_that_serve_it) {
+  struct row {
+    const char* name;
+    bool serving;
+    bool readable;  // a byte waits on the socket
+    bool writing;   // the part waits to write (the socket can take it)
+    bool ends;
+  };
+  const row rows[] = {
+      {"readable, in a serving wait", true, true, false, true},
+      {"readable, in a wait that does not serve it", false, true, false, false},
+      {"writable while the part waits to write", true, false, true, true},
+      {"writable but nothing waits to be written", true, false, false, false},
+      {"writable and waiting, in a wait that does not serve it", false, false, true, false},
+  };
+  ptyterm pt;
+  tty t(pt.slave, pt.slave);
+  ASSERT_EQ(t.start(), 0);
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    if (r.readable) ASSERT_EQ(write(sv[1], "x", 1), 1);
+    wakeups w;
+    wakeup_source src(w, w.add_fd(sv[0], [&r] { return r.writing; }));
+    t.watch(&w);
+    wakeups::serving serve(w, r.serving);
+    int64_t begin = monotonic_ns();
+    EXPECT_EQ(t.readbyte(1000), -1);
+    int64_t took = monotonic_ns() - begin;
+    if (r.ends)
+      EXPECT_LT(took, int64_t{800'000'000}) << "the descriptor did not end the wait";
+    else
+      EXPECT_GE(took, int64_t{990'000'000}) << "the wait ended early: a loop on it would spin";
+    t.watch(nullptr);
+    close(sv[0]);
+    close(sv[1]);
+  }
+  t.stop();
 }
 
 TEST(tty, refuses_what_is_no_terminal_and_a_second_start) {

@@ -97,13 +97,22 @@ TEST(keywait, sleeps_until_the_next_thing_is_due) {
        2500, {750, 1000, 1000}},
       {"a frame held back by the frame rate",
        [](waitrig& f) { f.tm.disp.due_ms = 16; }, 100, {16, -1}},
-      {"a due time of a part of the program",
+      {"a due time of a part of the program, served by the idle hook",
        [](waitrig& f) {
+         f.t.hooks.idle = [] {};
          f.src = wakeup_source(f.tm.m.wake, f.tm.m.wake.add_due([&f] {
            return f.tm.clk.monotonic_ms() < 300 ? 300 : no_due;
          }));
        },
-       400, {300, -1}},
+       400, {300, 700}},
+      {"no hook: a part's due time passed does not end the sleep, nothing would serve it",
+       [](waitrig& f) {
+         f.src = wakeup_source(f.tm.m.wake, f.tm.m.wake.add_due([] { return uint64_t{0}; }));
+         f.tm.keys.on_empty = [&f] {
+           if (f.tm.keys.empty_polls() > 100) f.tm.keys.push("x");  // a spin: never hang
+         };
+       },
+       400, {-1}},
       {"a shift key pressed ends the sleep",
        [](waitrig& f) { f.tm.keys.shift_at(40, shiftbit::shift); }, 90, {-1, -1}},
   };

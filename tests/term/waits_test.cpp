@@ -26,6 +26,20 @@ TEST(waits, beeps_sound_three_frames_with_two_frames_of_silence_between) {
   EXPECT_EQ(t.bz.changes, want);
 }
 
+// The opening screen's wait runs no idle service: a part's work due (the network link's
+// keep-alive, a socket write waiting) must not end its sleeps, or it spins until a key comes.
+TEST(waits, timed_wait_sleeps_to_the_second_whatever_the_program_has_due) {
+  testing::testmachine t;
+  wakeup_source due(t.m.wake, t.m.wake.add_due([] { return uint64_t{0}; }));
+  t.keys.push_at(1500, "k");
+  t.keys.on_empty = [&t] {
+    if (t.keys.empty_polls() > 100) t.keys.push("x");  // never hang
+  };
+  EXPECT_EQ(timed_wait(t.m, 3), 'k');
+  EXPECT_EQ(t.keys.waits, (std::vector<int>{1000, 1000}));
+  EXPECT_LT(t.keys.empty_polls(), 5u) << "the wait came back at once, over and over";
+}
+
 TEST(waits, timed_wait_returns_a_key_at_once) {
   testing::testmachine t;
   t.keys.push("x");
