@@ -10,20 +10,22 @@
 // empty), then A gets the contact's keys as one burst. The interval runs from the moment A's log
 // file has grown by its 202-byte record (seen through inotify; the line is written, then synced,
 // then published) to the moment the bytes that complete B's worked-before line for that call,
-// with "@A", have been read from B's terminal and fed to the terminal emulator. key_to_dupe is
-// the same end seen from the write of A's last key. With DBZ=1 (the demo station) B sounds its
-// two dupe beeps (eight display frames, about 140 ms) before it draws the line; the dbz0 row
+// with "@A", have been read from B's terminal and fed to the terminal emulator. key_* is the
+// same end seen from the write of A's last key. With DBZ=1 (the demo station) B sounds its two
+// dupe beeps (up to eight display frames, about 140 ms) before it draws the line; the dbz:0 row
 // shows the link without them. Median and worst in ms.
 //
-// idle: one logger left at a screen for a while, with the link up (KOB_NET) and without: wakeups
-// per minute (voluntary and involuntary context switches of all its threads, /proc/<pid>/task/*/
-// status) and CPU seconds per minute (utime + stime, /proc/<pid>/stat, 10 ms ticks), at the entry
-// screen for 60 s and at the opening screen ("何かキーを押してください。", which waits up to 60 s
-// for a key) for 30 s. The load average is in each row's label.
+// idle: one logger left at a screen for a while, with the link up (KOB_NET) and without:
+// wakeups per minute (voluntary context switches of all its threads, each a sleep that ended;
+// /proc/<pid>/task/*/status), switches per minute (voluntary and involuntary), and CPU seconds
+// per minute (utime + stime, /proc/<pid>/stat, 10 ms ticks), at the entry screen for 60 s and at
+// the opening screen ("何かキーを押してください。", which waits up to 60 s for a key) for 30 s.
+// net:2 is the entry screen with a broker that never answers the connect (a host gone from the
+// network). The load average before and after is in each row's label.
 //
 // KOB_BENCH_KOB=/path/to/kob runs another build of the logger instead of build/kob (to compare
-// before and after a change). Benchmarks report and gate nothing; this one needs mosquitto (Debian mosquitto) and skips
-// with its reason without it.
+// before and after a change). Benchmarks report and gate nothing; this one needs mosquitto
+// (Debian mosquitto) and skips with its reason without it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -182,6 +184,35 @@ struct broker {
     waitpid(pid, nullptr, 0);
   }
   bool up() const { return pid > 0 && port_open(port); }
+};
+
+// A broker that never answers: a listening socket whose queue is kept full, so a connect to it
+// stays pending (the SYN goes unanswered) as with a broker host gone from the network.
+struct deaf_broker {
+  int fd = -1;
+  int port = 0;
+  std::vector<int> fillers;
+  deaf_broker() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd, 0);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    for (int i = 0; i < 3; ++i) {
+      int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      (void)connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers.push_back(s);
+    }
+    usleep(200000);
+  }
+  ~deaf_broker() {
+    for (int s : fillers) close(s);
+    close(fd);
+  }
 };
 
 // One build/kob on a pseudo-terminal of 100 x 30, its screen kept by libvterm.
@@ -400,20 +431,28 @@ usage usage_of(pid_t pid) {
   return u;
 }
 
-// One logger left alone at a screen: state.range(0) 1 with the link, state.range(1) 1 at the
-// entry screen (60 s), 0 at the opening screen (30 s).
+// One logger left alone at a screen: state.range(0) 0 without the link, 1 with the link up, 2
+// with a broker that never answers the connect; state.range(1) 1 at the entry screen (60 s), 0 at
+// the opening screen (30 s).
 void idle(benchmark::State& state) {
-  const bool net = state.range(0) != 0, entry = state.range(1) != 0;
-  if (net && !on_path("mosquitto")) return state.SkipWithError("mosquitto not installed (Debian mosquitto)");
+  const int net = static_cast<int>(state.range(0));
+  const bool entry = state.range(1) != 0;
+  if (net == 1 && !on_path("mosquitto")) return state.SkipWithError("mosquitto not installed (Debian mosquitto)");
   tempdir tmp;
   std::unique_ptr<broker> mq;
-  if (net) {
+  std::unique_ptr<deaf_broker> deaf;
+  int port = 0;
+  if (net == 1) {
     mq = std::make_unique<broker>(tmp.path);
     if (!mq->up()) return state.SkipWithError("the broker did not start");
+    port = mq->port;
+  } else if (net == 2) {
+    deaf = std::make_unique<deaf_broker>();
+    port = deaf->port;
   }
   if (!make_station(tmp.path / "A")) return state.SkipWithError("the demo station could not be made");
   std::vector<std::string> env;
-  if (net) env = {"KOB_NET=127.0.0.1:" + std::to_string(mq->port), "KOB_STATION=A", "KOB_CONTEST=bench"};
+  if (net) env = {"KOB_NET=127.0.0.1:" + std::to_string(port), "KOB_STATION=A", "KOB_CONTEST=bench"};
   const double seconds = entry ? 60 : 30;
   std::string label = loadavg();
   usage before, after;
@@ -421,7 +460,8 @@ void idle(benchmark::State& state) {
     logger a(tmp.path / "A", env);
     if (entry) {
       if (!open_entry(a, {&a})) return give_up(state, "the logger did not reach its entry form", {&a});
-      if (net && !pump({&a}, [&] { return a.shows(utf(u8"NET接続")); }, 10000))
+      const char8_t* state_text = net == 1 ? u8"NET接続" : u8"NET切断";
+      if (net && !pump({&a}, [&] { return a.shows(utf(state_text)); }, 10000))
         return give_up(state, "the logger did not reach the broker", {&a});
     } else if (!pump({&a}, [&] { return a.shows(utf(u8"何かキーを押してください。")); }, 20000)) {
       return give_up(state, "the logger did not reach its opening screen", {&a});
@@ -432,8 +472,8 @@ void idle(benchmark::State& state) {
     after = usage_of(a.pid);
   }
   double per_min = 60 / seconds;
-  state.counters["wakeups_per_min"] = (after.switches - before.switches) * per_min;
-  state.counters["voluntary_per_min"] = (after.voluntary - before.voluntary) * per_min;
+  state.counters["wakeups_per_min"] = (after.voluntary - before.voluntary) * per_min;
+  state.counters["switches_per_min"] = (after.switches - before.switches) * per_min;
   state.counters["cpu_s_per_min"] = (after.cpu_s - before.cpu_s) * per_min;
   state.SetLabel(label + " / " + loadavg());
 }
@@ -443,6 +483,7 @@ BENCHMARK(idle)
     ->Args({0, 1})
     ->Args({1, 0})
     ->Args({0, 0})
+    ->Args({2, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
