@@ -13,18 +13,7 @@
 namespace kob {
 namespace {
 
-// KOB_GOLDEN=1 writes the files afresh (review them by eye before committing them).
-void golden(std::string_view name, const std::string& got) {
-  std::string path = std::string(KOB_SOURCE_DIR) + "/tests/output/golden/" + std::string(name);
-  if (std::getenv("KOB_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << got;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string want((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_FALSE(want.empty()) << "no golden file " << name;
-  EXPECT_TRUE(got == want) << name << " differs:\n" << testing::show(got);
-}
+using testing::golden;
 
 // An ADIF reader written from the format's definition, not from the writer: an optional header
 // ended by <EOH>, then fields "<NAME:length[:type]>data" with the length in bytes, records ended

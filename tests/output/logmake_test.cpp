@@ -16,20 +16,7 @@
 namespace kob {
 namespace {
 
-// KOB_GOLDEN=1 writes the files afresh (review them by eye before committing them).
-std::string golden_path(std::string_view name) {
-  return std::string(KOB_SOURCE_DIR) + "/tests/output/golden/" + std::string(name);
-}
-void golden(std::string_view name, const std::string& got) {
-  if (std::getenv("KOB_GOLDEN")) {
-    std::ofstream(golden_path(name), std::ios::binary) << got;
-    return;
-  }
-  std::ifstream in(golden_path(name), std::ios::binary);
-  std::string want((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_FALSE(want.empty()) << "no golden file " << name;
-  EXPECT_TRUE(got == want) << name << " differs:\n" << testing::show(got);
-}
+using testing::golden;
 
 struct logmake_run : ::testing::Test, testing::outworld {};
 

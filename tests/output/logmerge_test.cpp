@@ -13,24 +13,11 @@
 namespace kob {
 namespace {
 
+using testing::golden;
+
 using testing::contactrow;
 using testing::show;
 using testing::utf;
-
-std::string golden_path(std::string_view name) {
-  return std::string(KOB_SOURCE_DIR) + "/tests/output/golden/" + std::string(name);
-}
-// KOB_GOLDEN=1 writes the files afresh (review them by eye before committing them).
-void golden(std::string_view name, const std::string& got) {
-  if (std::getenv("KOB_GOLDEN")) {
-    std::ofstream(golden_path(name), std::ios::binary) << got;
-    return;
-  }
-  std::ifstream in(golden_path(name), std::ios::binary);
-  std::string want((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_FALSE(want.empty()) << "no golden file " << name;
-  EXPECT_TRUE(got == want) << name << " differs:\n" << show(got);
-}
 
 size_t count(const std::string& s, std::string_view what) {
   size_t n = 0;

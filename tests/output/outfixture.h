@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +19,23 @@
 #include "output/logmake.h"
 #include "platform/testing/fileprinter.h"
 #include "support/exits.h"
+#include "support/text.h"
 
 namespace kob::testing {
+
+// A made file against its reviewed copy in tests/output/golden; KOB_GOLDEN=1 writes the copies
+// afresh (review them by eye before committing them).
+inline void golden(std::string_view name, const std::string& got) {
+  std::string path = std::string(KOB_SOURCE_DIR) + "/tests/output/golden/" + std::string(name);
+  if (std::getenv("KOB_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << got;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string want((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(want.empty()) << "no golden file " << name;
+  EXPECT_TRUE(got == want) << name << " differs:\n" << show(got);
+}
 
 struct contactrow {
   const char* call;
