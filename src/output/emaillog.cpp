@@ -2,11 +2,10 @@
 #include "output/emaillog.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 
 #include "cfg/logrec.h"
 #include "logstore/bandtab.h"
+#include "output/export.h"
 #include "output/linefields.h"
 #include "output/ruled.h"
 #include "platform/sjis.h"
@@ -15,15 +14,8 @@
 namespace kob {
 namespace {
 
-// Offsets in a log-sheet line, fixed by its widths.
-constexpr size_t at_mult = 84, at_band = 93, at_points = 105;
-constexpr int band_slots = 18;  // band codes 0 to 17
 // A double-byte character with no ASCII form stands as this, for the operator to see and mend.
 constexpr char no_ascii = '?';
-
-struct score {
-  int qsos = 0, points = 0, mults = 0;
-};
 
 // The printable ASCII byte whose full-width form the JIS code is; 0 for none.
 char ascii_of(uint16_t jis) {
@@ -32,8 +24,6 @@ char ascii_of(uint16_t jis) {
     if (halfwidth_jis(static_cast<uint8_t>(b)) == jis) return static_cast<char>(b);
   return 0;
 }
-
-int pointsof(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 void put(logrun& run, const std::string& text, const char* message) { out_text(run.ch, text, message); }
 
@@ -87,41 +77,24 @@ void emaillog(logrun& run) {
   tagline(run, "<OPCALLSIGN>%s</OPCALLSIGN>\n", item(e_op));
 
   run.progress("　バンド毎の得点集計中\n");
-  std::array<score, band_slots> bands{};
+  // The log sheet holds the scoring contacts only, blanks taken out.
   std::vector<std::string> lines;
   lines.reserve(run.log.logcount);
   for (int i = 0; i < run.log.logcount; ++i) {
+    if (entry_points(run, i) == 0) continue;
     std::string line = email_line(run, i);
-    int p = pointsof(line[at_points]);
-    if (p != 0) {
-      int b = bandcode(std::string_view(line).substr(at_band, 7));
-      if (b < 0 || b >= band_slots) b = 0;
-      bands[static_cast<size_t>(b)].points += p;
-      bands[static_cast<size_t>(b)].qsos += 1;
-      if (line[at_mult] != ' ') bands[static_cast<size_t>(b)].mults += 1;
-      line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
-      lines.push_back(std::move(line));
-    }
+    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    lines.push_back(std::move(line));
   }
-  score total;
-  char buf[96];
-  for (int b = 1; b <= 16; ++b) {
-    const score& s = bands[static_cast<size_t>(b)];
-    if (s.qsos == 0) continue;
-    total.qsos += s.qsos;
-    total.points += s.points;
-    total.mults += s.mults;
-    std::snprintf(buf, sizeof buf, "<SCORE BAND=%sMHz>%d,%d,%d</SCORE>\n", std::string(bandname(b)).c_str(),
-                  s.qsos, s.points, s.mults);
-    put(run, buf, msg_email_pts);
+  exportscore score = export_score(run);
+  for (int b = 1; b < band_count; ++b) {
+    const bandscore& s = score.bands[static_cast<size_t>(b)];
+    if (s.qsos > 0) put(run, score_line(std::string(bandname(b)) + "MHz", s), msg_email_pts);
   }
-  std::snprintf(buf, sizeof buf, "<SCORE BAND=TOTAL>%d,%d,%d</SCORE>\n", total.qsos, total.points, total.mults);
-  put(run, buf, msg_email_total);
+  put(run, score_line("TOTAL", score.total), msg_email_total);
   tagline(run, "<FDCOEFF>フィールドデーは局種計数(TOTALSCOREを再計算の事)。その他コンテストは空欄</FDCOEFF>\n",
           std::nullopt);
-  std::snprintf(buf, sizeof buf, "<TOTALSCORE>%ld</TOTALSCORE>\n",
-                static_cast<long>(static_cast<int64_t>(total.points) * total.mults));
-  put(run, buf, msg_email_total);
+  put(run, "<TOTALSCORE>" + std::to_string(score.score) + "</TOTALSCORE>\n", msg_email_total);
   tagline(run, "<ADDRESS>%s</ADDRESS>\n", item(e_ad));
   tagline(run, "<TEL>%s</TEL>\n", item(e_te));
   tagline(run, "<NAME>%s</NAME>\n", item(e_sm));

@@ -24,9 +24,12 @@ constexpr kindrow kinds[] = {
     {"r2", exportkind::r2, ".R2"},
 };
 
-int pointsof(char c) { return c >= '1' && c <= '9' ? c - '0' : 0; }
-
 }  // namespace
+
+int entry_points(const logrun& run, int i) {
+  char c = pointcell(run, i);
+  return c >= '1' && c <= '9' ? c - '0' : 0;
+}
 
 std::optional<exportkind> export_kind(std::string_view word) {
   for (const kindrow& r : kinds)
@@ -45,7 +48,7 @@ std::string export_name(exportkind kind, const std::string& logpath) {
 exportscore export_score(const logrun& run) {
   exportscore s;
   for (int i = 0; i < run.log.logcount; ++i) {
-    int p = pointsof(pointcell(run, i));
+    int p = entry_points(run, i);
     if (p == 0) continue;
     const dupeentry& e = run.log.work[static_cast<size_t>(i)];
     int b = e.band() & ~band_cwflag;
@@ -62,6 +65,11 @@ exportscore export_score(const logrun& run) {
   }
   s.score = static_cast<int64_t>(s.total.points) * s.total.mults;
   return s;
+}
+
+std::string score_line(std::string_view band, const bandscore& s) {
+  return "<SCORE BAND=" + std::string(band) + ">" + std::to_string(s.qsos) + "," + std::to_string(s.points) +
+         "," + std::to_string(s.mults) + "</SCORE>\n";
 }
 
 std::string utf8_of(std::string_view sjis) { return sjis_to_utf8(sjis); }

@@ -43,8 +43,13 @@ struct exportscore {
   bandscore total;
   int64_t score = 0;
 };
+// The points work entry i (from 0) scores; 0 when it does not score.
+int entry_points(const logrun& run, int i);
 // The score of the tallied log, counted as the electronic log counts it.
 exportscore export_score(const logrun& run);
+// The summary sheet's line of one band's score ("7MHz", "TOTAL"):
+// "<SCORE BAND=7MHz>qsos,points,mults</SCORE>" and a newline.
+std::string score_line(std::string_view band, const bandscore& s);
 
 // The tally, then the whole export into the file of host path; a failure stops the run
 // through the way out with its message, the file of an earlier run kept.

@@ -29,17 +29,11 @@ void jarlr2_write(logrun& run) {
   tagged(run, "CATEGORYCODE", item(e_cc));
   tagged(run, "CALLSIGN", email_call(c.cal));
   tagged(run, "OPCALLSIGN", item(e_op));
-  char buf[96];
   for (int b = 1; b < band_count; ++b) {
     const bandscore& s = score.bands[static_cast<size_t>(b)];
-    if (s.qsos == 0) continue;
-    std::snprintf(buf, sizeof buf, "<SCORE BAND=%sMHz>%d,%d,%d</SCORE>\n", std::string(bandname(b)).c_str(),
-                  s.qsos, s.points, s.mults);
-    put(run, buf);
+    if (s.qsos > 0) put(run, score_line(std::string(bandname(b)) + "MHz", s));
   }
-  std::snprintf(buf, sizeof buf, "<SCORE BAND=TOTAL>%d,%d,%d</SCORE>\n", score.total.qsos, score.total.points,
-                score.total.mults);
-  put(run, buf);
+  put(run, score_line("TOTAL", score.total));
   tagged(run, "TOTALSCORE", std::to_string(score.score));
   tagged(run, "ADDRESS", item(e_ad));
   tagged(run, "NAME", item(e_sm));
