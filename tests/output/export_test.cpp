@@ -68,14 +68,16 @@ adifdata adif_parse(std::string_view s) {
 // the rig link's side file: an exact kHz for record 4, a line whose record was renumbered by a
 // pack (its call no longer matches) and two damaged lines.
 struct exports : ::testing::Test, testing::outworld {
+  // Year, month, day, hour and minute from "YYMMDDHHMM".
+  static void stamp(logrec& r, std::string_view yymmddhhmm) {
+    const int fields[] = {f_year, f_month, f_day, f_hour, f_minute};
+    for (size_t i = 0; i < std::size(fields); ++i) r.set(fields[i], yymmddhhmm.substr(2 * i, 2));
+  }
   void SetUp() override {
     add_small_log();
     logrec r = qso("JR1XYZ", "430", "FM", "10B", "C");
     r.set(f_portable, "2");
-    r.set(f_month, "12");
-    r.set(f_day, "20");
-    r.set(f_hour, "09");
-    r.set(f_minute, "30");
+    stamp(r, "2612200930");
     r.set(f_hisrst, "59");
     r.set(f_myrst, "57");
     r.set(f_sentno, "13M");
@@ -85,20 +87,14 @@ struct exports : ::testing::Test, testing::outworld {
     r.set(f_grid, "PM95UQ");
     r.set(f_qsl, "J");
     r.set(f_remarks, "QSL \"via\" bureau");
-    ++k.log.logcount;
-    ASSERT_TRUE(logappend(k.log, k.cfg, r).ok());
+    add_record(r);
     logrec y = qso("JA0NEW", "3.5", "CW", "09M", "C");
-    y.set(f_year, "27");
-    y.set(f_month, "01");
-    y.set(f_day, "01");
-    y.set(f_hour, "05");
-    y.set(f_minute, "30");
+    stamp(y, "2701010530");
     y.set(f_hisrst, "599");
     y.set(f_myrst, "599");
     y.set(f_sentno, "13M");
     y.set(f_qsl, "N");
-    ++k.log.logcount;
-    ASSERT_TRUE(logappend(k.log, k.cfg, y).ok());
+    add_record(y);
     std::ofstream(dir + "/L.KHZ", std::ios::binary) << "4 JA3CCC 261220 0110 14025.500\r\n"
                                                        "2 JA1AAA 261220 0003 7001.000\r\n"
                                                        "garbage\r\n"

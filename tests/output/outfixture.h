@@ -104,8 +104,9 @@ struct outworld : testkob, logfiles {
     r.set(f_remarks, c.remarks);
     return r;
   }
-  void add_contact(const contactrow& c) {
-    logrec r = record_of(c);
+  void add_contact(const contactrow& c) { add_record(record_of(c)); }
+  // The record at the log's end, as a commit writes it.
+  void add_record(logrec r) {
     ++k.log.logcount;
     logstatus s = logappend(k.log, k.cfg, r);
     ASSERT_TRUE(s.ok()) << s.error;
