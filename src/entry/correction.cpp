@@ -38,15 +38,9 @@ constexpr int quick_keyset = 1;
 constexpr int edit_keyset = 2;
 constexpr int edit_help_menu = 310;  // + the current field
 
-// The correction status row, columns from 0.
-constexpr int status_no_col = 2;
-constexpr int status_count_col = 5;
-constexpr int status_title_col = 26;
-constexpr int status_letters_col = 48;
-constexpr int status_rh_col = 72;
+// The correction status row's texts, where the entry's stand; the page letters are hidden.
 constexpr const char* status_title = "【ＱＳＯデータ訂正】";
 constexpr const char* status_rh = "　　ＲＨ";
-constexpr const char* hidden_letters = "ＡＢＣＤＥＦＧＨＩＪＫＬ";
 constexpr uint8_t attr_yellow_text = 0xC1;
 
 constexpr int tone = 2;  // the third character of an RST field
@@ -252,12 +246,12 @@ std::string corr_listline(kobctx& k, int n) {
 void corr_show(kobctx& k, const logrec& r, int n) {
   cursor_show(k.m, false);
   int row = k.cfg.nop - 1;
-  putstr_at(k.m, status_letters_col, row, hidden_letters, attr_black);
+  putstr_at(k.m, status_letters_col, row, page_letters, attr_black);
   for (int f = 0; f < entry_fields; ++f) {
     int shown = entry_form[f].shown;
     putstr_at(k.m, field_x(f), field_y(k.cfg, f), padcopy(sj_head(r.get(f), shown), shown), attr_white);
   }
-  putstr_at(k.m, status_rh_col, row, status_rh, attr_yellow_text);
+  putstr_at(k.m, status_pg_col, row, status_rh, attr_yellow_text);
   putstr_at(k.m, status_no_col, row, "No.", attr_white);
   char num[16];
   std::snprintf(num, sizeof num, "%d", n);

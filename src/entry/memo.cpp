@@ -29,7 +29,6 @@ constexpr int label_col = 6;
 constexpr int value_col = 17;
 constexpr int memo_keyset = 4;
 constexpr int help_page = 130, help_page_cw = 230;
-constexpr const char* page_letters = "ＡＢＣＤＥＦＧＨＩＪＫＬ";
 constexpr uint16_t memo_exits = exitkey::home | exitkey::help | exitkey::rollup | exitkey::rolldown;
 constexpr int fs_home = 'C', fs_help = 'H', fs_rolldown = 'S', fs_rollup = 'U';
 
@@ -39,15 +38,9 @@ void store(pagememo& m, const std::string& text) {
   text.copy(m.data(), std::min<size_t>(text.size(), pagememo_len));
 }
 
-std::string_view letter(const kobctx& k, int page) {
-  std::string_view all = page_letters;
-  if (k.frame.pageletters.size() >= 2 * entry_pages) all = k.frame.pageletters;
-  return all.substr(2 * page, 2);
-}
-
 void draw_letters(kobctx& k, int row, int page) {
   for (int p = 0; p < entry_pages; ++p)
-    putstr_at(k.m, letters_col + 2 * p, row, letter(k, p), p == page ? attr_reverse_white : attr_white);
+    putstr_at(k.m, letters_col + 2 * p, row, page_letter(k, p), p == page ? attr_reverse_white : attr_white);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ constexpr const char* pack_title = " データ･パック";
 constexpr int pack_col = 20;
 constexpr int pack_width = 40;
 constexpr int pack_height = 9;  // the title and eight rows of messages
-constexpr int status_count_col = 5;
 
 void say(kobctx& k, const char* fmt, const std::string& a, const std::string& b = {}) {
   char buf[512];

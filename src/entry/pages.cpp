@@ -13,27 +13,15 @@
 namespace kob {
 namespace {
 
-// The entry status row: columns from 0, as the mouse hook finds them.
-constexpr int status_no_col = 2;
-constexpr int status_count_col = 5;
+// The entry status row's texts; where they stand is the form's table's.
 constexpr int status_count_width = 5;
-constexpr int status_title_col = 26;
-constexpr int status_letters_col = 48;
-constexpr int status_pg_col = 72;
 constexpr const char* status_title = "【ＱＳＯデータ入力】";
 constexpr const char* status_pg = "ＰＧ　Ｈ";
-constexpr const char* page_letters = "ＡＢＣＤＥＦＧＨＩＪＫＬ";
 // Written over the date and time fields when TFG=2 stamps them at the commit.
 constexpr const char* autotime_note = "終了時自動設定";
 constexpr int autotime_col = 12;
 
 constexpr int tone = 2;  // the third character of an RST field
-
-std::string_view letter(const kobctx& k, int page) {
-  std::string_view all = page_letters;
-  if (k.frame.pageletters.size() >= 2 * entry_pages) all = k.frame.pageletters;
-  return all.substr(2 * page, 2);
-}
 
 void status_show(kobctx& k) {
   int row = k.cfg.nop - 1;
@@ -46,7 +34,7 @@ void status_show(kobctx& k) {
     uint8_t attr = p == k.entry.page ? attr_reverse_white
                    : field_blank(k.pages[p].get(f_call)) ? attr_black
                                                          : attr_white;
-    putstr_at(k.m, status_letters_col + 2 * p, row, letter(k, p), attr);
+    putstr_at(k.m, status_letters_col + 2 * p, row, page_letter(k, p), attr);
   }
   putstr_at(k.m, status_pg_col, row, status_pg, attr_yellow);
 }
@@ -60,6 +48,12 @@ void blank_tone(logrec& r, int f) {
 }
 
 }  // namespace
+
+std::string_view page_letter(const kobctx& k, int page) {
+  std::string_view all = page_letters;
+  if (k.frame.pageletters.size() >= 2 * entry_pages) all = k.frame.pageletters;
+  return all.substr(2 * page, 2);
+}
 
 bool field_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 

@@ -25,6 +25,8 @@ void csd_auto(kobctx& k, logrec& r);
 // The Undo/history list: an undo entry replaces the page, a history line gives the call.
 void undo_select(kobctx& k, int page);
 
+// The letter of page 0..11 on the status row and the memo form: the settings' own or Ａ to Ｌ.
+std::string_view page_letter(const kobctx& k, int page);
 // A field is blank: nothing but blanks (or nothing) in it.
 bool field_blank(std::string_view text);
 

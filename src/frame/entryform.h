@@ -23,4 +23,17 @@ struct entryfield {
 inline constexpr int entry_fields = 20;  // fields 0..19 are on the form; 20 (remarks 2) is not
 extern const entryfield entry_form[entry_fields];
 
+// The entry status row (screen row NOP=): columns from 0, drawn by the entry screen and the
+// correction mode and found by the mouse hook.
+inline constexpr int status_no_col = 2;
+inline constexpr int status_count_col = 5;
+inline constexpr int status_title_col = 26;
+inline constexpr int status_letters_col = 48;    // the twelve page letters, two columns each
+inline constexpr int status_letters_width = 24;
+inline constexpr int status_pg_col = 72;         // "ＰＧ": the page memo, then the common memo
+inline constexpr int status_pg_width = 4;
+inline constexpr int status_help_col = 78;       // "Ｈ": help
+// The page letters when the settings name none of their own.
+inline constexpr const char* page_letters = "ＡＢＣＤＥＦＧＨＩＪＫＬ";
+
 }  // namespace kob

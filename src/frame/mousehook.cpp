@@ -12,10 +12,6 @@
 namespace kob {
 namespace {
 
-// On the entry status row: the page letters, "ＰＧ" and "Ｈ".
-constexpr int pageletter_col = 48;
-constexpr int pg_col = 72;
-constexpr int help_col = 78;
 constexpr int code_home = 67;   // "C": HOME, the memo form
 constexpr int code_help = 72;   // "H": HELP
 constexpr int code_mode430 = 122;
@@ -35,15 +31,15 @@ int entry_click(const framectx& k, int row, int col) {
     }
   }
   if (row == k.cfg.nop) {
-    if (col >= pageletter_col && col < pageletter_col + 24) {
-      found = (col - pageletter_col) / 2;
+    if (col >= status_letters_col && col < status_letters_col + status_letters_width) {
+      found = (col - status_letters_col) / 2;
       return mouse_code_page;
     }
-    if (col >= pg_col && col < pg_col + 4) {
-      found = mouse_index_page_memo + (col - pg_col) / 2;
+    if (col >= status_pg_col && col < status_pg_col + status_pg_width) {
+      found = mouse_index_page_memo + (col - status_pg_col) / 2;
       return code_home;
     }
-    if (col >= help_col) return code_help;
+    if (col >= status_help_col) return code_help;
   }
   if (row == k.cfg.ttp) {
     if (col >= 1 && col <= 3) return code_mode430;
