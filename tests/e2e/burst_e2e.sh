@@ -20,11 +20,7 @@ jst_now=$(TZ=Asia/Tokyo date +%y/%m/%d\ %H:%M)
 jst_before=$(TZ=Asia/Tokyo date -d '-1 min' +%y/%m/%d\ %H:%M)
 clock=$(screen_text | grep -oE '[0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}' | head -1)
 [ "$clock" = "$jst_now" ] || [ "$clock" = "$jst_before" ] || fail "the clock line shows '$clock', not Japan time $jst_now"
-keys C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+quit_kob
 
 log="$STATION/KOB_LOG.TXT"
 [ -f "$log" ] || fail "no log file"

@@ -30,11 +30,8 @@ sleep 0.5
 n=$(screen_text | grep -cF "JA1ABC")
 [ "$n" -ge 3 ] || fail "the dupe is not listed in the worked-before area ($n lines with JA1ABC)"
 keys Tab
-at $call $row C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+wait_cursor $call $row
+quit_kob
 [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{alternate_on}')" = "0" ] || fail "alternate screen still on"
 
 log="$STATION/KOB_LOG.TXT"

@@ -83,3 +83,12 @@ log_contact() {
   at $csd $row2 Enter
   wait_for "No.$3"
 }
+
+# STOP and "end without saving": the logger ends with status 0 and its shell line shows it.
+quit_kob() {
+  keys C-c
+  wait_for "ＫＯＢ を終了します"
+  sleep 0.3
+  keys 2
+  wait_for "[exit 0]"
+}

@@ -36,9 +36,5 @@ screen_text | grep -q "市群区選択" && fail "the city list stayed open"
 [ -s "$STATION/KOB_UZ01.IDX" ] || fail "no user-list index"
 keys Tab
 wait_cursor $call $row
-keys C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+quit_kob
 echo "lookup e2e passed"

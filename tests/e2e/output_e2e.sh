@@ -69,11 +69,7 @@ if [ -n "$sock" ]; then
 fi
 [ "$(stat -c %s "$STATION/KOB_LOG.TXT")" -eq "$before" ] || fail "the log changed"
 
-keys C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+quit_kob
 
 # A JARL log that cannot be made: the run ends with its message and status 1, the log whole.
 tmux -L "$SOCK" kill-server 2>/dev/null

@@ -65,11 +65,7 @@ rig F 7030000 M CW 500
 wait_for "7030.00kHz CW" 15
 keys Tab
 wait_cursor $call $row
-keys C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+quit_kob
 # The exact kHz reach the ADIF export.
 adi="$STATION/rig.adi"
 ( cd "$STATION" && KOB_DIR="$STATION" "$KOB" --export adif -o "$adi" ) >/dev/null || fail "kob --export adif failed"

@@ -30,9 +30,5 @@ for _ in $(seq 50); do grep -q "stop_morse" "$RIGLOG" && break; sleep 0.1; done
 grep -q "stop_morse" "$RIGLOG" || fail "memory 9's CTRL+C did not stop the radio's keyer"
 keys S-Home
 sleep 0.3
-keys C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+quit_kob
 echo ok

@@ -63,11 +63,8 @@ at $rcvd $row 1 3 H
 at $((rcvd + 3)) $row Enter
 at $csd $row2 Enter
 wait_for "No.2"
-at $call $row C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+wait_cursor $call $row
+quit_kob
 log="$STATION/KOB_LOG.TXT"
 [ "$(stat -c %s "$log" 2>/dev/null)" = 202 ] || fail "the log does not hold one record"
 line=$(cat "$log")

@@ -12,11 +12,7 @@ first=$(screen_text | head -1)
 sleep 1.2
 second=$(screen_text | head -1)
 [ "$first" != "$second" ] || fail "the clock did not move: $first"
-keys C-c
-wait_for "ＫＯＢ を終了します"
-sleep 0.3
-keys 2
-wait_for "[exit 0]"
+quit_kob
 # The terminal is back: the normal screen (no frame left), cursor shown.
 screen_text | grep -qF "1Call j" && fail "the logger's screen is still shown"
 [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{alternate_on}')" = "0" ] || fail "alternate screen still on"
