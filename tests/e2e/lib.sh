@@ -8,6 +8,26 @@ SOCK="kob_e2e_$$"
 SESSION=kob
 trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
 
+# A free TCP port on 127.0.0.1 below the kernel's range of ephemeral ports: a server stopped and
+# started again by a test gets it back, since no outgoing connection of another program (nor a
+# client's own retry, which could connect to itself) is ever given a port there.
+free_port() {
+  python3 - <<'PY'
+import random, socket
+low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+for port in random.sample(range(10000, max(low, 10001)), min(2000, max(low - 10000, 1))):
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    finally:
+        s.close()
+    print(port)
+    break
+PY
+}
+
 fail() {
   echo "FAIL: $*"
   echo "--- screen ---"

@@ -10,7 +10,7 @@ command -v mosquitto >/dev/null || { echo "mosquitto not installed: skipped"; ex
 BROKERDIR="$STATION/broker"
 mkdir -p "$BROKERDIR"
 trap 'kill $(cat "$BROKERDIR/pid" 2>/dev/null) 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
-PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+PORT=$(free_port)
 cat > "$BROKERDIR/mosquitto.conf" <<CONF
 listener $PORT 127.0.0.1
 allow_anonymous true

@@ -5,7 +5,7 @@
 # work, the daemon back brings the link back.
 source "$(dirname "$0")/lib.sh"
 command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld is not installed: skipped"; exit 0; }
-PORT=$(( 40000 + $$ % 20000 ))
+PORT=$(free_port)
 RIGLOG="$STATION/rigctld.log"
 rigd() { rigctld -m 1 -T 127.0.0.1 -t "$PORT" >>"$RIGLOG" 2>&1 & RIGPID=$!; }
 rig() { rigctl -m 2 -r "127.0.0.1:$PORT" "$@" >/dev/null 2>&1; }

@@ -4,7 +4,7 @@
 # what the radio still holds.
 source "$(dirname "$0")/lib.sh"
 command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld is not installed: skipped"; exit 0; }
-PORT=$(( 40000 + ($$ + 7919) % 20000 ))
+PORT=$(free_port)
 RIGLOG="$STATION/rigctld.log"
 rigctld -m 1 -T 127.0.0.1 -t "$PORT" -vvvvv >>"$RIGLOG" 2>&1 & RIGPID=$!
 trap 'kill $RIGPID 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
