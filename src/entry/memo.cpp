@@ -24,7 +24,6 @@ namespace {
 constexpr int memo_width = 71;
 constexpr int memo_rows = 3;
 constexpr int memo_col = 4;
-constexpr int letters_col = 6;
 constexpr int label_col = 6;
 constexpr int value_col = 17;
 constexpr int memo_keyset = 4;
@@ -40,7 +39,7 @@ void store(pagememo& m, const std::string& text) {
 
 void draw_letters(kobctx& k, int row, int page) {
   for (int p = 0; p < entry_pages; ++p)
-    putstr_at(k.m, letters_col + 2 * p, row, page_letter(k, p), p == page ? attr_reverse_white : attr_white);
+    putstr_at(k.m, memo_letters_col + 2 * p, row, page_letter(k, p), p == page ? attr_reverse_white : attr_white);
 }
 
 }  // namespace

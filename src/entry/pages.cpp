@@ -13,7 +13,7 @@
 namespace kob {
 namespace {
 
-// The entry status row's texts; where they stand is the form's table's.
+// The entry status row's texts (their columns are in frame/entryform.h).
 constexpr int status_count_width = 5;
 constexpr const char* status_title = "【ＱＳＯデータ入力】";
 constexpr const char* status_pg = "ＰＧ　Ｈ";

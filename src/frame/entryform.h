@@ -1,5 +1,6 @@
-// The entry form's twenty fields, one table for everything that needs to know where a field stands:
-// the form itself, the mouse hook and the worked-before area's multiplier marks.
+// Where the entry screen's parts stand, written once for all that draw them or find them under a
+// click: the twenty fields (the form, the mouse hook, the multiplier mark), the status row, and
+// the page letters of the memo form.
 #pragma once
 
 #include "frame/mousecodes.h"
@@ -33,6 +34,8 @@ inline constexpr int status_letters_width = 24;
 inline constexpr int status_pg_col = 72;         // "ＰＧ": the page memo, then the common memo
 inline constexpr int status_pg_width = 4;
 inline constexpr int status_help_col = 78;       // "Ｈ": help
+// The memo form's page letters on its title row, from this column (from 0).
+inline constexpr int memo_letters_col = 6;
 // The page letters when the settings name none of their own.
 inline constexpr const char* page_letters = "ＡＢＣＤＥＦＧＨＩＪＫＬ";
 

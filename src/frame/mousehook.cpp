@@ -16,7 +16,6 @@ constexpr int code_home = 67;   // "C": HOME, the memo form
 constexpr int code_help = 72;   // "H": HELP
 constexpr int code_mode430 = 122;
 constexpr int code_shell = 114;  // "r": F18, the shell runs the date or time command
-constexpr int memo_letter_col = 6;
 
 // row from 1, column from 0, as the pointer's dot position gives them.
 int entry_click(const framectx& k, int row, int col) {
@@ -65,8 +64,8 @@ int memo_click(const framectx& k, int row, int col) {
   int left = win_rect(k.t, 0), top = win_rect(k.t, 1), right = win_rect(k.t, 2),
       bottom = win_rect(k.t, 3);
   if (left < 0 || r < top || r > bottom || col < left || col > right) return key::esc;
-  if (r == top && col >= memo_letter_col && col < memo_letter_col + 24) {
-    k.t.mouse.index = (col - memo_letter_col) / 2;
+  if (r == top && col >= memo_letters_col && col < memo_letters_col + status_letters_width) {
+    k.t.mouse.index = (col - memo_letters_col) / 2;
     return mouse_code_page;
   }
   if (r == top + 1 || r == top + 2) {
