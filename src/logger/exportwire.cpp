@@ -87,12 +87,6 @@ void export_menu(kobctx& k, exportkind kind) {
   dialog_close(k);
 }
 
-bool export_asked(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--export") == 0) return true;
-  return false;
-}
-
 int export_main(int argc, char** argv) {
   std::optional<exportkind> kind;
   std::string out;

@@ -8,8 +8,6 @@ namespace kob {
 // F19's choices after the five: the CSV asks its remarks-2 question, then the file is written
 // beside the log.
 void export_menu(kobctx& k, exportkind kind);
-// True when the command line asks for an export (the screen is not opened then).
-bool export_asked(int argc, char** argv);
 // The export of the command line with the station's configuration and log found as the logger
 // finds them; 0 when written, else 1 with the message on standard error.
 int export_main(int argc, char** argv);

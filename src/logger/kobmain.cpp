@@ -6,6 +6,7 @@
 
 #include "cw/cwdevices.h"
 #include "entry/shell.h"
+#include "logger/cmdline.h"
 #include "logger/exportwire.h"
 #include "logger/startup.h"
 #include "platform/printer.h"
@@ -15,8 +16,8 @@
 namespace kob {
 
 int kobmain(int argc, char** argv) {
-  // An export for scripts needs no terminal.
-  if (export_asked(argc, argv)) return export_main(argc, argv);
+  // The commands for scripts (an export, the version, the help) need no terminal.
+  if (const clicommand* c = cli_asked(argc, argv)) return c->run(argc, argv);
   std::unique_ptr<realterm> rt = realterm::open();
   if (!rt) {
     // Literals are Shift-JIS; the shell reads UTF-8.
