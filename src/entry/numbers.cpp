@@ -28,20 +28,23 @@ void set_tone(logrec& r, int f, char c) {
 
 }  // namespace
 
-void tone_set(kobctx& k) {
-  logrec& r = k.pages[k.entry.page];
+bool tone_fix(logrec& r) {
   bool sent = tone_of(r, f_hisrst) != ' ', rcvd = tone_of(r, f_myrst) != ' ';
   char want;
   if (r.get(f_mode).substr(0, 1) == "C") {
-    if (sent && rcvd) return;
+    if (sent && rcvd) return false;
     want = '9';
   } else {
-    if (!sent && !rcvd) return;
+    if (!sent && !rcvd) return false;
     want = ' ';
   }
   set_tone(r, f_hisrst, want);
   set_tone(r, f_myrst, want);
-  page_show(k);
+  return true;
+}
+
+void tone_set(kobctx& k) {
+  if (tone_fix(k.pages[k.entry.page])) page_show(k);
 }
 
 void code_from_mult(kobctx& k, logrec& r) {

@@ -5,6 +5,7 @@
 
 #include "entry/fields.h"
 #include "entry/kobctx.h"
+#include "entry/numbers.h"
 #include "entry/pages.h"
 #include "entry/worked.h"
 #include "logstore/logline.h"
@@ -21,8 +22,9 @@ constexpr uint8_t attr_red = 0x41;
 constexpr const char* rig_down_text = "RIG 応答なし";
 
 // A field the radio may set: nothing typed into it for this contact. On a page just made
-// (or blanked) that holds whatever it has; later the field must still hold what the radio put
-// there, or, before the radio ever wrote, what the defaults entry gave it.
+// (or blanked) that holds whatever it has; later the field must still hold what it held while
+// the page was fresh or what the radio put there since, or, when the link saw the page only
+// later (a page of the resume file), what the defaults entry gave it.
 bool rig_may_set(const kobctx& k, const std::string& owned, int page, int f) {
   if (k.entry.slot[page].fresh) return true;
   std::string_view now = k.pages[page].get(f);
@@ -57,7 +59,9 @@ void rig_follow(kobctx& k, rigfollow& rf, const rigstatus& st) {
   if (page < 0 || page >= entry_pages) return;
   logrec& r = k.pages[page];
   rigfollow::owned& own = rf.page[page];
-  if (k.entry.slot[page].fresh) own = {};
+  // Whatever a fresh page holds is the radio's to change: the page defaults, or the radio's own
+  // band, which must still count as the radio's once the call makes the page no longer fresh.
+  if (k.entry.slot[page].fresh) own = {std::string(r.get(f_freq)), std::string(r.get(f_mode))};
   const int editing = k.entry.slot[page].field;
   bool changed = false;
   auto follow = [&](int f, std::string_view text, std::string& owned) {
@@ -71,6 +75,12 @@ void rig_follow(kobctx& k, rigfollow& rf, const rigstatus& st) {
   };
   follow(f_freq, rigband_text(st.hz), own.freq);
   follow(f_mode, rigmode_text(st.mode), own.mode);
+  // The RST shown is the one that will be logged: 59 in a phone mode, 599 in CW. A field being
+  // edited keeps the editor's text; the next field's edit sets its tone.
+  if (changed && editing != f_hisrst && editing != f_myrst && tone_fix(r)) {
+    field_redraw(k, f_hisrst);
+    field_redraw(k, f_myrst);
+  }
   if (!changed || field_blank(r.get(f_call))) return;
   // The new band or mode changes what counts as a dupe and as a new multiplier.
   worked_show(k, logrec_toline(r, k.cfg.mln));

@@ -28,16 +28,40 @@ wait_for "14250.00kHz USB"
 sleep 0.3
 form_row | grep -qE " 14 +SSB" || fail "the page does not show 14 SSB: $(form_row)"
 
+# Off the configured band (FRQ=7) the page still follows the radio once the call is typed, the
+# mode too, and the RST shown is the one logged.
+rig F 14025000 M CW 500
+wait_for "14025.00kHz CW"
+wait_cursor $call $row
+keys J A 1 X Y Z Enter
+wait_cursor $rcvd $row
+rig F 21030000
+wait_for "21030.00kHz CW"
+wait_page() {
+  for _ in $(seq 30); do form_row | grep -qE -- "$1" && return 0; sleep 0.1; done
+  fail "the page does not show $2: $(form_row)"
+}
+wait_page " 21 +CW( |$)" "21 CW after the call was typed"
+rig M USB 2400
+wait_for "21030.00kHz USB"
+wait_page " 21 +SSB" "21 SSB"
+form_row | grep -qE "JA1XYZ/ +[^ ]+ 59 10M +59 +21 " || fail "the page does not show the RST 59 that is logged: $(form_row)"
+keys 1 3 M Enter Enter
+wait_for "1 JA1XYZ"
+rec=$(head -c 200 "$STATION/KOB_LOG.TXT")
+[ "${rec:22:4}${rec:29:3}" = "21  SSB" ] || fail "JA1XYZ logged on '${rec:22:4}' '${rec:29:3}', not 21 SSB"
+[ "${rec:58:6}" = "59 59 " ] || fail "JA1XYZ logged with the RST '${rec:58:6}', not 59 59"
+
 # A contact on 21.025 MHz CW: logged on 21 MHz CW, its kHz beside the log.
 rig F 21025000 M CW 500
 wait_for "21025.00kHz CW"
 wait_cursor $call $row
 keys J A 1 A B C Enter 1 3 M Enter Enter
-wait_for "1 JA1ABC"
-rec=$(head -c 200 "$STATION/KOB_LOG.TXT")
+wait_for "2 JA1ABC"
+rec=$(tail -c 202 "$STATION/KOB_LOG.TXT")
 [ "${rec:22:4}" = "21  " ] || fail "logged on '${rec:22:4}', not 21"
 [ "${rec:29:3}" = "CW " ] || fail "logged in '${rec:29:3}', not CW"
-grep -q "^1 JA1ABC .* 21025.000" "$STATION/KOB_LOG.KHZ" || fail "no kHz in the side file: $(cat "$STATION/KOB_LOG.KHZ" 2>/dev/null)"
+grep -q "^2 JA1ABC .* 21025.000" "$STATION/KOB_LOG.KHZ" || fail "no kHz in the side file: $(cat "$STATION/KOB_LOG.KHZ" 2>/dev/null)"
 
 # A band typed into the frequency field holds against a later change of the radio.
 wait_cursor $call $row

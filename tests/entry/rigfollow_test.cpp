@@ -23,7 +23,7 @@ rigstatus rig(int64_t hz, std::string mode) {
 struct rigworld : entryworld {
   rigfollow rf;
   rigworld() {
-    configure("FRQ=7\r\nMOD=CW\r\nHCD=3\r\n", logline("JA1ABC", "14", "SSB"));
+    configure("FRQ=7\r\nMOD=CW\r\nHIR=599\r\nMYR=599\r\nHCD=3\r\n", logline("JA1ABC", "14", "SSB"));
     page_new(k, 0);
     k.entry.slot[0].field = f_call;
     page_show(k);
@@ -55,6 +55,27 @@ TEST(rig_follow, FieldsFollowTheRadioUntilTheOperatorTypes) {
   page_new(w.k, 0);
   w.follow(rig(7'025'000, "CW"));
   EXPECT_EQ(w.text(0, f_freq), "7   ");
+}
+
+// The call typed ends the page's freshness; the band the radio gave it still belongs to the
+// radio, whether or not it is the configured band (FRQ=7).
+TEST(rig_follow, OffTheConfiguredBandTheTypedCallKeepsTheFollow) {
+  rigworld w;
+  w.follow(rig(14'025'000, "CW"));
+  w.follow(rig(14'025'000, "CW"));
+  w.k.entry.slot[0].fresh = 0;
+  w.page(0).set(f_call, "JA1XYZ");
+  w.k.entry.slot[0].field = f_rcvdno;
+  w.follow(rig(21'030'000, "CW"));
+  EXPECT_EQ(w.text(0, f_freq), "21  ");
+  w.follow(rig(21'030'000, "USB"));
+  EXPECT_EQ(w.text(0, f_mode), "SSB");
+  EXPECT_EQ(w.text(0, f_hisrst), "59 ") << "the page shows the RST that is logged";
+  EXPECT_EQ(w.text(0, f_myrst), "59 ");
+  EXPECT_EQ(w.shown(f_hisrst), "59 ");
+  w.follow(rig(7'005'000, "CW"));
+  EXPECT_EQ(w.text(0, f_freq), "7   ");
+  EXPECT_EQ(w.shown(f_myrst), "599");
 }
 
 TEST(rig_follow, TheFieldBeingEditedIsLeftAlone) {
