@@ -15,6 +15,8 @@
 #include "logger/cfgsetup.h"
 #include "frame/screenframe.h"
 #include "logger/startup.h"
+#include "logger/wiring.h"
+#include "platform/testing/fakechild.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "platform/termrender.h"
@@ -48,6 +50,7 @@ std::string record(int i) {
 
 // The logger as it stands in the entry loop with a log of 3999 contacts.
 struct station {
+  fakechild child;
   testing::testmachine tm;
   kobctx k{tm.m};
   std::string dir;
@@ -73,6 +76,7 @@ struct station {
     k.m.con.write("\x1b*");
     screen_frame(k);
     frame_titles(k);
+    kob_wire(k, child);
     hooks_install(k);
     page_new(k, 0);
     page_show(k);

@@ -13,6 +13,8 @@
 #include "frame/screenframe.h"
 #include "logger/cfgsetup.h"
 #include "logger/startup.h"
+#include "logger/wiring.h"
+#include "platform/testing/fakechild.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "logstore/logpack.h"
@@ -44,6 +46,7 @@ std::string record(int i) {
 
 // The logger in the entry loop over a log of 4000 contacts.
 struct station {
+  fakechild child;
   testing::testmachine tm;
   kobctx k{tm.m};
   std::string dir, log;
@@ -63,6 +66,7 @@ struct station {
     cfg_setup(k, 1, argv, k.pages);
     layout_switch(k, 0);
     logload(k);
+    kob_wire(k, child);
     hooks_install(k);
     tyokuzendsp(k);
     // Each key comes when the editor waits for it, as an operator types.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "logger/startup.h"
+#include "platform/testing/fakechild.h"
 #include "platform/testing/fakes.h"
 
 namespace {
@@ -26,7 +27,8 @@ void startup(benchmark::State& state) {
     t.env.vars["KOB_DIR"] = dir.string();
     kob::kobctx k(t.m);
     kob::termcaps caps{16777216, true, true};
-    kob_startup(k, 2, argv, caps);
+    kob::fakechild child;
+    kob_startup(k, child, 2, argv, caps);
     benchmark::DoNotOptimize(k.cfg.nop);
   }
   fs::remove_all(dir);

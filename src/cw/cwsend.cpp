@@ -35,7 +35,7 @@ std::string label_of(std::string_view memory) {
 }
 
 void redraw(cwlink& l) {
-  if (l.cw.labels_changed) l.cw.labels_changed(true);
+  if (l.cw.screen) l.cw.screen->labels_changed(true);
 }
 
 void relabel(cwlink& l) {
@@ -85,8 +85,8 @@ void cw_keylabels(cwlink& l) {
   l.cw.repeat.relabelled = false;
   if (cw_repeating(l))
     cw_autorepeat(l, cwrepeatmode::relabel);
-  else if (l.cw.labels_changed)
-    l.cw.labels_changed(false);
+  else if (l.cw.screen)
+    l.cw.screen->labels_changed(false);
 }
 
 int cw_repeat_seconds(const cfgdata& cfg) {

@@ -38,6 +38,16 @@ struct cwrepeat {
   std::string saved;  // the F1 label's first seven characters under the countdown
 };
 
+// What the CW link asks of the screen; the top level implements it (src/logger/wiring.h).
+class cwscreen {
+ public:
+  virtual void labels_changed(bool redraw) = 0;  // the key labels changed (shown at once with redraw)
+  virtual void keyset(int set) = 0;              // the CW terminal selects set 4 and back 0
+
+ protected:
+  ~cwscreen() = default;
+};
+
 struct cwstate {
   cwstate() = default;
   cwstate(const cwstate&) = delete;
@@ -45,9 +55,7 @@ struct cwstate {
   ~cwstate() { keyer_stop(ky); }
 
   cwdevices dev;
-  // The key labels changed (shown at once with redraw); the CW terminal selects set 4 and back 0.
-  std::function<void(bool redraw)> labels_changed;
-  std::function<void(int set)> keyset;
+  cwscreen* screen = nullptr;  // none until wired: the labels are kept, nothing is drawn
 
   bool started = false;     // cw_start ran
   bool serialopen = false;

@@ -33,7 +33,7 @@ void notice(cwlink& l, std::string_view text) {
 void cw_terminal(cwlink& l) {
   if (l.cfg.rsx == -1) return;
   mark(l, mark_colour);
-  if (l.cw.keyset) l.cw.keyset(blank_keyset);
+  if (l.cw.screen) l.cw.screen->keyset(blank_keyset);
   for (;;) {
     int c = getkey(l.t);
     if (c == key::ret && shiftstate(l.t, shiftbit::shift)) break;
@@ -51,7 +51,7 @@ void cw_terminal(cwlink& l) {
     if (c == key::ctrl_c) esc_out(l.m, "\x1b[>5h");
   }
   mark(l, area_colour);
-  if (l.cw.keyset) l.cw.keyset(0);
+  if (l.cw.screen) l.cw.screen->keyset(0);
 }
 
 void cw_receive(cwlink& l) {

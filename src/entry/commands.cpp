@@ -1,5 +1,4 @@
 // The entry loop's commands: one table row per key, function key and mouse code.
-#include <functional>
 #include <string>
 
 #include "entry/fields.h"
@@ -40,19 +39,6 @@ void switch_page(kobctx& k, int page) {
   show_cleared(k);
 }
 
-// Runs a screen that another subsystem plugs in; without it the key does nothing.
-bool run(const std::function<void()>& hook) {
-  if (!hook) return false;
-  hook();
-  return true;
-}
-template <class F>
-bool run_on_page(const F& hook, kobctx& k) {
-  if (!hook) return false;
-  hook(page_of(k));
-  return true;
-}
-
 constexpr const char* exit_title = "ＫＯＢ を終了します";
 constexpr const char* exit_choices =
     "  \e[42m1\e[m  レジュームデータを保存してから終了します。\n"
@@ -79,11 +65,10 @@ void tab(kobctx& k, entrypass&) {
 
 void undo_list(kobctx& k, entrypass&) { undo_select(k, k.entry.page); }
 
-void simple_correction(kobctx& k, entrypass&) { run(k.entrycalls.simple_correction); }
+void simple_correction(kobctx& k, entrypass&) { k.entrycalls->simple_correction(); }
 
 void memo(kobctx& k, entrypass&) {
-  if (!k.entrycalls.memo_form) return;
-  int page = k.entrycalls.memo_form();
+  int page = k.entrycalls->memo_form();
   if (shiftstate(k.t, shiftbit::shift) && page >= 0 && page < entry_pages) switch_page(k, page);
 }
 
@@ -95,7 +80,8 @@ void help(kobctx& k, entrypass& p) {
 }
 
 void citypick(kobctx& k, entrypass&) {
-  if (run_on_page(k.entrycalls.citypick, k)) page_show(k);
+  k.entrycalls->citypick(page_of(k));
+  page_show(k);
 }
 
 void rolldown(kobctx& k, entrypass&) { switch_page(k, k.entry.page + 1); }
@@ -117,7 +103,7 @@ void to_field(kobctx& k, entrypass& p) {
 void step_freq(kobctx& k) { freq_next(page_of(k)); }
 void step_mode(kobctx& k) { mode_next(page_of(k)); }
 void step_qsl(kobctx& k) { qsl_next(page_of(k)); }
-void pick_city(kobctx& k) { run_on_page(k.entrycalls.citypick, k); }
+void pick_city(kobctx& k) { k.entrycalls->citypick(page_of(k)); }
 // A field beginning with "H" becomes blank, any other "HAMLOG".
 void toggle_grid(kobctx& k) {
   logrec& r = page_of(k);
@@ -125,7 +111,8 @@ void toggle_grid(kobctx& k) {
 }
 
 void defaults_screen(kobctx& k, entrypass&) {
-  if (run(k.entrycalls.defaults_screen)) page_show(k);
+  k.entrycalls->defaults_screen();
+  page_show(k);
 }
 
 void stamp_now(kobctx& k, entrypass&) {
@@ -136,32 +123,32 @@ void stamp_now(kobctx& k, entrypass&) {
 
 void blank(logrec& r, const cfgdata& c, int f) { r.set(f, std::string(field_stored(c, f), ' ')); }
 
-// The fields are blanked first, whether or not a lookup is plugged in to fill them again.
+// The fields are blanked first: a lookup that finds nothing leaves them blank.
 void user_again(kobctx& k, entrypass&) {
   for (int f : {f_name, f_code, f_qth}) blank(page_of(k), k.cfg, f);
-  if (k.entrycalls.user_lookup) k.entrycalls.user_lookup(page_of(k));
+  k.entrycalls->user_lookup(page_of(k));
   page_show(k);
 }
 
 void qth_again(kobctx& k, entrypass&) {
   blank(page_of(k), k.cfg, f_qth);
-  if (k.entrycalls.qth_lookup) k.entrycalls.qth_lookup(page_of(k));
+  k.entrycalls->qth_lookup(page_of(k));
   page_show(k);
 }
 
 void correction(kobctx& k, entrypass&) {
-  if (!run(k.entrycalls.correction)) return;
+  k.entrycalls->correction();
   page_show(k);
   tyokuzendsp(k);
 }
 
-void pack(kobctx& k, entrypass&) { run(k.entrycalls.pack); }
-void multlist(kobctx& k, entrypass&) { run(k.entrycalls.multlist); }
-void shell(kobctx& k, entrypass&) { run(k.entrycalls.shell); }
+void pack(kobctx& k, entrypass&) { k.entrycalls->pack(); }
+void multlist(kobctx& k, entrypass&) { k.entrycalls->multlist(); }
+void shell(kobctx& k, entrypass&) { k.entrycalls->shell(); }
 void jarllog(kobctx& k, entrypass&) {
-  if (k.log.logcount >= 1) run(k.entrycalls.jarllog);
+  if (k.log.logcount >= 1) k.entrycalls->jarllog();
 }
-void hamlog_menu(kobctx& k, entrypass&) { run(k.entrycalls.hamlog_menu); }
+void hamlog_menu(kobctx& k, entrypass&) { k.entrycalls->hamlog_menu(); }
 
 void page_click(kobctx& k, entrypass&) { switch_page(k, k.t.mouse.index); }
 

@@ -64,7 +64,7 @@ void commit(kobctx& k, bool shift, bool ctrl) {
     refuse_full(k);
     return;
   }
-  if (ctrl && k.frame.cwinput && k.entrycalls.cw_send) k.entrycalls.cw_send(cw_commit_memory);
+  if (ctrl && k.frame.cwinput) k.entrycalls->cw_send(cw_commit_memory);
   if (c.dfa == 1) {
     logrec& d = k.pages[kobctx::defaults_page];
     for (int f : {f_freq, f_mode})

@@ -140,7 +140,7 @@ struct editor {
     if (key == key::esc) return done = true;
     if (key == fs_home) return true;
     if (key == fs_help && shift) {
-      if (k.entrycalls.citypick) k.entrycalls.citypick(rec);
+      k.entrycalls->citypick(rec);
       show();
       return true;
     }
@@ -150,13 +150,13 @@ struct editor {
     }
     if (key == fkey(13)) {
       for (int f : {f_name, f_code, f_qth}) blank(rec, k.cfg, f);
-      if (k.entrycalls.user_lookup) k.entrycalls.user_lookup(rec);
+      k.entrycalls->user_lookup(rec);
       show();
       return true;
     }
     if (key == fkey(14)) {
       blank(rec, k.cfg, f_qth);
-      if (k.entrycalls.qth_lookup) k.entrycalls.qth_lookup(rec);
+      k.entrycalls->qth_lookup(rec);
       show();
       return true;
     }
@@ -202,8 +202,8 @@ struct editor {
         cursor = field_stored(k.cfg, field);
         break;
       case mouse_code_code:
-        if (field == f_code && k.entrycalls.citypick) {
-          k.entrycalls.citypick(rec);
+        if (field == f_code) {
+          k.entrycalls->citypick(rec);
           show();
         }
         field = f_code;

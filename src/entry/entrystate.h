@@ -2,7 +2,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "cfg/logrec.h"
 #include "frame/entryform.h"
@@ -57,32 +56,34 @@ struct entrystate {
   bool cursor_after = false;  // the next edit starts just after the field's text, not in column 1
 };
 
-// What other subsystems plug into the entry loop. Each is optional: while one is empty its
-// lookup does not run and its key does nothing. The top level fills them with functions that
-// hold the parts of the run they work on; the entry loop gives only the page.
-struct entryhooks {
+// What other subsystems plug into the entry loop, each given only the page. Every slot is a pure
+// virtual: the top level's parts (src/logger/wiring.h) implement them all, so a part left out is a
+// compile error, not a key that does nothing.
+class entryhooks {
+ public:
+  virtual ~entryhooks() = default;
   // Lookups that fill fields of the page.
-  std::function<void(logrec&)> hamlog_lookup;  // the call field is left
-  std::function<void(logrec&)> user_lookup;    // the portable field is left; F13
-  std::function<void(logrec&)> qth_lookup;     // QTH from the code field
-  std::function<void(logrec&)> citypick;       // SHIFT+HELP; a second click on the code
+  virtual void hamlog_lookup(logrec& r) = 0;  // the call field is left
+  virtual void user_lookup(logrec& r) = 0;    // the portable field is left; F13
+  virtual void qth_lookup(logrec& r) = 0;     // QTH from the code field
+  virtual void citypick(logrec& r) = 0;       // SHIFT+HELP; a second click on the code
   // Screens of their own that return to the entry loop.
-  std::function<void()> defaults_screen;    // F11
-  std::function<void()> correction;         // F15
-  std::function<void()> pack;               // F16
-  std::function<void()> multlist;           // F17
+  virtual void defaults_screen() = 0;    // F11
+  virtual void correction() = 0;         // F15
+  virtual void pack() = 0;               // F16
+  virtual void multlist() = 0;           // F17
   // F18; term::mouse.index is mouse_index_date or mouse_index_time after a click
   // on the clock's date or time, -1 after the key.
-  std::function<void()> shell;
-  std::function<void()> jarllog;            // F19
-  std::function<void()> hamlog_menu;        // F20
-  std::function<void()> simple_correction;  // SHIFT+↑
-  // HOME: returns the memo form's page; term::mouse.index is mouse_index_page_memo or mouse_index_common_memo
-  // after a click on "ＰＧ", -1 after the key.
-  std::function<int()> memo_form;
+  virtual void shell() = 0;
+  virtual void jarllog() = 0;            // F19
+  virtual void hamlog_menu() = 0;        // F20
+  virtual void simple_correction() = 0;  // SHIFT+↑
+  // HOME: returns the memo form's page; term::mouse.index is mouse_index_page_memo or
+  // mouse_index_common_memo after a click on "ＰＧ", -1 after the key.
+  virtual int memo_form() = 0;
   // The CW keyer in CW input mode: true when it took the key; and sending a memory.
-  std::function<bool(int key)> cw_key;
-  std::function<void(int memory)> cw_send;
+  virtual bool cw_key(int key) = 0;
+  virtual void cw_send(int memory) = 0;
 };
 
 }  // namespace kob

@@ -1,7 +1,7 @@
 // The logger's state for one run: the machine, the terminal layer and every subsystem's records.
 #pragma once
 #include <array>
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "entry/entrystate.h"
@@ -35,7 +35,8 @@ struct kobctx {
   static constexpr int defaults_page = 12;
   std::array<logrec, 13> pages{};
   entrystate entry;         // current page, per-page editing state, undo stack, call history
-  entryhooks entrycalls;    // lookups and screens that other subsystems plug into the entry loop
+  // Lookups and screens that other subsystems plug into the entry loop; kob_wire gives them.
+  std::unique_ptr<entryhooks> entrycalls;
   outstate out;             // the output channel's settings, printer counters and device
   rigrun rig;               // the radio's link, when KOB_RIG names one
   cwstate cw;               // the CW link: terminal window, keyer or serial port, memories, log

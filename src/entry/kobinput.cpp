@@ -37,7 +37,7 @@ void portable_left(kobctx& k, const entrypass& p) {
     const logrec& d = k.pages[kobctx::defaults_page];
     for (int f : {f_code, f_grid, f_qth}) r.set(f, d.get(f));
   } else if (p.key != key::left && !clicked(k, p, f_call)) {
-    if (k.entrycalls.user_lookup) k.entrycalls.user_lookup(r);
+    k.entrycalls->user_lookup(r);
   } else {
     return;
   }
@@ -49,7 +49,7 @@ void call_left(kobctx& k, const entrypass& p) {
   logrec& r = k.pages[k.entry.page];
   history_add(k, r.get(f_call));
   worked_show(k, logrec_toline(r, k.cfg.mln));
-  if (k.entrycalls.hamlog_lookup) k.entrycalls.hamlog_lookup(r);
+  k.entrycalls->hamlog_lookup(r);
   logstamp(k.cfg.tfg, r, k.m.clk.now());
   csd_auto(k, r);
   page_show(k);
@@ -68,7 +68,7 @@ void rcvd_left(kobctx& k) {
 }
 
 void code_left(kobctx& k) {
-  if (k.entrycalls.qth_lookup) k.entrycalls.qth_lookup(k.pages[k.entry.page]);
+  k.entrycalls->qth_lookup(k.pages[k.entry.page]);
   page_show(k);
 }
 
@@ -178,7 +178,7 @@ void kobinput(kobctx& k) {
   for (;;) {
     entrypass p = edit_field(k);
     if (k.frame.cwinput) {
-      if (k.entrycalls.cw_key && k.entrycalls.cw_key(p.key)) continue;
+      if (k.entrycalls->cw_key(p.key)) continue;
       // F1 to F10 belong to the keyer in CW input mode and do not move the cursor.
       if (p.key >= 'a' && p.key <= 'j') continue;
     }

@@ -91,7 +91,6 @@ void net_start(kobctx& k) {
   // that waits is no reason to wake at once: the socket may not take it for seconds (a broker
   // that does not answer the connect, a full send buffer), and the wait would spin till then.
   k.net.due = wakeup_source(k.m.wake, k.m.wake.add_due([&k] { return k.net.link->due_ms(); }));
-  k.frame.on_idle.push_back([&k] { net_idle(k); });
 }
 
 void net_idle(kobctx& k) {

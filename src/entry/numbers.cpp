@@ -57,7 +57,7 @@ void code_from_mult(kobctx& k, logrec& r) {
   std::string code = c.cnv ? cnv_lookup(c.cnvtab, mk.key()) : std::string(mk.key());
   r.set(f_code, padcopy(code, code_width));
   if (c.jcc == 2) r.set(f_qth, std::string(field_stored(c, f_qth), ' '));
-  if (k.entrycalls.qth_lookup) k.entrycalls.qth_lookup(r);
+  k.entrycalls->qth_lookup(r);
 }
 
 }  // namespace kob

@@ -30,8 +30,6 @@ void rig_start(kobctx& k) {
   // KOB_SERIAL=rig: the CW link's serial line is the radio's own keyer.
   if (k.m.env.get("KOB_SERIAL").value_or("") == "rig")
     k.cw.dev.serial = [&k] { return std::unique_ptr<serialdev>(std::make_unique<rigserial>(*k.rig.link)); };
-  // The idle service runs in every key wait, the editors' too.
-  k.frame.on_idle.push_back([&k] { rig_idle(k); });
   k.m.con.write("\n");
 }
 

@@ -1,13 +1,23 @@
 // The program frame's run-long state: layout rows, key-line set, alarm, clock and mouse target.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "cw/cwterm.h"
 
 namespace kob {
+
+// The work of other subsystems that the idle service runs; the top level implements it
+// (src/logger/wiring.h).
+class idlework {
+ public:
+  virtual void each_second() = 0;  // each new second (the auto-repeat CQ count)
+  virtual void each_minute() = 0;  // each new minute, at its first second (the CW log stamp)
+  virtual void each_pass() = 0;    // every pass (the serial receive poll, the rig and network links)
+
+ protected:
+  ~idlework() = default;
+};
 
 struct framestate {
   int16_t clockrow = 0;    // 1-based: the title row in the entry layout, 1 in the full-screen one
@@ -25,11 +35,7 @@ struct framestate {
   bool inidle = false;  // the idle service is running: work it calls must not start it again
   std::string pageletters;  // the first twelve letters of the page-letter text
   std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it
-  // Work of other subsystems run by the idle service: each second (the auto-repeat CQ count),
-  // each new minute (the CW log stamp), and on every pass (the serial receive poll).
-  std::vector<std::function<void()>> on_second;
-  std::vector<std::function<void()>> on_minute;
-  std::vector<std::function<void()>> on_idle;
+  idlework* work = nullptr;  // the other subsystems' share of the idle service; none until wired
 };
 
 }  // namespace kob

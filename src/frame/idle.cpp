@@ -44,15 +44,15 @@ void idle_service(const framectx& k) {
       beep(k.m, 2);
     k.frame.lastsecond = now.second;
     clock_draw(k, now);
-    for (auto& each : k.frame.on_second) each();
+    if (k.frame.work) k.frame.work->each_second();
   }
   // The same pass as the second: the minute's work runs at its first second, not one later.
   if (now.minute != k.frame.lastminute) {
     k.frame.lastminute = now.minute;
-    for (auto& each : k.frame.on_minute) each();
+    if (k.frame.work) k.frame.work->each_minute();
   }
   fkey_follow_shift(k);
-  for (auto& each : k.frame.on_idle) each();
+  if (k.frame.work) k.frame.work->each_pass();
 }
 
 }  // namespace kob

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "cw/cwdevices.h"
-#include "entry/shell.h"
 #include "logger/cmdline.h"
 #include "logger/exportwire.h"
 #include "logger/startup.h"
@@ -27,13 +26,10 @@ int kobmain(int argc, char** argv) {
   kobctx k(rt->mach());
   std::unique_ptr<printerports> printers = real_printerports();
   k.out.prt.ports = printers.get();
-  k.entrycalls.shell = [&k, &rt] {
-    shell(k, rt->child(), [&k](bool on) { on ? hooks_install(k) : hooks_remove(k); });
-  };
   k.cw.dev = cw_realdevices(rt->mach().env, rt->tone());
   termcaps caps = rt->probe();
   try {
-    kob_startup(k, argc, argv, caps);
+    kob_startup(k, rt->child(), argc, argv, caps);
     k.way.status = kob_run(k);
   } catch (const leaving&) {
     // fatal has set the message and the status; everything on the way has been destroyed.

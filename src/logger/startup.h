@@ -1,7 +1,8 @@
-// The logger's start-up sequence, the hooks it installs and the single exit path.
+// The logger's start-up sequence and the single exit path.
 #pragma once
 #include "frame/envcheck.h"
 #include "entry/kobctx.h"
+#include "platform/childrun.h"
 
 namespace kob {
 
@@ -14,8 +15,9 @@ struct startswitches {
 };
 startswitches parse_switches(int argc, char** argv);
 
-// Steps from storing the program path to the mouse speed; a fatal error unwinds to main.
-void kob_startup(kobctx& k, int argc, char** argv, const termcaps& caps);
+// Steps from storing the program path to the mouse speed, the parts wired on the way (F18 runs the
+// shell in child); a fatal error unwinds to main.
+void kob_startup(kobctx& k, childrunner& child, int argc, char** argv, const termcaps& caps);
 // The saved run of the resume file, read back; a damaged file ends the run with status 0.
 void resume_start(kobctx& k, bool ctrl);
 // The entry loop and the end of the run, with the resume file when the operator asked for it;
@@ -24,13 +26,6 @@ int kob_run(kobctx& k);
 
 // Takes the dupetable and reads the log file, between its loading line and count.
 void logload(kobctx& k);
-
-// The screens of the entry loop's commands, into their hook slots.
-void entry_screens(kobctx& k);
-void hooks_install(kobctx& k);
-// The CW link's keys, its key-line changes and its share of the idle service.
-void cw_wire(kobctx& k);
-void hooks_remove(kobctx& k);
 
 // Undoes what start-up did, whatever point it reached, and prints the exit message on the
 // console; the terminal back end then shows the message to the shell.

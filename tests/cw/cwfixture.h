@@ -15,7 +15,8 @@
 
 namespace kob::testing {
 
-struct cwbench {
+// The bench is the CW link's screen too: it counts the key-line changes asked of it.
+struct cwbench : cwscreen {
   testmachine tm;
   term t{tm.m};
   cfgdata cfg;
@@ -53,11 +54,12 @@ struct cwbench {
       serial = v.get();
       return std::unique_ptr<serialdev>(std::move(v));
     };
-    cw.labels_changed = [this](bool redraw) { redraws += redraw; };
-    cw.keyset = [this](int set) {
-      ++keysets;
-      lastset = set;
-    };
+    cw.screen = this;
+  }
+  void labels_changed(bool redraw) override { redraws += redraw; }
+  void keyset(int set) override {
+    ++keysets;
+    lastset = set;
   }
   void memory(int n, std::string_view text) { cfg.rmem[static_cast<size_t>(n - 1)] = std::string(text); }
   // The terminal window's rows as UTF-8, each without its trailing blanks.

@@ -43,11 +43,11 @@ TEST(entry_commands, a_click_is_remembered_for_its_own_pass_only) {
     entryworld w;
     w.configure("MSP=2\r\n");
     std::vector<int> got;
-    w.k.entrycalls.memo_form = [&] {
+    w.spy().on.memo_form = [&] {
       got.push_back(w.k.t.mouse.index);
       return -1;
     };
-    w.k.entrycalls.shell = [&] { got.push_back(w.k.t.mouse.index); };
+    w.spy().on.shell = [&] { got.push_back(w.k.t.mouse.index); };
     w.steps.push_back(entryworld::click(rw.memo ? w.k.cfg.nop : w.k.cfg.ttp, rw.col));
     w.steps.push_back({rw.memo ? key_home : keys::fn(18)});
     w.run();
@@ -107,8 +107,8 @@ TEST(entry_commands, clicks_on_the_entry_screen) {
     entryworld w;
     w.configure("MSP=2\r\n");
     int lookups = 0;
-    w.k.entrycalls.citypick = [&](logrec&) { ++lookups; };
-    w.k.entrycalls.user_lookup = [&](logrec&) { ++lookups; };
+    w.spy().on.citypick = [&](logrec&) { ++lookups; };
+    w.spy().on.user_lookup = [&](logrec&) { ++lookups; };
     w.k.entry.slot[kobctx::defaults_page].field = static_cast<int16_t>(rw.start);
     w.k.pages[kobctx::defaults_page].set(f_call, "JA1ABC");
     seen s;
@@ -191,15 +191,15 @@ TEST(entry_commands, function_keys_open_their_screens) {
     w.configure("", rw.records ? logline("JA2XYZ") : "");
     std::string ran;
     auto mark = [&ran](char c) { return [&ran, c] { ran += c; }; };
-    w.k.entrycalls.defaults_screen = mark('d');
-    w.k.entrycalls.correction = mark('c');
-    w.k.entrycalls.pack = mark('p');
-    w.k.entrycalls.multlist = mark('m');
-    w.k.entrycalls.shell = mark('s');
-    w.k.entrycalls.jarllog = mark('j');
-    w.k.entrycalls.hamlog_menu = mark('h');
-    w.k.entrycalls.simple_correction = mark('e');
-    w.k.entrycalls.citypick = [&ran](logrec&) { ran += 'y'; };
+    w.spy().on.defaults_screen = mark('d');
+    w.spy().on.correction = mark('c');
+    w.spy().on.pack = mark('p');
+    w.spy().on.multlist = mark('m');
+    w.spy().on.shell = mark('s');
+    w.spy().on.jarllog = mark('j');
+    w.spy().on.hamlog_menu = mark('h');
+    w.spy().on.simple_correction = mark('e');
+    w.spy().on.citypick = [&ran](logrec&) { ran += 'y'; };
     w.steps.push_back({rw.key, rw.shift});
     w.run();
     EXPECT_EQ(ran, rw.want);
@@ -209,7 +209,7 @@ TEST(entry_commands, function_keys_open_their_screens) {
 TEST_F(entryfixture, after_the_correction_mode_the_log_area_is_read_again) {
   configure("", logline("JA2XYZ"));
   tyokuzendsp(k);
-  k.entrycalls.correction = [this] {
+  spy().on.correction = [this] {
     dir.write("KOB_LOG.TXT", logline("JA2XYZ", "7", "CW", "13M", "D") + logline("JA3XYZ"));
   };
   steps.push_back({keys::fn(15)});
@@ -254,11 +254,11 @@ TEST(entry_commands, cw_input_mode_gives_keys_to_the_keyer_first) {
     w.k.pages[kobctx::defaults_page].set(f_call, "JA1ABC");
     std::string offered;
     int sent = 0;
-    w.k.entrycalls.cw_key = [&](int key) {
+    w.spy().on.cw_key = [&](int key) {
       offered += static_cast<char>(key);
       return key == rw.taken;
     };
-    w.k.entrycalls.cw_send = [&](int memory) { sent = memory; };
+    w.spy().on.cw_send = [&](int memory) { sent = memory; };
     for (size_t i = 0; i < rw.keys.size(); ++i)
       w.steps.push_back({rw.keys[i], i + 1 == rw.keys.size() ? rw.shift : 0u});
     int field = -1;
@@ -322,7 +322,7 @@ TEST(entry_commands, field_help_is_a_menu) {
   }
 }
 
-TEST(entry_commands, f13_and_f14_blank_their_fields_even_with_no_lookup_plugged_in) {
+TEST(entry_commands, f13_and_f14_blank_their_fields_even_when_the_lookup_finds_nothing) {
   struct row {
     const char* name;
     std::string bytes;  // Shift+F3 is F13, Shift+F4 is F14
@@ -336,8 +336,8 @@ TEST(entry_commands, f13_and_f14_blank_their_fields_even_with_no_lookup_plugged_
     SCOPED_TRACE(rw.name);
     entryworld w;
     w.configure();
-    w.k.entrycalls.user_lookup = nullptr;
-    w.k.entrycalls.qth_lookup = nullptr;
+    w.spy().on.user_lookup = [](logrec&) {};  // finds nothing
+    w.spy().on.qth_lookup = [](logrec&) {};  // finds nothing
     std::vector<std::string> after;
     w.steps.push_back(typed("JA1ABC"));  // the cursor moves on to the portable field
     w.steps.push_back({"", 0, [&] {

@@ -479,8 +479,8 @@ TEST(correction_terminal, f13_and_f14_in_the_editor_blank_their_fields) {
     std::string line = logrec_toline(r, 11);
     line.pop_back();
     w.configure("", line + "\r\n");
-    w.k.entrycalls.user_lookup = nullptr;
-    w.k.entrycalls.qth_lookup = nullptr;
+    w.spy().on.user_lookup = [](logrec&) {};  // finds nothing
+    w.spy().on.qth_lookup = [](logrec&) {};  // finds nothing
     corrstate s;
     w.steps = {typed(rw.key), typed("\e[21~"), typed("\r")};
     w.tm.disp.on_refresh = [&w] { w.feed(); };

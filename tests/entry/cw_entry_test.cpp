@@ -27,7 +27,6 @@ struct cwentry : entryfixture {
       line = l.get();
       return std::unique_ptr<keyline>(std::move(l));
     };
-    cw_wire(k);
     cwlink l = cw_parts(k);
     cw_keylabels(l);
     ASSERT_EQ(cw_start(l), 0);

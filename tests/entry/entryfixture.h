@@ -13,6 +13,9 @@
 #include "logger/cfgsetup.h"
 #include "frame/screenframe.h"
 #include "logger/startup.h"
+#include "logger/wiring.h"
+#include "partspy.h"
+#include "platform/testing/fakechild.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "support/contact.h"
@@ -50,6 +53,7 @@ inline step typed(std::string bytes, std::function<void()> check = {}) {
 }
 
 struct entryworld {
+  fakechild child;  // what F18 would run
   testkob t;
   kobctx& k = t.k;
   testmachine& tm = t.tm;
@@ -70,9 +74,16 @@ struct entryworld {
     logload(k);
     k.m.con.write("\x1b*");
     frame_titles(k);
+    kob_wire(k, child);
     hooks_install(k);
-    entry_screens(k);
   }
+
+  // The parts with slots a test replaces (spy().on.pack = ...); the others stay the logger's own.
+  partspy& spy() {
+    if (!spied) spied = &static_cast<partspy&>(kob_plug(k, std::make_unique<partspy>(k, child)));
+    return *spied;
+  }
+  partspy* spied = nullptr;
 
   // Runs the loop over the steps, then STOP and choice 2.
   void run() {

@@ -56,8 +56,8 @@ TEST(entry_leaving, the_lookups_run_where_the_keys_say) {
     entryworld w;
     w.configure();
     std::string calls;
-    w.k.entrycalls.hamlog_lookup = [&](logrec&) { calls += "h"; };
-    w.k.entrycalls.user_lookup = [&](logrec& r) {
+    w.spy().on.hamlog_lookup = [&](logrec&) { calls += "h"; };
+    w.spy().on.user_lookup = [&](logrec& r) {
       calls += "u";
       r.set(f_qth, "FROM THE LIST");
     };
@@ -96,7 +96,7 @@ TEST(entry_leaving, jcc_takes_the_code_from_the_multiplier) {
     w.configure(std::string("MMD=4\r\nCNO=-1\r\nMLN=11\r\n") + rw.cfg);
     int lookups = 0;
     std::string qth_seen;
-    w.k.entrycalls.qth_lookup = [&](logrec& r) {
+    w.spy().on.qth_lookup = [&](logrec& r) {
       ++lookups;
       qth_seen = rtrimmed(r.get(f_qth));
     };

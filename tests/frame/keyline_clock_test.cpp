@@ -19,6 +19,14 @@
 namespace kob {
 namespace {
 
+// Work given to the idle service, each part optional.
+struct idlecalls : idlework {
+  std::function<void()> second, minute, pass;
+  void each_second() override { if (second) second(); }
+  void each_minute() override { if (minute) minute(); }
+  void each_pass() override { if (pass) pass(); }
+};
+
 struct framefixture : ::testing::Test {
   testing::testkob t;
   kobctx& k = t.k;
@@ -161,8 +169,10 @@ TEST_F(framefixture, work_that_polls_keys_does_not_run_the_idle_service_again) {
     if (passes < 1000) pollkey(k.t);
     --depth;
   };
-  k.frame.on_idle.push_back(work);
-  k.frame.on_second.push_back(work);
+  idlecalls calls;
+  calls.pass = work;
+  calls.second = work;
+  k.frame.work = &calls;
   idle_until(2000);
   EXPECT_EQ(deepest, 1);
   EXPECT_FALSE(k.frame.inidle);
@@ -191,7 +201,9 @@ TEST_F(framefixture, a_waiting_field_wakes_once_a_second_and_at_once_for_shift_a
   };
   std::vector<pass> passes;
   std::vector<uint64_t> minutes;
-  k.frame.on_minute.push_back([&] { minutes.push_back(t.tm.clk.monotonic_ms()); });
+  idlecalls calls;
+  calls.minute = [&] { minutes.push_back(t.tm.clk.monotonic_ms()); };
+  k.frame.work = &calls;
   k.t.hooks.edit = [&] {
     int r = mouse_hook(k);
     passes.push_back({t.tm.clk.monotonic_ms(), t.tm.row(0).substr(4, 19), t.tm.row(24).substr(0, 7)});

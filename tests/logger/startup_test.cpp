@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "logger/startup.h"
+#include "platform/testing/fakechild.h"
 #include "support/exits.h"
 #include "support/text.h"
 #include "term/fep.h"
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct startupfixture : ::testing::Test {
+  fakechild child;
   testing::testkob t;
   kobctx& k = t.k;
   fs::path dir;
@@ -48,7 +50,7 @@ struct startupfixture : ::testing::Test {
   void start(std::vector<std::string> args = {"kob"}) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    kob_startup(k, static_cast<int>(argv.size()), argv.data(), caps);
+    kob_startup(k, child, static_cast<int>(argv.size()), argv.data(), caps);
   }
 };
 
@@ -147,7 +149,7 @@ TEST_F(startupfixture, ngc_skips_the_check_only_in_capitals_and_first) {
     bool ended = false;
     fresh.tm.keys.push(" ");
     try {
-      kob_startup(fresh.k, static_cast<int>(argv.size()), argv.data(), eight);
+      kob_startup(fresh.k, child, static_cast<int>(argv.size()), argv.data(), eight);
     } catch (const testing::exited&) {
       ended = true;
     }

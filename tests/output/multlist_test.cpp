@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cfg/cfgread.h"
-#include "logger/outwire.h"
+#include "logger/framelinks.h"
 #include "logstore/logfixture.h"
 #include "support/exits.h"
 #include "output/multlist.h"

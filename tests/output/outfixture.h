@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cfg/cfgread.h"
-#include "logger/outwire.h"
+#include "logger/framelinks.h"
 #include "logstore/logfixture.h"
 #include "logstore/logline.h"
 #include "logstore/peers.h"
