@@ -6,10 +6,6 @@ cd "$(dirname "$0")"
 station=demo-station
 # The programs the station needs, built with the logger.
 targets=(kob mkstation)
-# Files made by programs, each once, when the file named first is missing: "file|command".
-steps=(
-  "HAMLOG.DBS|build/tools/stationfiles/mkstation demo $station data/codes"
-)
 
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -20,22 +16,7 @@ if ! cmake --build build -j"$(nproc)" --target "${targets[@]}" >build/demo-build
 fi
 # A station of an older checkout lived in build/demo: it moves here with its log.
 if [ -d build/demo ] && [ ! -e "$station" ]; then mv build/demo "$station"; fi
-mkdir -p "$station"
-# The station's text files are kept as UTF-8 in data/demo; the logger reads Shift-JIS with CR LF.
-# Files under data/demo/raw are copied as they are. Files already there are kept.
-for f in data/demo/*; do
-  [ -f "$f" ] || continue
-  out="$station/$(basename "$f")"
-  [ -e "$out" ] || iconv -f UTF-8 -t CP932 "$f" | sed 's/$/\r/' > "$out"
-done
-for f in data/demo/raw/*; do
-  [ -f "$f" ] || continue
-  out="$station/$(basename "$f")"
-  [ -e "$out" ] || cp "$f" "$out"
-done
-for s in "${steps[@]}"; do
-  [ -e "$station/${s%%|*}" ] || ${s#*|}
-done
+tools/demostation.sh "$station" build/tools/stationfiles/mkstation
 cd "$station"
 # ./demo.sh cw: the same station with CW keyed by the program itself and its side tone; without a
 # keying line named in KOB_KEYLINE only the tone sounds.

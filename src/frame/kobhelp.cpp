@@ -17,7 +17,7 @@ int fullscreen(const framectx& k, const F& show) {
   layout_switch(k, 1);
   graphics_show(k.m, false);
   esc_out(k.m, "\x1b[>5h");
-  std::string source = help_source(k.progpath, dos_progdir(k.m.env, k.progpath));
+  std::string source = help_source(k.progpath, dos_datadir(k.m.env, k.progpath, helpfile_name));
   int result = show(source);
   graphics_show(k.m, true);
   layout_switch(k, 0);

@@ -8,7 +8,9 @@
 #include "logger/cmdline.h"
 #include "logger/exportwire.h"
 #include "logger/startup.h"
+#include "logger/station.h"
 #include "platform/printer.h"
+#include "platform/realdevices.h"
 #include "platform/realterm.h"
 #include "platform/sjis.h"
 
@@ -17,6 +19,9 @@ namespace kob {
 int kobmain(int argc, char** argv) {
   // The commands for scripts (an export, the version, the help) need no terminal.
   if (const clicommand* c = cli_asked(argc, argv)) return c->run(argc, argv);
+  // An installed logger keeps its station in the operator's own directory, made on the first start.
+  if (stationready r = station_prepare(sysenv(), argc > 0 ? argv[0] : "kob", station_runsetup); !r.go)
+    return r.status;
   std::unique_ptr<realterm> rt = realterm::open();
   if (!rt) {
     // Literals are Shift-JIS; the shell reads UTF-8.

@@ -234,20 +234,56 @@ std::string dos_fromhost(const environment& env, std::string_view hostpath) {
   return std::string(hostpath);
 }
 
+std::string dos_exedir(std::string_view progpath) {
+  if (size_t slash = progpath.rfind('/'); slash != std::string_view::npos)
+    return std::string(progpath.substr(0, slash + 1));
+  std::vector<char> buf(PATH_MAX + 1);
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
+  std::string exe = n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+  size_t s = exe.rfind('/');
+  return s != std::string::npos ? exe.substr(0, s + 1) : "./";
+}
+
+std::string dos_sharedir(std::string_view exedir) {
+  std::string dir(exedir);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  constexpr std::string_view bin = "/bin";
+  if (dir.size() < bin.size() || dir.compare(dir.size() - bin.size(), bin.size(), bin) != 0) return "";
+  std::string share = dir.substr(0, dir.size() - bin.size()) + "/share/kob/";
+  struct stat st;
+  return ::stat(share.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? share : "";
+}
+
+std::string dos_stationdir(const environment& env) {
+  if (auto x = env.get("XDG_DATA_HOME"); x && !x->empty() && (*x)[0] == '/') return *x + "/kob/";
+  if (auto h = env.get("HOME"); h && !h->empty()) return *h + "/.local/share/kob/";
+  return "";
+}
+
 std::string dos_progdir(const environment& env, std::string_view progpath) {
   std::string dir;
   if (auto d = env.get("KOB_DIR"); d && !d->empty()) {
     dir = d->back() == '/' ? *d : *d + "/";
-  } else if (size_t slash = progpath.rfind('/'); slash != std::string_view::npos) {
-    dir = progpath.substr(0, slash + 1);
   } else {
-    std::vector<char> buf(PATH_MAX + 1);
-    ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
-    std::string exe = n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
-    size_t s = exe.rfind('/');
-    dir = s != std::string::npos ? exe.substr(0, s + 1) : "./";
+    dir = dos_exedir(progpath);
+    if (!dos_sharedir(dir).empty()) {
+      std::string station = dos_stationdir(env);
+      std::vector<char> cwd(PATH_MAX + 1);
+      if (::getcwd(cwd.data(), PATH_MAX) && exists(dos_resolve(env, "KOB.CFG")))
+        dir = std::string(cwd.data()) + "/";
+      else if (!station.empty())
+        dir = station;
+    }
   }
   return dos_fromhost(env, dir);
+}
+
+std::string dos_datadir(const environment& env, std::string_view progpath, std::string_view name) {
+  std::string dir = dos_progdir(env, progpath);
+  if (exists(dos_resolve(env, dir + std::string(name)))) return dir;
+  std::string share = dos_sharedir(dos_exedir(progpath));
+  if (!share.empty() && exists(share + std::string(name))) return dos_fromhost(env, share);
+  return dir;
 }
 
 }  // namespace kob

@@ -58,8 +58,23 @@ dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode)
 // locale's bytes become Shift-JIS where they can.
 std::string dos_fromhost(const environment& env, std::string_view hostpath);
 
-// The program directory with a trailing "/", as a name for dos_open: $KOB_DIR when set, else the
-// directory of the program path, else (a bare command name) that of the running executable.
+// The directory of the program file itself, with a trailing "/": that of the program path, else
+// (a bare command name) that of the running executable.
+std::string dos_exedir(std::string_view progpath);
+// The installed data directory PREFIX/share/kob/ of a program in PREFIX/bin/, or "" when the
+// program does not stand in such an installation (a build tree, a station directory).
+std::string dos_sharedir(std::string_view exedir);
+// The operator's own station directory of an installed program: $XDG_DATA_HOME/kob/, else
+// $HOME/.local/share/kob/ ("" when neither is set).
+std::string dos_stationdir(const environment& env);
+// The program directory with a trailing "/", as a name for dos_open: $KOB_DIR when set; else the
+// program's own directory, unless the program is installed: then the current directory when it
+// holds a KOB.CFG, else the station directory. An installed program never takes its own
+// directory, so nothing is ever written into the installation.
 std::string dos_progdir(const environment& env, std::string_view progpath);
+// The directory (with "/", as a name for dos_open) that holds a data file the program reads
+// (KOB.HLP, KOBSETUP.DAT): the program directory when the file is there, else the installed
+// data directory when it is there, else the program directory.
+std::string dos_datadir(const environment& env, std::string_view progpath, std::string_view name);
 
 }  // namespace kob

@@ -90,13 +90,15 @@ void notices(setupstate& s) {
       "● コンテストの規約と KOB の説明書を手元に用意して下さい。",
       "",
       "     スペースキー: 続ける       ESC: 中止"});
+  // The logger stands beside kobsetup, or in the station directory that KOB_DIR names.
   std::string kob = s.progdir + "kob";
+  if (!plainfile(s.t.m.env, kob)) kob = dos_fromhost(s.t.m.env, dos_exedir(s.progpath)) + "kob";
   if (!plainfile(s.t.m.env, kob)) stop(s, kob + " が見つかりません", 1);
 }
 
 // The KOBSETUP.DAT question; decides which definitions are used.
 void choose_definitions(setupstate& s, bool withnotice) {
-  std::string dat = s.progdir + std::string(setupdat_name);
+  std::string dat = dos_datadir(s.t.m.env, s.progpath, setupdat_name) + std::string(setupdat_name);
   if (plainfile(s.t.m.env, dat)) {
     if (withnotice) {
       setup_say(s, dat + " を発見しました。\n");
@@ -261,7 +263,9 @@ int setup_main(setupstate& s, int argc, char** argv) {
   }
   s.tpl = setup_template(s.builddate);
   // The help pages live in the logger's stream, in kob beside kobsetup (or KOB.HLP there).
-  s.helppath = help_source(dos_resolve(s.t.m.env, s.progdir + "kob"), dos_resolve(s.t.m.env, s.progdir));
+  std::string exedir = dos_fromhost(s.t.m.env, dos_exedir(s.progpath));
+  s.helppath = help_source(dos_resolve(s.t.m.env, exedir + "kob"),
+                           dos_resolve(s.t.m.env, dos_datadir(s.t.m.env, s.progpath, helpfile_name)));
   if (argc > 1 && argv[1][0] == '/' && (argv[1][1] == '?' || argv[1][1] == 'H' || argv[1][1] == 'h')) {
     setupdata_list(s);
     return 0;

@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <map>
+
 #include "platform/testing/fakes.h"
 #include "support/tempdir.h"
 #include "support/text.h"
@@ -147,6 +150,50 @@ TEST(dos_progdir, kob_dir_then_the_program_path_then_the_executable) {
   EXPECT_EQ(dos_progdir(env, "/opt/kob/bin/kob"), "/station/");
   env.vars["KOB_DIR"] = "/station/";
   EXPECT_EQ(dos_progdir(env, "kob"), "/station/");
+}
+
+// An installed program (PREFIX/bin beside PREFIX/share/kob) never takes its own directory: the
+// current directory when it holds a KOB.CFG, else the operator's station directory; its data
+// files come from the station first, then from share/kob.
+TEST(dos_progdir, an_installed_program_keeps_its_station_out_of_the_installation) {
+  testing::tempdir t;
+  t.write("prefix/bin/kob", "");
+  t.write("prefix/share/kob/KOB.HLP", "help");
+  t.write("work/KOB.CFG", "HLT=X\r\n");
+  std::filesystem::create_directories(t.path + "elsewhere");
+  std::string prog = t.path + "prefix/bin/kob";
+  EXPECT_EQ(dos_sharedir(t.path + "prefix/bin/"), t.path + "prefix/share/kob/");
+  EXPECT_EQ(dos_sharedir(t.path + "prefix/"), "") << "not a bin directory";
+  EXPECT_EQ(dos_sharedir(t.path + "work/bin/"), "") << "a bin without share/kob";
+
+  std::filesystem::path was = std::filesystem::current_path();
+  struct row {
+    const char* name;
+    const char* cwd;
+    std::map<std::string, std::string> vars;
+    std::string progdir, helpdir;
+  };
+  const row rows[] = {
+      {"KOB_DIR first", "work", {{"KOB_DIR", "/station"}, {"HOME", "/home/op"}}, "/station/",
+       t.path + "prefix/share/kob/"},
+      {"the current directory with its KOB.CFG", "work", {{"HOME", "/home/op"}}, t.path + "work/",
+       t.path + "prefix/share/kob/"},
+      {"the station directory under HOME", "elsewhere", {{"HOME", "/home/op"}}, "/home/op/.local/share/kob/",
+       t.path + "prefix/share/kob/"},
+      {"XDG_DATA_HOME before HOME", "elsewhere", {{"HOME", "/home/op"}, {"XDG_DATA_HOME", "/data"}}, "/data/kob/",
+       t.path + "prefix/share/kob/"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::filesystem::current_path(t.path + r.cwd);
+    testing::mapenv env;
+    for (const auto& [k, v] : r.vars) env.vars[k] = v;
+    EXPECT_EQ(dos_progdir(env, prog), r.progdir);
+    EXPECT_EQ(dos_datadir(env, prog, "KOB.HLP"), r.helpdir);
+  }
+  std::filesystem::current_path(was);
+  testing::mapenv env;
+  EXPECT_EQ(dos_progdir(env, t.path + "work/kob"), t.path + "work/") << "a build tree keeps its own directory";
 }
 
 }  // namespace
