@@ -47,6 +47,7 @@ struct kobctx {
 
   // The part the program frame's services see; a kobctx stands wherever one is asked for.
   framectx fc{m, t, cfg, frame, way, progpath};
+  operator framectx&() { return fc; }
   operator const framectx&() const { return fc; }
 };
 

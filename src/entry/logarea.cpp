@@ -1,34 +1,12 @@
-// The log area: scrolled by each commit, filled from the log file at start-up and after changes.
+// The log area: scrolled by each commit, filled from the log store at start-up and after changes.
 #include "entry/logarea.h"
 
-#include <fcntl.h>
-
-#include <string>
-
+#include "logstore/logfile.h"
 #include "logstore/logline.h"
-#include "platform/dospath.h"
-#include "platform/fileio.h"
 #include "term/conout.h"
 
 namespace kob {
 namespace {
-
-constexpr const char* msg_read = "ログ読込みエラー";
-constexpr char dos_eof = 0x1A;
-
-// One record as text mode reads a line of at most 201 characters: CR LF comes as "\n", the
-// line ends after it, and a 0x1A byte ends the file. Empty when nothing could be read.
-std::string record_line(const char* raw, ssize_t got) {
-  std::string out;
-  for (ssize_t i = 0; i < got && out.size() < static_cast<size_t>(logline_read); ++i) {
-    char c = raw[i];
-    if (c == dos_eof) break;
-    if (c == '\r' && i + 1 < got && raw[i + 1] == '\n') continue;
-    out += c;
-    if (c == '\n') break;
-  }
-  return out;
-}
 
 void put_line(kobctx& k, int row, int n, std::string_view line) {
   putstr_at(k.m, 1, k.cfg.logtop - 1 + row, logshow(n, line), attr_white);
@@ -60,27 +38,12 @@ void logarea_rewrite(kobctx& k, int n, std::string_view line) {
 
 void tyokuzendsp(kobctx& k) {
   const cfgdata& c = k.cfg;
-  if (c.exp >= 1) fill_char(k.m, 0, c.logtop - 1, screen_cols - 1, c.logtop + c.exp - 2, ' ');
-  filefd f = file_open(dos_resolve(k.m.env, c.hlt), O_RDONLY);
-  off_t size = f.ok() ? file_size(f.get()) : -1;
-  if (size < 0) {
-    k.log.logcount = 0;
-    return;
-  }
-  long long count = size / logrec_bytes;
-  k.log.logcount = static_cast<uint16_t>(count);
-  long long first = count - c.exp + 1;
-  if (first < 1) first = 1;
-  for (long long n = first; n <= count; ++n) {
-    char raw[logrec_bytes];
-    ssize_t got = read_full(f.get(), raw, sizeof raw, static_cast<off_t>((n - 1) * logrec_bytes));
-    std::string line = got > 0 ? record_line(raw, got) : std::string();
-    if (line.empty()) {
-      f.close();
-      fatal(k.way, msg_read);
-    }
-    put_line(k, static_cast<int>(n - first), static_cast<int>(n), line);
-  }
+  if (c.exp < 1) return;
+  fill_char(k.m, 0, c.logtop - 1, screen_cols - 1, c.logtop + c.exp - 2, ' ');
+  logtailtext tail = logtail(k.log, c, c.exp);
+  if (!tail.ok()) fatal(k.way, tail.error);
+  for (size_t i = 0; i < tail.lines.size(); ++i)
+    put_line(k, static_cast<int>(i), tail.first + static_cast<int>(i), tail.lines[i]);
 }
 
 }  // namespace kob

@@ -11,7 +11,7 @@ namespace kob {
 void logarea_add(kobctx& k, int n, std::string_view line);
 // Rewrites record n's row when the area shows it (after a correction); the area is not moved.
 void logarea_rewrite(kobctx& k, int n, std::string_view line);
-// Fills the area from the log file with its last records; sets logcount from the file's length.
+// Fills the area with the last records of the log store's logcount records.
 void tyokuzendsp(kobctx& k);
 
 }  // namespace kob

@@ -26,7 +26,7 @@ constexpr const char* cwline_start =
     "1       2       3       4       5      ZZ6       7       8       9       0 Term ";
 
 int current_set(const framectx& k) {
-  return k.frame.keyset >= 0 && k.frame.keyset < fkey_sets ? k.frame.keyset : 0;
+  return k.frame().keyset >= 0 && k.frame().keyset < fkey_sets ? k.frame().keyset : 0;
 }
 
 // Each label is a key cap of seven columns in reverse; the column after it is the gap (for the
@@ -48,8 +48,8 @@ uint8_t keyline_attr(int col) {
 std::string fkey_current(const framectx& k, bool shift) {
   int set = current_set(k);
   if (shift) return labels[set].shifted;
-  if (set == 0 && k.frame.cwinput) {
-    return k.frame.cwline.empty() ? std::string(cwline_start) : k.frame.cwline;
+  if (set == 0 && k.frame().cwinput) {
+    return k.frame().cwline.empty() ? std::string(cwline_start) : k.frame().cwline;
   }
   return labels[set].normal;
 }
@@ -57,26 +57,26 @@ std::string fkey_current(const framectx& k, bool shift) {
 void fkeyline(const framectx& k) {
   bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
   std::string line = fkey_current(k, shift);
-  int row = k.frame.keylinerow - 1;
+  int row = k.frame().keylinerow - 1;
   for (int c = 0; c < screen_cols; ++c) {
     uint8_t b = c < static_cast<int>(line.size()) ? static_cast<uint8_t>(line[c]) : ' ';
     k.m.scr.put_single(c, row, b, keyline_attr(c));
   }
 }
 
-void fkey_set(const framectx& k, int set) {
-  k.frame.keyset = static_cast<int16_t>(set >= 0 && set < fkey_sets ? set : 0);
+void fkey_set(framectx& k, int set) {
+  k.frame().keyset = static_cast<int16_t>(set >= 0 && set < fkey_sets ? set : 0);
   fkeyline(k);
 }
 
-void fkey_cwline(const framectx& k, std::string_view line) { k.frame.cwline = std::string(line); }
+void fkey_cwline(framectx& k, std::string_view line) { k.frame().cwline = std::string(line); }
 
 void fkey_follow_shift(const framectx& k) {
   bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
   std::string want = fkey_current(k, shift);
   // The mark is read from the screen: a line blanked by a layout switch or written over by a
   // screen is drawn again as well.
-  int row = k.frame.keylinerow - 1;
+  int row = k.frame().keylinerow - 1;
   if (want.size() <= fkey_markcol + 1 || !textscreen::inside(fkey_markcol + 1, row)) return;
   for (int i = 0; i < 2; ++i)
     if (k.m.scr.at(fkey_markcol + i, row).code != static_cast<uint8_t>(want[fkey_markcol + i])) {

@@ -20,9 +20,9 @@ std::string fkey_current(const framectx& k, bool shift);
 // Clears the key-line row and writes the label line of the current set in white.
 void fkeyline(const framectx& k);
 // Selects a label set (outside 0 to 4: set 0) and redraws.
-void fkey_set(const framectx& k, int set);
+void fkey_set(framectx& k, int set);
 // Set 0 of the CW input-mode table, rebuilt from the CW memories by the keyer.
-void fkey_cwline(const framectx& k, std::string_view line);
+void fkey_cwline(framectx& k, std::string_view line);
 // Redraws the line when the mark on screen is not that of the line SHIFT calls for.
 void fkey_follow_shift(const framectx& k);
 

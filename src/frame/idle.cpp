@@ -14,7 +14,7 @@ void clock_draw(const framectx& k, const calendar& now) {
                 static_cast<unsigned>(now.year) % 100, static_cast<unsigned>(now.month) % 100,
                 static_cast<unsigned>(now.day) % 100, static_cast<unsigned>(now.hour) % 100,
                 static_cast<unsigned>(now.minute) % 100, static_cast<unsigned>(now.second) % 100);
-  int row = k.frame.clockrow - 1;
+  int row = k.frame().clockrow - 1;
   if (!textscreen::inside(0, row)) return;
   for (int i = 0; i < clock_width; ++i)
     k.m.scr.put_single(clock_col + i, row, static_cast<uint8_t>(text[i]),
@@ -23,36 +23,36 @@ void clock_draw(const framectx& k, const calendar& now) {
 
 void clock_blank(const framectx& k) {
   // Before the first layout there is no clock row yet.
-  int row = k.frame.clockrow - 1;
+  int row = k.frame().clockrow - 1;
   if (!textscreen::inside(0, row)) return;
   for (int i = 0; i < clock_width; ++i)
     k.m.scr.put_single(clock_col + i, row, ' ', k.m.scr.at(clock_col + i, row).attr);
 }
 
-void idle_service(const framectx& k) {
+void idle_service(framectx& k) {
   // A key poll inside the work run here (the serial poll, a CW message sent) comes back through
   // the idle hook; running again there would nest without end.
-  if (k.frame.inidle) return;
+  if (k.frame().inidle) return;
   struct running {
     bool& flag;
     explicit running(bool& f) : flag(f) { flag = true; }
     ~running() { flag = false; }
-  } guard(k.frame.inidle);
+  } guard(k.frame().inidle);
   calendar now = k.m.clk.now();
-  if (now.second != k.frame.lastsecond) {
-    if (tobcd(now.hour) == k.frame.alarm_hour && tobcd(now.minute) == k.frame.alarm_minute)
+  if (now.second != k.frame().lastsecond) {
+    if (tobcd(now.hour) == k.frame().alarm_hour && tobcd(now.minute) == k.frame().alarm_minute)
       beep(k.m, 2);
-    k.frame.lastsecond = now.second;
+    k.frame().lastsecond = now.second;
     clock_draw(k, now);
-    if (k.frame.work) k.frame.work->each_second();
+    if (k.frame().work) k.frame().work->each_second();
   }
   // The same pass as the second: the minute's work runs at its first second, not one later.
-  if (now.minute != k.frame.lastminute) {
-    k.frame.lastminute = now.minute;
-    if (k.frame.work) k.frame.work->each_minute();
+  if (now.minute != k.frame().lastminute) {
+    k.frame().lastminute = now.minute;
+    if (k.frame().work) k.frame().work->each_minute();
   }
   fkey_follow_shift(k);
-  if (k.frame.work) k.frame.work->each_pass();
+  if (k.frame().work) k.frame().work->each_pass();
 }
 
 }  // namespace kob

@@ -9,7 +9,7 @@ inline constexpr int clock_width = 19;  // " YY/MM/DD HH:MM:SS "
 
 inline uint8_t tobcd(int v) { return static_cast<uint8_t>((v / 10 % 10) << 4 | v % 10); }
 
-void idle_service(const framectx& k);
+void idle_service(framectx& k);
 // Writes the clock into the clock row, straight into the screen cells (attributes stay).
 void clock_draw(const framectx& k, const calendar& now);
 // Blanks the 19 cells of the clock.

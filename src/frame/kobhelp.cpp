@@ -13,7 +13,7 @@ namespace kob {
 namespace {
 
 template <class F>
-int fullscreen(const framectx& k, const F& show) {
+int fullscreen(framectx& k, const F& show) {
   layout_switch(k, 1);
   graphics_show(k.m, false);
   esc_out(k.m, "\x1b[>5h");
@@ -28,11 +28,11 @@ int fullscreen(const framectx& k, const F& show) {
 
 }  // namespace
 
-int kob_help(const framectx& k, const std::vector<int>& pages) {
+int kob_help(framectx& k, const std::vector<int>& pages) {
   return fullscreen(k, [&](const std::string& source) { return helpview(k.t, source, help_header, pages); });
 }
 
-int kob_helpmenu(const framectx& k, int menupage, const std::vector<int>& subpages) {
+int kob_helpmenu(framectx& k, int menupage, const std::vector<int>& subpages) {
   return fullscreen(
       k, [&](const std::string& source) { return helpmenu(k.t, source, help_header, menupage, subpages); });
 }

@@ -7,8 +7,8 @@
 namespace kob {
 
 // Shows the page list (help_next / help_last / help_menu codes end its screens); the viewer's result.
-int kob_help(const framectx& k, const std::vector<int>& pages);
+int kob_help(framectx& k, const std::vector<int>& pages);
 // The same for a menu page and its sub-pages (helpmenu).
-int kob_helpmenu(const framectx& k, int menupage, const std::vector<int>& subpages);
+int kob_helpmenu(framectx& k, int menupage, const std::vector<int>& subpages);
 
 }  // namespace kob

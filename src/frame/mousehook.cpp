@@ -51,7 +51,7 @@ int entry_click(const framectx& k, int row, int col) {
       return code_shell;
     }
   }
-  if (row == k.frame.keylinerow) {
+  if (row == k.frame().keylinerow) {
     int n = col / 8;
     return (shiftstate(k.t, shiftbit::shift) ? 'k' : 'a') + n;
   }
@@ -75,18 +75,18 @@ int memo_click(const framectx& k, int row, int col) {
   return 0;
 }
 
-void wait_release(const framectx& k, unsigned bit) {
+void wait_release(framectx& k, unsigned bit) {
   while (mouse_buttons(k.t) & bit) mouse_tracking(k);
 }
 
 }  // namespace
 
-void mouse_tracking(const framectx& k) {
+void mouse_tracking(framectx& k) {
   idle_service(k);
   frame_wait(k.m, k.cfg.mwa);
 }
 
-int mouse_click(const framectx& k) {
+int mouse_click(framectx& k) {
   if (k.cfg.msp == 0) return 0;
   mousestate s = k.m.mse.state();
   unsigned now = (s.left ? mousebit::left : 0u) | (s.right ? mousebit::right : 0u);
@@ -114,7 +114,7 @@ int mouse_click(const framectx& k) {
   return 0;
 }
 
-int mouse_hook(const framectx& k) {
+int mouse_hook(framectx& k) {
   idle_service(k);
   return mouse_click(k);
 }

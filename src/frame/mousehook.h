@@ -6,10 +6,10 @@
 namespace kob {
 
 // The edit hook: the idle service, then a click (MSP= not 0) turned into a key code; 0 when none.
-int mouse_hook(const framectx& k);
+int mouse_hook(framectx& k);
 // The click part alone: a button that went down since the last call.
-int mouse_click(const framectx& k);
+int mouse_click(framectx& k);
 // The tracking callback while the pointer is dragged: the idle service, then MWA= frames.
-void mouse_tracking(const framectx& k);
+void mouse_tracking(framectx& k);
 
 }  // namespace kob

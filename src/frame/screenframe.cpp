@@ -58,15 +58,15 @@ void frame_titles(const framectx& k) {
   putstr_at(k.m, 59, c.ttp - 1, kob_version, attr_name);
 }
 
-void layout_switch(const framectx& k, int full) {
+void layout_switch(framectx& k, int full) {
   clock_blank(k);
-  int keyrow = k.frame.keylinerow - 1;
+  int keyrow = k.frame().keylinerow - 1;
   if (textscreen::inside(0, keyrow))
     for (int col = 0; col < screen_cols; ++col)
       k.m.scr.put_single(col, keyrow, ' ', k.m.scr.at(col, keyrow).attr);
-  k.frame.clockrow = static_cast<int16_t>(full ? 1 : k.cfg.ttp);
-  k.frame.keylinerow = static_cast<int16_t>(full ? 25 : k.cfg.cmp);
-  if (k.cfg.rsx != -1) k.frame.terminal = full ? cwterm::hidden : cwterm::visible;
+  k.frame().clockrow = static_cast<int16_t>(full ? 1 : k.cfg.ttp);
+  k.frame().keylinerow = static_cast<int16_t>(full ? 25 : k.cfg.cmp);
+  if (k.cfg.rsx != -1) k.frame().terminal = full ? cwterm::hidden : cwterm::visible;
 }
 
 }  // namespace kob

@@ -25,6 +25,6 @@ void screen_frame(const framectx& k);
 // The column titles of the form and the title row's name and version, in the text layer.
 void frame_titles(const framectx& k);
 // 1: the full-screen layout of pop-up screens; 0: the entry layout.
-void layout_switch(const framectx& k, int full);
+void layout_switch(framectx& k, int full);
 
 }  // namespace kob

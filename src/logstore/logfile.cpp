@@ -48,6 +48,7 @@ const char* const msg_update_seek = "ログシークエラー (kobedit fseek 2)"
 const char* const msg_update_write = "ログ書込みエラー (kobdeit fputs 2)";
 const char* const msg_size = "ログサイズ不正(logreread)";
 const char* const msg_reread = "ログ読込みエラー(logreread)";
+const char* const msg_tail = "ログ読込みエラー";
 const char* const msg_nomemory = "メモリを取得出来ません。(メモリ不足)\n";
 
 logstatus failwith(filefd& f, const char* msg) {
@@ -102,6 +103,25 @@ logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n) {
   if (out.line.empty() || (r->exact && out.line.size() < static_cast<size_t>(logline_width)))
     return {failwith(f, r->readmsg), {}};
   f.close();
+  return out;
+}
+
+logtailtext logtail(const logstore& ls, const cfgdata& cfg, int rows) {
+  logtailtext out;
+  int count = ls.logcount;
+  out.first = std::max(1, count - rows + 1);
+  if (rows < 1 || count < 1) return out;
+  filefd f = file_open(logpath(ls, cfg), O_RDONLY);
+  // A log taken away under the running program leaves the area empty, not the run ended.
+  if (!f.ok()) return out;
+  for (int n = out.first; n <= count; ++n) {
+    char raw[logrec_bytes];
+    ssize_t got = read_full(f.get(), raw, sizeof raw, recordstart(n));
+    bool eof = false;
+    std::string line = got > 0 ? textread({raw, static_cast<size_t>(got)}, logline_read, true, eof) : "";
+    if (line.empty()) return {failwith(f, msg_tail), out.first, {}};
+    out.lines.push_back(std::move(line));
+  }
   return out;
 }
 

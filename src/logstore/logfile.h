@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cfg/cfgdata.h"
 #include "cfg/logrec.h"
@@ -25,6 +26,15 @@ logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n);
 inline logtext lognget(const logstore& ls, const cfgdata& cfg, int n) {
   return logread(ls, cfg, logreader::lognget, n);
 }
+
+// The last records of the log for the log area: at most rows of them, ending with record
+// logcount, each line as lognget gives it. A log that cannot be opened gives none; a record of
+// the count that cannot be read is the error.
+struct logtailtext : logstatus {
+  int first = 1;  // the number of the first line
+  std::vector<std::string> lines;
+};
+logtailtext logtail(const logstore& ls, const cfgdata& cfg, int rows);
 
 // Writes r as record logcount (the caller has raised logcount), flushed and synced to disk,
 // then builds its dupetable entry, which is where the capacity is met.

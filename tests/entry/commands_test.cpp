@@ -207,10 +207,12 @@ TEST(entry_commands, function_keys_open_their_screens) {
 }
 
 TEST_F(entryfixture, after_the_correction_mode_the_log_area_is_read_again) {
-  configure("", logline("JA2XYZ"));
+  configure("", logline("JA2XYZ") + logline("JA3XYZ"));
   tyokuzendsp(k);
   spy().on.correction = [this] {
-    dir.write("KOB_LOG.TXT", logline("JA2XYZ", "7", "CW", "13M", "D") + logline("JA3XYZ"));
+    logrec r;
+    logrec_fromline(logline("JA2XYZ", "7", "CW", "13M", "D").substr(0, logline_width), r, 11);
+    ASSERT_TRUE(logupdate(k.log, k.cfg, 1, r).ok());
   };
   steps.push_back({keys::fn(15)});
   run();

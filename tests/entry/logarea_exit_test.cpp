@@ -42,9 +42,9 @@ TEST(entry_logarea, tyokuzendsp_shows_the_last_records_oldest_at_the_top) {
   }
 }
 
-TEST(entry_logarea, a_record_that_cannot_be_read_stops_the_program) {
+TEST(entry_logarea, a_record_of_the_count_that_cannot_be_read_stops_the_program) {
   entryworld w;
-  w.configure();
+  w.configure("", logline("JA1ABC") + logline("JA2ABC"));
   w.dir.write("KOB_LOG.TXT", logline("JA1ABC") + "\x1a" + std::string(201, ' '));
   try {
     tyokuzendsp(w.k);
@@ -55,7 +55,8 @@ TEST(entry_logarea, a_record_that_cannot_be_read_stops_the_program) {
   EXPECT_EQ(show(w.k.way.message), utf(u8"ログ読込みエラー"));
 }
 
-TEST(entry_logarea, a_missing_log_or_a_fifo_in_its_place_is_an_empty_log) {
+// The count stays the log store's: the next commit is still numbered after the records it read.
+TEST(entry_logarea, a_missing_log_or_a_fifo_in_its_place_leaves_the_area_empty) {
   for (bool fifo : {false, true}) {
     SCOPED_TRACE(fifo ? "a FIFO" : "missing");
     entryworld w;
@@ -68,10 +69,10 @@ TEST(entry_logarea, a_missing_log_or_a_fifo_in_its_place_is_an_empty_log) {
     // In a child with a deadline: an open that waited for a writer would never end.
     auto status = in_child([&] {
       tyokuzendsp(w.k);
-      return w.k.log.logcount;
+      return w.tm.row(w.k.cfg.logtop - 1) == std::string(80, ' ') ? w.k.log.logcount : -1;
     }, 5000);
     ASSERT_TRUE(status.has_value()) << "the log area waited";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(*status, 1);
   }
 }
 

@@ -80,6 +80,43 @@ TEST_F(logfile, lognget_reads_a_record_as_its_line) {
   EXPECT_EQ(logread(log, cfg, logreader::corr_listline, 1).line, lognget(log, cfg, 1).line.substr(0, 200));
 }
 
+// The log area's read: the last records of the store's count, whatever else the file holds.
+TEST_F(logfile, logtail_gives_the_last_records_of_the_count) {
+  for (const char* call : {"JA1ABC", "JA2ABC", "JA3ABC", "JA4ABC"}) add(call, "7", "CW");
+  struct row {
+    const char* name;
+    int count, rows;
+    int first;
+    std::vector<std::string> calls;
+  } rows[] = {
+      {"fewer records than rows", 3, 5, 1, {"JA1ABC", "JA2ABC", "JA3ABC"}},
+      {"more records than rows", 4, 2, 3, {"JA3ABC", "JA4ABC"}},
+      {"a record past the count is not shown", 2, 5, 1, {"JA1ABC", "JA2ABC"}},
+      {"an empty log", 0, 5, 1, {}},
+      {"no rows", 4, 0, 5, {}},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    log.logcount = static_cast<uint16_t>(rw.count);
+    logtailtext t = logtail(log, cfg, rw.rows);
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t.first, rw.first);
+    std::vector<std::string> calls;
+    for (const std::string& line : t.lines) {
+      EXPECT_EQ(line.size(), 201u);
+      calls.push_back(line.substr(0, 6));
+    }
+    EXPECT_EQ(calls, rw.calls);
+  }
+  log.logcount = 4;
+  writefile(filebytes().substr(0, 3 * 202) + "\x1a");
+  EXPECT_EQ(show(logtail(log, cfg, 5).error), utf(u8"ログ読込みエラー"));
+  std::filesystem::remove(cfg.hlt);
+  logtailtext gone = logtail(log, cfg, 5);
+  EXPECT_TRUE(gone.ok());
+  EXPECT_TRUE(gone.lines.empty());
+}
+
 TEST_F(logfile, every_reader_stops_with_its_own_messages) {
   struct readcase {
     logreader op;
