@@ -26,9 +26,8 @@ wait_for "No.4"
 # A dupe: the worked-before area lists the earlier contact with JA1ABC on the same band.
 at $call $row J A 1 A B C
 wait_cursor $portable $row
-sleep 0.5
-n=$(screen_text | grep -cF "JA1ABC")
-[ "$n" -ge 3 ] || fail "the dupe is not listed in the worked-before area ($n lines with JA1ABC)"
+listed() { [ "$(screen_text | grep -cF "JA1ABC")" -ge 3 ]; }
+within 10 listed || fail "the dupe is not listed in the worked-before area ($(screen_text | grep -cF "JA1ABC") lines with JA1ABC)"
 keys Tab
 wait_cursor $call $row
 quit_kob

@@ -6,7 +6,17 @@ SRC=$2
 STATION=$(mktemp -d /tmp/kob_e2e.XXXXXX)
 SOCK="kob_e2e_$$"
 SESSION=kob
-trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
+# What a test started beside the logger (a daemon, a print scheduler) is ended by the commands it
+# names here, before the tmux server goes and the station directory is removed.
+EXIT_CMDS=()
+at_exit() { EXIT_CMDS+=("$1"); }
+run_exit_cmds() {
+  local c
+  for c in "${EXIT_CMDS[@]}"; do eval "$c"; done
+  tmux -L "$SOCK" kill-server 2>/dev/null
+  rm -rf "$STATION"
+}
+trap run_exit_cmds EXIT
 
 # A free TCP port on 127.0.0.1 below the kernel's range of ephemeral ports: a server stopped and
 # started again by a test gets it back, since no outgoing connection of another program (nor a
@@ -28,12 +38,37 @@ for port in random.sample(range(10000, max(low, 10001)), min(2000, max(low - 100
 PY
 }
 
+# Every session of the test's tmux server, each under its name with its cursor (0-based).
+show_sessions() {
+  local s names
+  names=$(tmux -L "$SOCK" list-sessions -F '#{session_name}' 2>/dev/null)
+  [ -n "$names" ] || { echo "--- no tmux session left ---"; return; }
+  for s in $names; do
+    echo "--- session $s, cursor at $(tmux -L "$SOCK" display -p -t "=$s:" '#{cursor_x},#{cursor_y}') ---"
+    tmux -L "$SOCK" capture-pane -p -t "=$s:"
+  done
+}
+
 fail() {
   echo "FAIL: $*"
-  echo "--- screen ---"
-  screen_text
+  show_sessions
   exit 1
 }
+
+# True as soon as the command after $1 succeeds, false when it still fails after $1 seconds:
+#   within 10 spool_empty || fail "..."
+# Every look at something the program does on its own time (the screen, a file it writes, a
+# daemon's trace) goes through such a wait, so a busy machine only makes the test slower.
+within() {
+  local limit=$1 i=0
+  shift
+  until "$@"; do
+    [ $i -ge $((limit * 10)) ] && return 1
+    sleep 0.1
+    i=$((i + 1))
+  done
+}
+not() { ! "$@"; }
 
 # The demo station, converted as demo.sh does.
 make_station() {
@@ -56,17 +91,23 @@ start_kob() {
 screen_text() { tmux -L "$SOCK" capture-pane -p -t "$SESSION"; }
 
 # Waits up to $2 seconds (default 10) for text on the screen.
-wait_for() {
-  local text=$1 limit=${2:-10} i=0
-  while [ $i -lt $((limit * 10)) ]; do
-    screen_text | grep -qF -- "$text" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "never saw: $text"
-}
+wait_for() { within "${2:-10}" on_screen "$1" || fail "never saw: $1"; }
+on_screen() { screen_text | grep -qF -- "$1"; }
+
+# Waits up to $2 seconds (default 10) until the text is gone from the screen.
+wait_gone() { within "${2:-10}" not on_screen "$1" || fail "still shows: $1"; }
+
+# True when row $1 of the screen (from 1) matches the extended regular expression $2.
+row_has() { screen_text | sed -n "$1p" | grep -qE -- "$2"; }
 
 keys() { tmux -L "$SOCK" send-keys -t "$SESSION" "$@"; }
+
+# Ends the tmux server and waits until it is gone: a session started while the old server is still
+# going down fails ("server exited unexpectedly").
+kill_server() {
+  tmux -L "$SOCK" kill-server 2>/dev/null
+  within 10 not tmux -L "$SOCK" list-sessions >/dev/null 2>&1 || fail "the tmux server did not end"
+}
 
 # The entry form in the 100 x 30 terminal: 0-based columns of its fields, its two form rows.
 call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
@@ -80,15 +121,8 @@ enter_entry() {
 }
 
 # Waits up to 10 seconds until the terminal cursor stands at 0-based column $1, row $2.
-wait_cursor() {
-  local i=0
-  while [ $i -lt 100 ]; do
-    [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{cursor_x},#{cursor_y}')" = "$1,$2" ] && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "the cursor never reached column $1, row $2 (at $(tmux -L "$SOCK" display -p -t "$SESSION" '#{cursor_x},#{cursor_y}'))"
-}
+wait_cursor() { within 10 cursor_is "$1,$2" || fail "the cursor never reached column $1, row $2"; }
+cursor_is() { [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{cursor_x},#{cursor_y}')" = "$1" ]; }
 
 # Keys typed once the cursor stands at column $1, row $2: each field is typed when it is ready.
 at() { wait_cursor "$1" "$2"; shift 2; keys "$@"; }

@@ -12,13 +12,14 @@ keys J A 1 A B C
 wait_cursor $portable $row
 # The HAMLOG area (rows 16 to 23 of the screen) lists JA1ABC's QSOs from HAMLOG.DBS and DBR.
 wait_for "100110 東京都目黒区"
-n=$(screen_text | sed -n '16,23p' | grep -c "ｲﾁﾛｳ")
-[ "$n" -eq 8 ] || fail "the HAMLOG area shows $n of JA1ABC's QSOs, not 8"
+hamlog_rows() { screen_text | sed -n '16,23p' | grep -c "ｲﾁﾛｳ"; }
+all_listed() { [ "$(hamlog_rows)" -eq 8 ]; }
+within 10 all_listed || fail "the HAMLOG area shows $(hamlog_rows) of JA1ABC's QSOs, not 8"
 keys Enter
 # The user list fills the name, code and QTH and shows its line with the label U1.
 wait_for " U1ｲﾁﾛｳ"
-screen_text | sed -n '11p' | grep -q "ｲﾁﾛｳ *東京都目黒区" || fail "name and QTH not filled"
-screen_text | sed -n '9p' | grep -q "100110" || fail "code not filled"
+within 10 row_has 11 "ｲﾁﾛｳ *東京都目黒区" || fail "name and QTH not filled"
+within 10 row_has 9 "100110" || fail "code not filled"
 # SHIFT+HELP: the city list of call area 1 for the reading に, a county after the separator.
 keys S-End
 sleep 0.5
@@ -28,10 +29,9 @@ wait_for "東京都西多摩郡"
 keys Down Down
 sleep 0.3
 keys Enter
-sleep 0.5
-screen_text | sed -n '9p' | grep -q "10002" || fail "the county's code did not reach the code field"
-screen_text | sed -n '11p' | grep -q "東京都西多摩郡" || fail "the county's name did not reach the QTH"
-screen_text | grep -q "市群区選択" && fail "the city list stayed open"
+within 10 row_has 9 "10002" || fail "the county's code did not reach the code field"
+within 10 row_has 11 "東京都西多摩郡" || fail "the county's name did not reach the QTH"
+wait_gone "市群区選択"
 # The user list's index was built beside the program and is taken again at the next start.
 [ -s "$STATION/KOB_UZ01.IDX" ] || fail "no user-list index"
 keys Tab

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 command -v mosquitto >/dev/null || { echo "mosquitto not installed: skipped"; exit 0; }
 BROKERDIR="$STATION/broker"
 mkdir -p "$BROKERDIR"
-trap 'kill $(cat "$BROKERDIR/pid" 2>/dev/null) 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
+at_exit 'kill $(cat "$BROKERDIR/pid" 2>/dev/null) 2>/dev/null'
 PORT=$(free_port)
 cat > "$BROKERDIR/mosquitto.conf" <<CONF
 listener $PORT 127.0.0.1
@@ -25,7 +25,7 @@ broker_start() {
     (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null && return 0
     sleep 0.1
   done
-  echo "FAIL: the broker did not start"; cat "$BROKERDIR/log"; exit 1
+  fail "the broker did not start: $(cat "$BROKERDIR/log")"
 }
 broker_stop() { kill "$(cat "$BROKERDIR/pid")"; wait "$(cat "$BROKERDIR/pid")" 2>/dev/null; }
 
@@ -33,53 +33,35 @@ make_station
 mkdir -p "$STATION/A" "$STATION/B"
 for f in "$STATION"/*; do [ -f "$f" ] && cp "$f" "$STATION/A/" && cp "$f" "$STATION/B/"; done
 
-# Window A or B of one tmux server.
+# The session A or B of one tmux server, the logger in the directory of that name; the helpers of
+# lib.sh work on the session named first.
 start_pos() {  # name
-  tmux -L "$SOCK" -f /dev/null new-session -d -s "$1" -x 100 -y 30 \
-    "cd '$STATION/$1' && TERM=xterm-256color COLORTERM=truecolor KOB_NET=127.0.0.1:$PORT KOB_STATION=$1 KOB_CONTEST=fd2026 KOB_DIR='$STATION/$1' '$KOB'; echo \"[exit \$?]\"; sleep 600"
-  tmux -L "$SOCK" set-option -g extended-keys on >/dev/null
+  SESSION=$1 STATION="$STATION/$1" KOB_ENV="KOB_NET=127.0.0.1:$PORT KOB_STATION=$1 KOB_CONTEST=fd2026" start_kob
 }
-text_of() { tmux -L "$SOCK" capture-pane -p -t "$1"; }
-wait_on() {  # session text [seconds]
-  local i=0 limit=${3:-10}
-  while [ $i -lt $((limit * 10)) ]; do
-    text_of "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  echo "--- $1 ---"; text_of "$1"; fail "$1 never showed: $2"
-}
-cursor_on() {  # session col row
-  local i=0
-  while [ $i -lt 100 ]; do
-    [ "$(tmux -L "$SOCK" display -p -t "$1" '#{cursor_x},#{cursor_y}')" = "$2,$3" ] && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  echo "--- $1 ---"; text_of "$1"; fail "$1: the cursor never reached $2,$3"
-}
-k() { local s=$1; shift; tmux -L "$SOCK" send-keys -t "$s" "$@"; }
-call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
-at() { local s=$1; cursor_on "$s" "$2" "$3"; shift 3; k "$s" "$@"; }
+text_of() { SESSION=$1 screen_text; }
+wait_on() { local s=$1; shift; SESSION=$s wait_for "$@"; }
+cursor_on() { SESSION=$1 wait_cursor "$2" "$3"; }
+k() { local s=$1; shift; SESSION=$s keys "$@"; }
+at_on() { local s=$1; cursor_on "$s" "$2" "$3"; shift 3; k "$s" "$@"; }
 open_pos() {  # name
   start_pos "$1"
-  wait_on "$1" "何かキーを押してください。"
-  sleep 0.3
-  k "$1" Space
-  wait_on "$1" "【ＱＳＯデータ入力】"
+  SESSION=$1 enter_entry
 }
 # A contact: call (letters as separate keys), received number, committed.
 commit() {  # session call number
   local s=$1 c=$2 n=$3
   cursor_on "$s" $call $row
   k "$s" $(echo "$c" | sed 's/./& /g')
-  [ ${#c} -lt 6 ] && at "$s" $((call + ${#c})) $row Enter
-  at "$s" $portable $row F4
-  at "$s" $rcvd $row $(echo "$n" | sed 's/./& /g')
-  at "$s" $((rcvd + ${#n})) $row F10
-  at "$s" $csd $row2 Enter
+  [ ${#c} -lt 6 ] && at_on "$s" $((call + ${#c})) $row Enter
+  at_on "$s" $portable $row F4
+  at_on "$s" $rcvd $row $(echo "$n" | sed 's/./& /g')
+  at_on "$s" $((rcvd + ${#n})) $row F10
+  at_on "$s" $csd $row2 Enter
 }
 
 # The attributes in front of the received number on the first form row of a session.
 rcvd_look() { tmux -L "$SOCK" capture-pane -e -p -t "$1" | sed -n "$((row + 1))p" | cat -v | sed 's/.*599\(.*\)13H.*/\1/'; }
+rcvd_marked() { [ -n "$(rcvd_look "$1" | tr -d ' ')" ]; }
 
 broker_start
 open_pos A
@@ -88,13 +70,12 @@ wait_on A "NET接続 0局"
 wait_on B "NET接続 0局"
 
 # Before A has it, 13 is a new multiplier on B: its number field is marked.
-at B $call $row J A 1 A B C
-at B $portable $row F4
-at B $rcvd $row 1 3 H
-at B $((rcvd + 3)) $row F10
+at_on B $call $row J A 1 A B C
+at_on B $portable $row F4
+at_on B $rcvd $row 1 3 H
+at_on B $((rcvd + 3)) $row F10
 cursor_on B $csd $row2
-sleep 0.3
-[ -n "$(rcvd_look B | tr -d ' ')" ] || fail "13 is not marked as a new multiplier on B before A logs it"
+within 10 rcvd_marked B || fail "13 is not marked as a new multiplier on B before A logs it"
 k B Tab
 
 # A logs JA1ABC; B types the same call on the same band: the line of A's contact blinks as a dupe.
@@ -108,11 +89,11 @@ wait_on B "@A" 10
 line=$(text_of B | grep -F "@A")
 echo "$line" | grep -qF "JA1ABC" || fail "B's worked-before line is not A's JA1ABC: $line"
 blinking() { tmux -L "$SOCK" capture-pane -e -p -t B | grep -F "@A" | grep -q $'\e\[[0-9;]*5[;m]'; }
-blinking || fail "A's contact does not blink as a dupe on B"
+within 10 blinking || fail "A's contact does not blink as a dupe on B"
 # A multiplier A worked (13) is not new on B: the number field keeps its colour.
 k B F4
-at B $rcvd $row 1 3 H
-at B $((rcvd + 3)) $row F10
+at_on B $rcvd $row 1 3 H
+at_on B $((rcvd + 3)) $row F10
 cursor_on B $csd $row2
 sleep 0.3
 [ -z "$(rcvd_look B | tr -d ' ')" ] || fail "13 is marked new on B though A logged it: $(rcvd_look B)"
@@ -127,8 +108,9 @@ sleep 0.2
 k A Enter
 wait_on A "【ＱＳＯデータ入力】"
 wait_on B "Delete" 10
-blinking && fail "A's deleted contact still blinks as a dupe on B"
-text_of B | grep -F "Delete" | grep -qF "@A" || fail "B does not show A's deleted record"
+within 10 not blinking || fail "A's deleted contact still blinks as a dupe on B"
+shows_deleted() { text_of B | grep -F "Delete" | grep -qF "@A"; }
+within 10 shows_deleted || fail "B does not show A's deleted record"
 
 # A's records in B's side file, as "recno call csd" in the order they came.
 side_of_b() {
@@ -144,13 +126,15 @@ for c in JA1AAA JA1AAB JA1AAC JA1AAD JA1AAE; do
 done
 wait_on A "No.7"
 wait_on A "NET切断 0局+5"
-[ "$(grep -c $'\r$' "$STATION/A/KOB_LOG.SPL")" -eq 5 ] || fail "A's spool does not hold the five records"
+spool_holds() { [ "$(grep -c $'\r$' "$STATION/A/KOB_LOG.SPL" 2>/dev/null)" -eq "$1" ]; }
+spool_holds 5 || fail "A's spool does not hold the five records"
 broker_start
 wait_on A "NET接続 0局" 10
-# Connected first, then the broker's acknowledgements empty the spool.
-for i in $(seq 100); do text_of A | grep -qF "NET接続 0局+" || break; sleep 0.1; done
-text_of A | grep -qF "NET接続 0局+" && fail "A's spool was not emptied"
-for i in $(seq 100); do [ "$(side_of_b | wc -l)" -ge 7 ] && break; sleep 0.1; done
+# Connected first, then the broker's acknowledgements empty the spool; B takes the records from
+# the broker, so it may have them before A has taken the acknowledgements.
+SESSION=A wait_gone "NET接続 0局+"
+b_has() { [ "$(side_of_b | wc -l)" -ge "$1" ]; }
+within 10 b_has 7 || fail "B did not take A's seven records: $(side_of_b)"
 want="1 JA1ABC C
 1 JA1ABC D
 2 JA1AAA C
@@ -159,7 +143,8 @@ want="1 JA1ABC C
 5 JA1AAD C
 6 JA1AAE C"
 [ "$(side_of_b)" = "$want" ] || fail "B did not take A's records once each and in order: $(side_of_b)"
-[ -s "$STATION/A/KOB_LOG.SPL" ] && fail "A's spool file is not empty"
+spool_empty() { [ ! -s "$STATION/A/KOB_LOG.SPL" ]; }
+within 10 spool_empty || fail "A's spool file is not empty"
 
 # A killed outright with two records in its spool, then started again: both reach B, once.
 broker_stop
@@ -178,11 +163,11 @@ tmux -L "$SOCK" kill-session -t A
 broker_start
 open_pos A
 wait_on A "NET接続 0局" 10
-for i in $(seq 100); do [ "$(side_of_b | wc -l)" -ge 9 ] && break; sleep 0.1; done
+within 10 b_has 9 || fail "after A's restart B did not take its nine records: $(side_of_b)"
 [ "$(side_of_b)" = "$want
 7 JA1AAF C
 8 JA1AAG C" ] || fail "after A's restart B's table is not A's records once each: $(side_of_b)"
-[ -s "$STATION/A/KOB_LOG.SPL" ] && fail "A's spool file is not empty after its restart"
+within 10 spool_empty || fail "A's spool file is not empty after its restart"
 [ "$(stat -c %s "$STATION/A/KOB_LOG.TXT")" -eq $((8 * 202)) ] || fail "A's log does not hold its eight records"
 [ -f "$STATION/B/KOB_LOG.TXT" ] && fail "B wrote A's records into its own log"
 

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 make_station
 queue=$(mktemp -d /tmp/kob_e2e_cups.XXXXXX)
-trap 'tmux -L "$SOCK" kill-server 2>/dev/null; "$SRC/tools/testcups.sh" stop "$queue"; rm -rf "$STATION" "$queue"' EXIT
+at_exit '"$SRC/tools/testcups.sh" stop "$queue"; rm -rf "$queue"'
 if sock=$(timeout 60 "$SRC/tools/testcups.sh" start "$queue" 2>/dev/null); then
   KOB_ENV="CUPS_SERVER='$sock'"
 else
@@ -72,7 +72,7 @@ fi
 quit_kob
 
 # A JARL log that cannot be made: the run ends with its message and status 1, the log whole.
-tmux -L "$SOCK" kill-server 2>/dev/null
+kill_server
 sed -i 's/^JAL=.*/JAL=NODIR\\JARL_LOG.TXT\r/' "$STATION/KOB.CFG"
 grep -q '^JAL=NODIR' "$STATION/KOB.CFG" || fail "KOB.CFG not changed"
 start_kob

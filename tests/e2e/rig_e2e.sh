@@ -8,11 +8,13 @@ command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld
 PORT=$(free_port)
 RIGLOG="$STATION/rigctld.log"
 rigd() { rigctld -m 1 -T 127.0.0.1 -t "$PORT" >>"$RIGLOG" 2>&1 & RIGPID=$!; }
-rig() { rigctl -m 2 -r "127.0.0.1:$PORT" "$@" >/dev/null 2>&1; }
-rig_ready() { for _ in $(seq 50); do rig f && return 0; sleep 0.1; done; fail "rigctld did not answer"; }
-trap 'kill $RIGPID 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
+# One rigctl run against the daemon: a setting of the radio is retried until the daemon took it,
+# since a busy machine may let one run time out.
+rigctl_once() { rigctl -m 2 -r "127.0.0.1:$PORT" "$@" >/dev/null 2>&1; }
+rig() { within 10 rigctl_once "$@" || fail "rigctld did not take: $*"; }
+at_exit 'kill ${RIGPID:-} 2>/dev/null'
 rigd
-rig_ready
+rig f
 rig F 7012000 M CW 500
 make_station
 export KOB_RIG="127.0.0.1:$PORT"
@@ -21,12 +23,11 @@ enter_entry
 form=9
 wait_for "7012.00kHz CW"
 form_row() { screen_text | sed -n "${form}p"; }
-form_row | grep -qE " 7 +CW( |$)" || fail "the page does not show 7 CW: $(form_row)"
+within 10 row_has $form " 7 +CW( |$)" || fail "the page does not show 7 CW: $(form_row)"
 
 rig F 14250000 M USB 2400
 wait_for "14250.00kHz USB"
-sleep 0.3
-form_row | grep -qE " 14 +SSB" || fail "the page does not show 14 SSB: $(form_row)"
+within 10 row_has $form " 14 +SSB" || fail "the page does not show 14 SSB: $(form_row)"
 
 # Off the configured band (FRQ=7) the page still follows the radio once the call is typed, the
 # mode too, and the RST shown is the one logged.
@@ -37,15 +38,11 @@ keys J A 1 X Y Z Enter
 wait_cursor $rcvd $row
 rig F 21030000
 wait_for "21030.00kHz CW"
-wait_page() {
-  for _ in $(seq 30); do form_row | grep -qE -- "$1" && return 0; sleep 0.1; done
-  fail "the page does not show $2: $(form_row)"
-}
-wait_page " 21 +CW( |$)" "21 CW after the call was typed"
+within 10 row_has $form " 21 +CW( |$)" || fail "the page does not show 21 CW after the call was typed: $(form_row)"
 rig M USB 2400
 wait_for "21030.00kHz USB"
-wait_page " 21 +SSB" "21 SSB"
-form_row | grep -qE "JA1XYZ/ +[^ ]+ 59 10M +59 +21 " || fail "the page does not show the RST 59 that is logged: $(form_row)"
+within 10 row_has $form " 21 +SSB" || fail "the page does not show 21 SSB: $(form_row)"
+within 10 row_has $form "JA1XYZ/ +[^ ]+ 59 10M +59 +21 " || fail "the page does not show the RST 59 that is logged: $(form_row)"
 keys 1 3 M Enter Enter
 wait_for "1 JA1XYZ"
 rec=$(head -c 200 "$STATION/KOB_LOG.TXT")
@@ -61,7 +58,8 @@ wait_for "2 JA1ABC"
 rec=$(tail -c 202 "$STATION/KOB_LOG.TXT")
 [ "${rec:22:4}" = "21  " ] || fail "logged on '${rec:22:4}', not 21"
 [ "${rec:29:3}" = "CW " ] || fail "logged in '${rec:29:3}', not CW"
-grep -q "^2 JA1ABC .* 21025.000" "$STATION/KOB_LOG.KHZ" || fail "no kHz in the side file: $(cat "$STATION/KOB_LOG.KHZ" 2>/dev/null)"
+khz_noted() { grep -q "^2 JA1ABC .* 21025.000" "$STATION/KOB_LOG.KHZ" 2>/dev/null; }
+within 10 khz_noted || fail "no kHz in the side file: $(cat "$STATION/KOB_LOG.KHZ" 2>/dev/null)"
 
 # A band typed into the frequency field holds against a later change of the radio.
 wait_cursor $call $row
@@ -70,9 +68,10 @@ sleep 0.3
 keys C-y 5 0 Enter
 sleep 0.3
 rig F 7030000 M CW 500
-wait_for "7030.00kHz CW"
-sleep 0.5
-form_row | grep -qE " 50 +CW( |$)" || fail "the typed band did not hold: $(form_row)"
+wait_for "7030.00kHz CW" 20
+# The page follows the radio in the same step that writes the title row: once the row shows the
+# new frequency, a page that followed it would never show 50 again.
+within 10 row_has $form " 50 +CW( |$)" || fail "the typed band did not hold: $(form_row)"
 
 # The daemon gone: one message, keys still answer; back: the link returns.
 kill $RIGPID
@@ -81,12 +80,11 @@ wait_for "RIG 応答なし" 10
 keys F1
 wait_cursor $call $row
 keys J H 1
-sleep 0.3
-form_row | grep -q "JH1" || fail "keys did not answer with the radio gone"
+within 10 row_has $form "JH1" || fail "keys did not answer with the radio gone: $(form_row)"
 rigd
-rig_ready
+rig f
 rig F 7030000 M CW 500
-wait_for "7030.00kHz CW" 15
+wait_for "7030.00kHz CW" 20
 keys Tab
 wait_cursor $call $row
 quit_kob

@@ -7,7 +7,7 @@ command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld
 PORT=$(free_port)
 RIGLOG="$STATION/rigctld.log"
 rigctld -m 1 -T 127.0.0.1 -t "$PORT" -vvvvv >>"$RIGLOG" 2>&1 & RIGPID=$!
-trap 'kill $RIGPID 2>/dev/null; tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$STATION"' EXIT
+at_exit 'kill ${RIGPID:-} 2>/dev/null'
 for _ in $(seq 50); do rigctl -m 2 -r "127.0.0.1:$PORT" f >/dev/null 2>&1 && break; sleep 0.1; done
 make_station
 # The demo's CW memories on a serial rate instead of the printer-port keyer.

@@ -49,10 +49,7 @@ for line in "CST=ＡＬＬ　ＪＡ" "MMD=4" "CWF=1" "JCC=1" "CWP=11010101011000
             "HLT=$STATION/KOB_LOG.TXT" "EMT=#" "RSF=#" "CNV=#" " RMK=" " RST + 都府県・地域ナンバー + 空中線電力を表すアルファベット1文字"; do
   printf '%s\n' "$text" | tr -d '\r' | grep -qxF -- "$line" || fail "KOB.CFG lacks the line '$line'"
 done
-tmux -L "$SOCK" kill-server
-# A new session started while the old server is still going down fails ("server exited unexpectedly").
-for _ in $(seq 50); do tmux -L "$SOCK" list-sessions >/dev/null 2>&1 || break; sleep 0.1; done
-sleep 0.3
+kill_server
 
 # The logger on the written configuration: one contact with ALL JA's exchange.
 start_kob

@@ -9,8 +9,7 @@ enter_entry
 wait_cursor 1 8
 # F18 is SHIFT+F8.
 keys S-F8
-sleep 1
-screen_text | grep -qF "【ＱＳＯデータ入力】" && fail "the logger's screen stayed while the shell runs"
+within 10 not on_screen "【ＱＳＯデータ入力】" || fail "the logger's screen stayed while the shell runs"
 keys "echo shell-says-\$((6*7))" Enter
 wait_for "shell-says-42"
 # Ctrl+C in the shell reaches the shell alone, not the logger.
@@ -19,7 +18,7 @@ sleep 0.3
 keys "exit" Enter
 wait_for "【ＱＳＯデータ入力】"
 wait_for "No.1"
-screen_text | grep -qF "shell-says" && fail "the shell's output stayed on the logger's screen"
+within 10 not on_screen "shell-says" || fail "the shell's output stayed on the logger's screen"
 # The logger still takes keys: STOP and end without saving.
 wait_cursor 1 8
 keys C-c

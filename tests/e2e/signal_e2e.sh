@@ -15,7 +15,7 @@ for sig in TERM HUP; do
   [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{alternate_on}')" = "0" ] || fail "$sig: alternate screen still on"
   [ "$(tmux -L "$SOCK" display -p -t "$SESSION" '#{cursor_flag}')" = "1" ] || fail "$sig: cursor still hidden"
   screen_text | grep -qF "1Call j" && fail "$sig: the logger's screen is still shown"
-  tmux -L "$SOCK" kill-server
+  kill_server
 done
 SOCK=$base
 echo "1 passed, 0 failed"

@@ -9,9 +9,8 @@ keys Space
 wait_for "1Call j 2His"           # the key line
 wait_for "Call       Date"        # the column titles
 first=$(screen_text | head -1)
-sleep 1.2
-second=$(screen_text | head -1)
-[ "$first" != "$second" ] || fail "the clock did not move: $first"
+clock_moved() { [ "$(screen_text | head -1)" != "$first" ]; }
+within 10 clock_moved || fail "the clock did not move: $first"
 quit_kob
 # The terminal is back: the normal screen (no frame left), cursor shown.
 screen_text | grep -qF "1Call j" && fail "the logger's screen is still shown"
