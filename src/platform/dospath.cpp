@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <vector>
@@ -212,6 +213,36 @@ std::string dos_resolve(const environment& env, std::string_view dosname) {
     }
     if (slash == std::string::npos) break;
     from = slash + 1;
+  }
+  return out;
+}
+
+std::string dos_foundcase(const environment& env, std::string_view dosname) {
+  std::string found = dos_fromhost(env, dos_resolve(env, dosname));
+  std::vector<std::string_view> foundparts;
+  for (size_t from = 0; from <= found.size();) {
+    size_t slash = std::min(found.find('/', from), found.size());
+    if (slash > from) foundparts.emplace_back(found.data() + from, slash - from);
+    from = slash + 1;
+  }
+  // The name's parts map one to one onto the last parts of the host path.
+  std::vector<std::pair<size_t, size_t>> parts;  // offset and length in dosname
+  size_t start = dosname.size() >= 2 && dosname[1] == ':' ? 2 : 0;
+  for (size_t i = start; i <= dosname.size(); ++i) {
+    if (i < dosname.size() && sj_islead(static_cast<uint8_t>(dosname[i])) && i + 1 < dosname.size()) {
+      ++i;
+      continue;
+    }
+    if (i == dosname.size() || dosname[i] == '\\' || dosname[i] == '/') {
+      if (i > start) parts.emplace_back(start, i - start);
+      start = i + 1;
+    }
+  }
+  std::string out(dosname);
+  for (size_t n = 1; n <= parts.size() && n <= foundparts.size(); ++n) {
+    auto [at, len] = parts[parts.size() - n];
+    std::string_view f = foundparts[foundparts.size() - n];
+    if (sameignoringcase(out.substr(at, len), f)) out.replace(at, len, f);
   }
   return out;
 }

@@ -50,6 +50,9 @@ std::string dos_hostpath(const environment& env, std::string_view dosname);
 // The host path of the file a DOS name means: each part that does not exist as written is
 // matched without regard to case of the letters A-Z; parts that match nothing stay as written.
 std::string dos_resolve(const environment& env, std::string_view dosname);
+// The DOS name with each part that dos_resolve found without regard to case spelled as it is on
+// the disk; the drive, the separators and the parts found as written stay as they are.
+std::string dos_foundcase(const environment& env, std::string_view dosname);
 // Opens the file a DOS name means (through file_open: never waiting, only a plain file); a null
 // handle when it cannot be opened.
 dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode);

@@ -242,6 +242,9 @@ int edit_field(setupstate& s, std::string_view key, int cls, int width, std::str
   putstr_at(s.t.m, left + 2, 8, key, text_attr);
   int view = std::min(width, right - left - 3);
   int k = 0;
+  // What the field shows is an example or the earlier answer: typing replaces it, as in the
+  // set-up programs operators know; the cursor keys go into it to edit it.
+  s.t.editor.line.replace = true;
   for (;;) {
     std::string field = padcopy(value, width);
     cursor_set(s.t.m, left + 2, 9);
@@ -254,6 +257,7 @@ int edit_field(setupstate& s, std::string_view key, int cls, int width, std::str
     if (common_key(s, k, helppage)) continue;
     if (k == key::ret || k == key::esc) break;
   }
+  s.t.editor.line.replace = false;
   text_restore(s.t, 0);
   return k;
 }
@@ -288,11 +292,22 @@ void setup_file(setupstate& s, std::string_view key, std::string_view title, int
       }
     }
   }
-  if (setup_isfixed(s.tpl, key) || plainfile(s.t.m.env, value)) return;
+  if (setup_isfixed(s.tpl, key)) return;
+  // A path keeps the case it was typed in, and a file found without regard to case is named as
+  // it is spelled on the disk, so the logger's messages name files that exist.
+  if (plainfile(s.t.m.env, value)) {
+    std::string found = dos_foundcase(s.t.m.env, value);
+    if (found != value) setup_load(s.tpl, std::string(key) + found);
+    return;
+  }
   for (;;) {
-    int k = edit_field(s, key, -4, 64, std::string(title) + "  キャンセル＝ＥＳＣ ", value, helppage);
+    int k = edit_field(s, key, 4, 64, std::string(title) + "  キャンセル＝ＥＳＣ ", value, helppage);
     if (k == key::esc) value.clear();
-    if (value.empty() || value[0] == '#' || plainfile(s.t.m.env, value)) break;
+    if (value.empty() || value[0] == '#') break;
+    if (plainfile(s.t.m.env, value)) {
+      value = dos_foundcase(s.t.m.env, value);
+      break;
+    }
     setup_notice(s, "ファィルが存在しません。再入力して下さい", frame_attr, text_attr, notice_frames);
   }
   setup_store(s, std::string(key) + value);

@@ -60,6 +60,11 @@ struct editrun {
 
   // Puts a one- or two-byte character at the cursor column; returns how far the column moves.
   int put(std::string_view ch) {
+    if (set.replace) {
+      set.replace = false;
+      text.clear();
+      set.column = 1;
+    }
     int c = set.column;
     int move = static_cast<int>(ch.size());
     std::string before, after;
@@ -92,7 +97,7 @@ struct editrun {
       ++v;
       --s;
     }
-    putstr_at(t.m, x, y, sj_mid(text, v, view), colour);
+    putstr_at(t.m, x, y, sj_mid(text, v, view), set.replace ? colour | attrbit::reverse : colour);
     cursor_set_hw(t.m, x + s, y);
     p = c;
   }
@@ -102,8 +107,20 @@ struct editrun {
   int loop(int s);
 };
 
+// Keys that move into the text or change it without typing a character over it.
+bool editing_key(int k) {
+  switch (k) {
+    case key::bs: case key::tab: case key::ctrl_t: case key::right: case key::left:
+    case key::ctrl_u: case key::ctrl_y:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int editrun::act(int k) {
   int& col = set.column;
+  if (editing_key(k)) set.replace = false;
   switch (k) {
     case key::ctrl_c:
       return exits(exitkey::ctrl_c) ? k : 0;
@@ -166,6 +183,7 @@ int editrun::act(int k) {
     if (n >= 'a' && n <= 't') return (set.fkeyexits >> (n - 'a')) & 1 ? n : 0;
     for (const fsexit& e : fsexits)
       if (n == e.letter) return exits(e.bit) ? n : 0;
+    if (n == 'D' || n == 'I') set.replace = false;
     if (n == 'D') {
       text = sj_left(text, col - 1) + sj_mid(text, col, width);
     } else if (n == 'I') {

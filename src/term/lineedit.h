@@ -42,6 +42,9 @@ struct editsettings {
   bool upper = false;   // set by each call from the sign of its mode
   int window = 80;      // where the cursor sits in a scrolled view at the start, percent
   int column = 1;       // 1-based cursor column, kept from the previous call
+  // The value shown is an example: the first character typed replaces all of it, while a
+  // cursor or editing key first keeps it to be edited. Drawn in reverse while it stands.
+  bool replace = false;
 };
 
 // The editors' run-long state, a member of term.

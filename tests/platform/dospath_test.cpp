@@ -74,6 +74,28 @@ TEST(dos_resolve, an_existing_file_is_found_without_regard_to_case) {
   }
 }
 
+TEST(dos_foundcase, a_name_takes_the_case_of_the_file_found) {
+  testing::mapenv env;
+  tempdir d;
+  env.vars["KOB_DRIVE_A"] = d.path;
+  d.write("hamlog/HAMLOG.DBS", "x");
+  d.write("op/KobUser.txt", "x");
+  d.write(utf(u8"表/ソ.TXT"), "x");
+  struct row { const char* name; std::string dos, want; } rows[] = {
+      {"found as written", d.path + "op/KobUser.txt", d.path + "op/KobUser.txt"},
+      {"every part in another case", d.path + "OP/KOBUSER.TXT", d.path + "op/KobUser.txt"},
+      {"a DOS name keeps its drive and marks", "A:\\HAMLOG\\hamlog.dbs", "A:\\hamlog\\HAMLOG.DBS"},
+      {"doubled marks", "a:\\\\Hamlog\\HAMLOG.DBS", "a:\\\\hamlog\\HAMLOG.DBS"},
+      {"kanji whose second byte is the yen mark", "A:\\表\\ソ.txt", "A:\\表\\ソ.TXT"},
+      {"nothing found stays as written", "A:\\NONE\\File.Txt", "A:\\NONE\\File.Txt"},
+      {"a new file in a found directory", "A:\\OP\\New.Txt", "A:\\op\\New.Txt"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(dos_foundcase(env, r.dos), r.want);
+  }
+}
+
 TEST(dos_open, modes_open_or_create_the_file_found) {
   testing::mapenv env;
   tempdir d;

@@ -153,6 +153,60 @@ TEST(setupui, text_fields_with_and_without_the_blank_rule) {
   }
 }
 
+// The field shows the template's example or the earlier answer: what is typed first replaces it.
+TEST(setupui, typing_replaces_the_value_shown_and_the_cursor_keys_edit_it) {
+  constexpr const char* left = "\x1b[D";
+  constexpr const char* bs = "\x7f";
+  struct row {
+    const char* name;
+    const char* line;  // the value shown
+    int cls, width;
+    std::vector<std::string> keys;
+    std::string stored;
+  };
+  const row rows[] = {
+      {"a call over the example", "CAL=ＪＡ１×××", -4, 20, {"JA1ZZZ", "\r"}, "JA1ZZZ"},
+      {"lower case still capitals", "CAL=ＪＡ１×××", -4, 20, {"ja1zzz", "\r"}, "JA1ZZZ"},
+      {"a band over the default", "FRQ=14", 3, 4, {"7", "\r"}, "7"},
+      {"a mode over the default", "MOD=SSB", -2, 3, {"cw", "\r"}, "CW"},
+      {"RETURN keeps the value", "MOD=SSB", -2, 3, {"\r"}, "SSB"},
+      {"a refused key keeps it to be replaced", "FRQ=14", 3, 4, {"x", "21", "\r"}, "21"},
+      {"→ goes into the value to edit it", "FRQ=14", 3, 4, {right, right, "4", "\r"}, "144"},
+      {"← then typing overwrites in place", "MOD=SSB", -2, 3, {right, left, "C", "\r"}, "CSB"},
+      {"BACKSPACE edits the end", "FRQ=144", 3, 4, {right, right, right, bs, "\r"}, "14"},
+      {"DEL takes a character", "MOD=SSB", -2, 3, {"\x1b[3~", "\r"}, "SB"},
+      {"a kanji typed over the example", "CAL=ＪＡ１×××", 4, 20, {utf(u8"局"), "\r"}, "局"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    setupworld w;
+    std::string key = std::string(r.line).substr(0, 4);
+    setup_load(w.s.tpl, r.line);
+    w.run(r.keys, [&] { setup_text(w.s, key, r.cls, r.width, "title", true, 0); });
+    EXPECT_EQ(setup_value(w.s.tpl, key), r.stored);
+  }
+}
+
+// Until something is typed the value shown stands in reverse, marked to be replaced.
+TEST(setupui, the_value_to_be_replaced_stands_in_reverse) {
+  setupworld w;
+  setup_load(w.s.tpl, "FRQ=14");
+  std::vector<std::string> rows;
+  std::vector<bool> reversed;
+  w.run({"7", "\r"}, [&] { setup_text(w.s, "FRQ=", 3, 4, "運用周波数(デフォルト)を設定", true, 0); },
+        [&] {
+          rows.push_back(w.tm.row(9));
+          bool any = false;
+          for (int c = 0; c < screen_cols; ++c) any = any || (w.tm.attr(c, 9) & attrbit::reverse) != 0;
+          reversed.push_back(any);
+        });
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0].find("14  "), std::string::npos) << rows[0];
+  EXPECT_TRUE(reversed[0]);
+  EXPECT_NE(rows[1].find("7   "), std::string::npos) << rows[1];
+  EXPECT_FALSE(reversed[1]);
+}
+
 TEST(setupui, the_blank_rule) {
   struct row {
     std::string in, out;
@@ -188,6 +242,36 @@ TEST(setupui, a_file_question_wants_a_file_that_exists) {
     setup_load(w.s.tpl, "UZ1=" + file);
     w.run(r.keys, [&] { setup_file(w.s, "UZ1=", "ユーザテキスト #1 設定 (USER1.TXT)", 0); });
     EXPECT_EQ(setup_value(w.s.tpl, "UZ1="), r.value == "@" ? file : r.value);
+  }
+}
+
+// Paths keep the case they were typed in, or the case of the file found on the disk.
+TEST(setupui, a_file_question_keeps_the_case_of_the_path) {
+  struct row {
+    const char* name;
+    std::string start;  // the value before the question; "@" stands for the directory
+    std::vector<std::string> keys;
+    std::string stored;
+  };
+  const row rows[] = {
+      {"typed as it is on the disk", "A:\\NONE.TXT", {"@home/op/KobUser.txt", "\r"}, "@home/op/KobUser.txt"},
+      {"typed in another case", "A:\\NONE.TXT", {"@HOME/OP/KOBUSER.TXT", "\r"}, "@home/op/KobUser.txt"},
+      {"a lower-case name that does not exist is asked again", "A:\\NONE.TXT",
+       {"@home/op/kobuser.dat", "\r", "#", "\r"}, "#"},
+      {"a default found in another case is not asked", "a:\\HOME\\OP\\KOBUSER.TXT", {},
+       "A:\\home\\op\\KobUser.txt"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    setupworld w;
+    w.dir.write("home/op/KobUser.txt", "JA1ZZZ\r\n");
+    w.tm.env.vars["KOB_DRIVE_A"] = w.dir.path;
+    auto at = [&](std::string v) { return v[0] == '@' ? w.dir.path + v.substr(1) : v; };
+    setup_load(w.s.tpl, "UZ1=" + r.start);
+    std::vector<std::string> keys;
+    for (const auto& k : r.keys) keys.push_back(at(k));
+    w.run(keys, [&] { setup_file(w.s, "UZ1=", "ユーザテキスト #1 設定 (USER1.TXT)", 0); });
+    EXPECT_EQ(setup_value(w.s.tpl, "UZ1="), at(r.stored));
   }
 }
 
