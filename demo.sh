@@ -17,13 +17,5 @@ fi
 # A station of an older checkout lived in build/demo: it moves here with its log.
 if [ -d build/demo ] && [ ! -e "$station" ]; then mv build/demo "$station"; fi
 tools/demostation.sh "$station" build/tools/stationfiles/mkstation
-cd "$station"
-# ./demo.sh cw: the same station with CW keyed by the program itself and its side tone; without a
-# keying line named in KOB_KEYLINE only the tone sounds.
-if [ "${1:-}" = cw ]; then
-  shift
-  export KOB_KEYLINE="${KOB_KEYLINE:-none}"
-  set -- KOBCW.CFG "$@"
-fi
-echo "The log is $PWD/KOB_LOG.TXT"
-KOB_DIR="$PWD" exec ../build/kob "$@"
+# ./demo.sh cw: the same station with CW keyed by the program itself and its side tone.
+exec tools/demorun.sh build/kob "$station" "$@"
