@@ -30,10 +30,9 @@ wait_for "2   5NN"
 keys F6
 sleep 0.3
 keys F2
-sent() { tr -d '\r' < "$STATION/KOB_CW.LOG" 2>/dev/null; }
-for _ in $(seq 100); do sent | grep -qF "QRZ? DE JA1ZZZ" && sent | grep -q "5NN [0-9]" && break; sleep 0.1; done
-sent | grep -qF "QRZ? DE JA1ZZZ" || fail "memory 6 did not send its text: '$(sent)'"
-sent | grep -q "5NN [0-9]" || fail "memory 2 did not send the number: '$(sent)'"
+sent_has() { tr -d '\r' < "$STATION/KOB_CW.LOG" 2>/dev/null | grep -q -- "$1"; }
+within 20 sent_has "QRZ? DE JA1ZZZ" || fail "memory 6 did not send its text: '$(cat "$STATION/KOB_CW.LOG")'"
+within 20 sent_has "5NN [0-9]" || fail "memory 2 did not send the number: '$(cat "$STATION/KOB_CW.LOG")'"
 keys S-Home
 sleep 0.3
 # STOP 2; the keyer finishes what it holds (and RSE=) before the logger ends.
