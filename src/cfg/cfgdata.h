@@ -13,10 +13,11 @@ inline constexpr int cfg_lists = 10;       // user lists and EMS lists each
 inline constexpr int cfg_notes = 20;       // header notes over all files
 inline constexpr int cfg_pointslots = 64;  // point strings: index 1..63 is the position
 inline constexpr int cfg_cwmemories = 14;  // R01..R09, R0V..R0Z
-inline constexpr int cfg_emailitems = 16;  // Eop..Ecy, then the items of R2.0: Ecc, Epl, Efd, Eco
+inline constexpr int cfg_emailitems = 18;  // Eop..Ecy, then the items of R2: Ecc, Epl, Efd, Eco, Eld, Eag
 
 // Order of the electronic-log items in cfgdata::email.
-enum emailitem : int { e_op, e_ad, e_te, e_sm, e_em, e_cl, e_pm, e_tk, e_ml, e_tn, e_to, e_cy, e_cc, e_pl, e_fd, e_co };
+enum emailitem : int { e_op, e_ad, e_te, e_sm, e_em, e_cl, e_pm, e_tk, e_ml, e_tn, e_to, e_cy, e_cc, e_pl, e_fd, e_co,
+                       e_ld, e_ag };
 
 // Initial values come from the key table (cfgkeys.cpp); a fresh record holds them.
 // Colour keys hold the console attribute byte made from their colour number.

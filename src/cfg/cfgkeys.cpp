@@ -182,12 +182,16 @@ constexpr cfgkey keys[] = {
     line("Etn=", "登録クラブ番号", S(email[e_tn])),
     line("Eto=", "登録クラブ名称", S(email[e_to])),
     line("Ecy=", "著名", S(email[e_cy])),
-    // Items of the electronic log R2.0, optional: its category code, place of operation, the
+    // Items of the electronic log R2, optional: its category code, place of operation, the
     // field day's coefficient and the comments.
     line("Ecc=", "参加部門種目コード", S(email[e_cc])),
     line("Epl=", "運用地", S(email[e_pl])),
     line("Efd=", "", S(email[e_fd])),
     line("Eco=", "", S(email[e_co])),
+    // Items of R2.1, optional: the date of the first licence (the newcomer categories) and the
+    // operator's age (the junior and senior categories).
+    line("Eld=", "", S(email[e_ld])),
+    line("Eag=", "", S(email[e_ag])),
     // CW.
     num("RSX=", -1, 12, -1, -1, N(rsx)),
     num("RSA=", 30, 600, 0, 0, N(rsa)),

@@ -17,12 +17,14 @@
 #include "platform/dospath.h"
 #include "platform/realdevices.h"
 #include "platform/sjis.h"
+#include "term/choice.h"
 #include "term/windows.h"
 
 namespace kob {
 namespace {
 
 constexpr int run_col = 20, run_width = 36;
+constexpr int refusal_col = 4, refusal_width = 72;
 constexpr const char* usage =
     "使い方: kob --export adif|cabrillo|csv|r2 [-o 出力ファイル] [--rmks2 contest|empty|=文字列] [設定ファイル...]";
 
@@ -68,9 +70,16 @@ void to_stderr(std::string_view sjis) {
   std::fputs(("kob: " + text).c_str(), stderr);
 }
 
+// A log the format cannot hold: what to mend, until a key or a few seconds.
+void refusal_show(kobctx& k, const std::string& text) {
+  k.m.gr.select(0, -1);
+  win_message(k.t, refusal_col, k.cfg.hcp - 2, refusal_width, 3, " ログ作成", text, 10);
+  k.m.gr.select(1, -1);
+}
+
 }  // namespace
 
-void export_menu(kobctx& k, exportkind kind) {
+void export_menu(kobctx& k, exportkind kind, std::optional<std::string_view> merged_as) {
   hamrm2 mode = hamrm2::contest;
   std::string text;
   if (kind == exportkind::csv) {
@@ -82,9 +91,11 @@ void export_menu(kobctx& k, exportkind kind) {
   std::string path = export_name(kind, dos_resolve(k.m.env, k.cfg.hlt));
   dialog_open(k, run_col, k.cfg.hcp - 2, run_width, k.cfg.listh + 1, " ログ作成");
   win_print(k.t, "ログ出力処理中\n" + path + "\n");
-  export_write(kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path);
-  win_print(k.t, "作成しました。\n");
+  std::string refused =
+      export_write(kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path, merged_as);
+  if (refused.empty()) win_print(k.t, "作成しました。\n");
   dialog_close(k);
+  if (!refused.empty()) refusal_show(k, refused);
 }
 
 int export_main(int argc, char** argv) {
@@ -141,7 +152,11 @@ int export_main(int argc, char** argv) {
     if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
     if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
     std::string path = out.empty() ? export_name(*kind, dos_resolve(k.m.env, k.cfg.hlt)) : out;
-    export_write(*kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path);
+    std::string refused = export_write(*kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path);
+    if (!refused.empty()) {
+      to_stderr(refused);
+      return 1;
+    }
     std::fputs((path + "\n").c_str(), stdout);
     return 0;
   } catch (const leaving&) {

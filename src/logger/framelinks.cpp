@@ -25,7 +25,7 @@ outlink frame_outlink(kobctx& k) {
   l.dialog_close = [&k] { dialog_close(k); };
   l.fkey_set = [&k](int set) { fkey_set(k, set); };
   l.idle = [&k] { idle_service(k); };
-  l.exports = [&k](exportkind kind) { export_menu(k, kind); };
+  l.exports = [&k](exportkind kind, std::optional<std::string_view> merged_as) { export_menu(k, kind, merged_as); };
   if (k.net.link) l.station = k.net.link->settings().station;
   return l;
 }

@@ -42,21 +42,9 @@ std::string cabrillo_freq(const exportqso& q) {
   return khz;
 }
 
-constexpr std::string_view email_keys[cfg_emailitems] = {"Eop=", "Ead=", "Ete=", "Esm=", "Eem=", "Ecl=",
-                                                           "Epm=", "Etk=", "Eml=", "Etn=", "Eto=", "Ecy=",
-                                                           "Ecc=", "Epl=", "Efd=", "Eco="};
-
-// An electronic-log item the operator has set: neither empty nor the placeholder it starts with.
-std::string given(const cfgdata& c, emailitem e) {
-  std::string v = trimmed(c.email[e]);
-  const cfgkey* k = cfg_findkey(email_keys[e]);
-  if (k && k->text && v == k->text) return {};
-  return v;
-}
-
 // An item that must be calls: in ASCII, or nothing when a character has no ASCII form.
 std::string calls(const cfgdata& c, emailitem e) {
-  std::string v = ascii_of_text(given(c, e));
+  std::string v = ascii_of_text(email_given(c, e));
   return v.find('?') == std::string::npos ? v : std::string();
 }
 
@@ -106,7 +94,7 @@ void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz) {
   tag(run, "CLAIMED-SCORE", std::to_string(score.score));
   tag(run, "OPERATORS", !multi.empty() ? multi : !op.empty() ? op : call);
   for (auto [name, item] : {std::pair{"NAME", e_sm}, {"ADDRESS", e_ad}, {"EMAIL", e_em}})
-    if (std::string v = given(c, item); !v.empty()) tag(run, name, utf8_of(v));
+    if (std::string v = email_given(c, item); !v.empty()) tag(run, name, utf8_of(v));
 
   char line[256];
   for (const exportqso& q : qsos) {

@@ -1,9 +1,11 @@
 // One export run: the log read once, the tally, the score, and the file written last.
 #include "output/export.h"
 
+#include "cfg/cfgkeys.h"
 #include "cfg/logrec.h"
 #include "output/emaillog.h"
 #include "output/linefields.h"
+#include "output/logmerge.h"
 #include "output/outfile.h"
 #include "output/tally.h"
 #include "platform/dospath.h"
@@ -76,28 +78,66 @@ std::string utf8_of(std::string_view sjis) { return sjis_to_utf8(sjis); }
 
 std::string ascii_of_text(std::string_view sjis) { return utf8_of(email_call(sjis)); }
 
-void export_write(exportkind kind, const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way,
-                  const exportinfo& info, const std::string& path) {
+std::optional<std::string> ascii_only(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size());
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    auto b = static_cast<uint8_t>(sjis[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      out += sjis[i];
+      continue;
+    }
+    if (!sj_islead(b) || i + 1 >= sjis.size()) return std::nullopt;
+    std::string one = email_call(sjis.substr(i, 2));
+    if (one.size() != 1 || one[0] == '?') return std::nullopt;
+    out += one;
+    ++i;
+  }
+  return out;
+}
+
+std::string refusal(int recno, std::string_view field, std::string_view sjis) {
+  return "記録 " + std::to_string(recno) + " の" + std::string(field) + " \"" + std::string(sjis) +
+         "\" に半角英数字にできない文字があります。\n訂正モードで直して下さい";
+}
+
+std::string email_given(const cfgdata& c, emailitem e) {
+  static constexpr std::string_view keys[cfg_emailitems] = {"Eop=", "Ead=", "Ete=", "Esm=", "Eem=", "Ecl=",
+                                                            "Epm=", "Etk=", "Eml=", "Etn=", "Eto=", "Ecy=",
+                                                            "Ecc=", "Epl=", "Efd=", "Eco=", "Eld=", "Eag="};
+  std::string v = trimmed(c.email[e]);
+  const cfgkey* k = cfg_findkey(keys[e]);
+  if (k && k->text && v == k->text) return {};
+  return v;
+}
+
+std::string export_write(exportkind kind, const cfgdata& cfg, logstore& local, term& t, outstate& st, wayout& way,
+                         const exportinfo& info, const std::string& path,
+                         std::optional<std::string_view> merged_as) {
   outchannel ch{st, cfg, way};
-  logrecords recs;
-  if (const char* m = logrecords_read(recs, log, cfg)) fatal(way, m);
-  logrun run{ch, log, recs, t};
+  runlog rl(local);
+  if (const char* m = runlog_read(rl, cfg, merged_as)) fatal(way, m);
+  logstore& log = *rl.log;
+  logrun run{ch, log, *rl.recs, t};
   work_fill(log);
   dupe_mark(log);
   if (cfg.ccc == 2) mult_mark(log);
   work_sort(log, workorder::record);
 
-  khztable khz = khz_read(khz_sidefile(dos_resolve(log.env, cfg.hlt)));
+  khztable khz = khz_read(khz_sidefile(dos_resolve(local.env, cfg.hlt)));
   outfile file;
   if (!file.create(log.env, path)) fatal(way, msg_export_open);
   ch.file = &file;
+  std::string refused;
   switch (kind) {
     case exportkind::adif: adif_write(run, info, khz); break;
     case exportkind::cabrillo: cabrillo_write(run, info, khz); break;
     case exportkind::csv: csv_write(run, info); break;
-    case exportkind::r2: jarlr2_write(run); break;
+    case exportkind::r2: refused = jarlr2_write(run); break;
   }
+  if (!refused.empty()) return refused;  // the work file goes with file
   out_close(ch);
+  return {};
 }
 
 void csv_write(logrun& run, const exportinfo& info) {

@@ -1,5 +1,5 @@
 // The exports of the log for today's programs: ADIF, Cabrillo, the CSV of today's HAMLOG and
-// the JARL summary sheet R2.0, from F19 or from the command line.
+// the JARL summary sheet R2.1, from F19 or from the command line.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -51,15 +51,20 @@ exportscore export_score(const logrun& run);
 // "<SCORE BAND=7MHz>qsos,points,mults</SCORE>" and a newline.
 std::string score_line(std::string_view band, const bandscore& s);
 
-// The tally, then the whole export into the file of host path; a failure stops the run
-// through the way out with its message, the file of an earlier run kept.
-void export_write(exportkind kind, const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way,
-                  const exportinfo& info, const std::string& path);
+// The tally, then the whole export into the file of host path. Empty when written; else the
+// message why the log cannot be written in that form (a contact the format cannot hold), and
+// no file is made. A failure to write stops the run through the way out with its message, the
+// file of an earlier run kept.
+// With merged_as (this station's name) the export is of the merged log of every station.
+std::string export_write(exportkind kind, const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way,
+                         const exportinfo& info, const std::string& path,
+                         std::optional<std::string_view> merged_as = std::nullopt);
 
-// The writers over a tallied run, with the side file's frequencies.
+// The writers over a tallied run, with the side file's frequencies; the R2.1 writer gives the
+// refusal of export_write, writing nothing then.
 void adif_write(logrun& run, const exportinfo& info, const khztable& khz);
 void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz);
-void jarlr2_write(logrun& run);
+std::string jarlr2_write(logrun& run);
 void csv_write(logrun& run, const exportinfo& info);
 
 // The pieces the writers share.
@@ -67,5 +72,12 @@ void csv_write(logrun& run, const exportinfo& info);
 std::string utf8_of(std::string_view sjis);
 // The settings' text in ASCII where it has ASCII forms (full-width letters and digits).
 std::string ascii_of_text(std::string_view sjis);
+// Shift-JIS text in printable ASCII, full-width forms of ASCII characters converted; nullopt
+// when a character has no such form (kanji, kana, a control byte).
+std::optional<std::string> ascii_only(std::string_view sjis);
+// The refusal of a contact's field that the format cannot hold, naming the record.
+std::string refusal(int recno, std::string_view field, std::string_view sjis);
+// An electronic-log item the operator has set: neither empty nor its setting's placeholder.
+std::string email_given(const cfgdata& c, emailitem e);
 
 }  // namespace kob

@@ -24,7 +24,7 @@ constexpr const char* form_choices =
     "  \e[42m1\e[m  全て印刷します。\n  \e[43m2\e[m  ログのみ印刷します。\n  \e[46m3\e[m  ファイル作成します。\n"
     "  \e[47m4\e[m  E-mailﾌｧｲﾙ作成します。\n  \e[45m5\e[m  ログ作成中止します。\n"
     "  \e[46m6\e[m  ADIFﾌｧｲﾙ作成します。\n  \e[46m7\e[m  Cabrilloﾌｧｲﾙ作成します。\n"
-    "  \e[46m8\e[m  ﾊﾑﾛｸﾞCSVﾌｧｲﾙ作成します。\n  \e[46m9\e[m  JARL R2.0ﾌｧｲﾙ作成します。";
+    "  \e[46m8\e[m  ﾊﾑﾛｸﾞCSVﾌｧｲﾙ作成します。\n  \e[46m9\e[m  JARL R2.1ﾌｧｲﾙ作成します。";
 // The exports after the five choices, by choice number from 6.
 constexpr exportkind export_choices[] = {exportkind::adif, exportkind::cabrillo, exportkind::csv, exportkind::r2};
 constexpr int first_export = 6;
@@ -65,22 +65,33 @@ int ask_scope(term& t, const logstore& log) {
   return c == 1 || c == 2 ? c : -1;
 }
 
+// The scope of a multi-operator station's output: merged_as set for the merged log. False when
+// the operator cancelled, or when the merged log would be too large (told on the screen).
+bool choose_scope(term& t, const cfgdata& cfg, const logstore& log, const outlink& link,
+                  std::optional<std::string_view>& merged_as) {
+  int scope = ask_scope(t, log);
+  if (scope < 0) return false;
+  if (scope == 1) return true;
+  if (merge_count(log) > merge_max) {
+    t.m.gr.select(0, -1);
+    win_message(t, run_col - 8, cfg.hcp - 2, run_width + 22, 2, run_title, msg_merge_size, 5);
+    t.m.gr.select(1, -1);
+    return false;
+  }
+  merged_as = link.station;
+  return true;
+}
+
 }  // namespace
 
 void logmake_write(const cfgdata& cfg, logstore& local, term& t, outstate& st, wayout& way, bool lists,
                    std::optional<std::string_view> merged_as) {
   outchannel ch{st, cfg, way};
-  logrecords localrecs;
-  if (const char* m = logrecords_read(localrecs, local, cfg)) fatal(way, m);
   // The merged run tallies a work log of its own; the local log's work copy is not used.
-  std::optional<mergedlog> merged;
-  if (merged_as) {
-    merged.emplace(local.env);
-    if (const char* m = merge_build(*merged, local, localrecs, cfg, *merged_as)) fatal(way, m);
-  }
-  logstore& log = merged ? merged->log : local;
-  const logrecords& recs = merged ? merged->recs : localrecs;
-  logrun run{ch, log, recs, t};
+  runlog rl(local);
+  if (const char* m = runlog_read(rl, cfg, merged_as)) fatal(way, m);
+  logstore& log = *rl.log;
+  logrun run{ch, log, *rl.recs, t};
 
   work_fill(log);
   run.progress("ディュープチェック中\n");
@@ -118,28 +129,18 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
   t.win.choicerow = std::min(choicerow, form_lowest_row);
   int form = ask(t, form_title, form_choices, 34, form_rows, 14);
   t.win.choicerow = choicerow;
-  if (form >= first_export && form < first_export + static_cast<int>(std::size(export_choices))) {
-    if (link.exports) link.exports(export_choices[form - first_export]);
+  bool exported = form >= first_export && form < first_export + static_cast<int>(std::size(export_choices));
+  std::optional<std::string_view> merged_as;
+  // The log sheets and the electronic logs are the entry's: one station's or all stations'.
+  bool scoped = (form >= 1 && form <= 4) || (exported && export_choices[form - first_export] == exportkind::r2);
+  if (scoped && !log.peers.empty() && !choose_scope(t, cfg, log, link, merged_as)) {
     link.fkey_set(0);
     return;
   }
-  std::optional<std::string_view> merged_as;
-  if (form >= 1 && form <= 4 && !log.peers.empty()) {
-    int scope = ask_scope(t, log);
-    if (scope < 0) {
-      link.fkey_set(0);
-      return;
-    }
-    if (scope == 2) {
-      if (merge_count(log) > merge_max) {
-        t.m.gr.select(0, -1);
-        win_message(t, run_col - 8, cfg.hcp - 2, run_width + 22, 2, run_title, msg_merge_size, 5);
-        t.m.gr.select(1, -1);
-        link.fkey_set(0);
-        return;
-      }
-      merged_as = link.station;
-    }
+  if (exported) {
+    if (link.exports) link.exports(export_choices[form - first_export], merged_as);
+    link.fkey_set(0);
+    return;
   }
   bool lists = form == 1 || form == 3;
   if (form == 1 || form == 2) {

@@ -71,4 +71,15 @@ const char* merge_build(mergedlog& m, const logstore& log, const logrecords& loc
   return nullptr;
 }
 
+const char* runlog_read(runlog& r, const cfgdata& cfg, std::optional<std::string_view> merged_as) {
+  logstore& local = *r.log;
+  if (const char* m = logrecords_read(r.localrecs, local, cfg)) return m;
+  if (!merged_as) return nullptr;
+  r.merged.emplace(local.env);
+  if (const char* m = merge_build(*r.merged, local, r.localrecs, cfg, *merged_as)) return m;
+  r.log = &r.merged->log;
+  r.recs = &r.merged->recs;
+  return nullptr;
+}
+
 }  // namespace kob

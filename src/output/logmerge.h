@@ -1,6 +1,7 @@
 // The merged log of a multi-operator entry: this station's records and the other stations' as
 // the link keeps them, in one work log of their own, in time order and numbered afresh.
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "cfg/cfgdata.h"
@@ -28,5 +29,18 @@ struct mergedlog {
 // message why it cannot be made.
 const char* merge_build(mergedlog& m, const logstore& log, const logrecords& local, const cfgdata& cfg,
                         std::string_view station);
+
+// The log of one output run: the local log, or the merged log of every station.
+struct runlog {
+  explicit runlog(logstore& local) : log(&local), recs(&localrecs) {}
+  runlog(const runlog&) = delete;
+  logrecords localrecs;
+  std::optional<mergedlog> merged;
+  logstore* log;            // the local log, or the merged one
+  const logrecords* recs;   // their records
+};
+// Reads the local log and, with merged_as (this station's name), builds the merged log over it;
+// null when done, else the message why not.
+const char* runlog_read(runlog& r, const cfgdata& cfg, std::optional<std::string_view> merged_as);
 
 }  // namespace kob

@@ -31,7 +31,8 @@ iconv -f CP932 -t UTF-8 KOB_LOG.CSV | grep -q '^"JA1ABC","26/12/20","00:01J","59
   fail "csv: $(iconv -f CP932 -t UTF-8 KOB_LOG.CSV)"
 
 run --export r2 || fail "r2: status $?"
-iconv -f CP932 -t UTF-8 KOB_LOG.R2 | grep -q "<SUMMARYSHEET VERSION=R2.0>" || fail "r2"
+iconv -f CP932 -t UTF-8 KOB_LOG.R2 > r2.txt
+grep -q "<SUMMARYSHEET VERSION=R2.1>" r2.txt && grep -q "^2026-12-20 00:01 7 CW JA1ABC 599 13M 599 13H 13 1"$'\r'"$" r2.txt || fail "r2: $(cat r2.txt)"
 
 # KOB.CFG saved in UTF-8 by a modern editor gives the same export; a file that is neither stops
 # with its name and line.

@@ -14,7 +14,7 @@ done
 
 at $call $row S-F9
 wait_for "ログ出力形式を選択して下さい"
-wait_for "JARL R2.0"
+wait_for "JARL R2.1"
 keys 6
 for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.ADI" ] && break; sleep 0.1; done
 grep -q "<CALL:6>JA1ABC" "$STATION/KOB_LOG.ADI" || fail "no ADIF record of JA1ABC"

@@ -1,5 +1,5 @@
 // The exports: ADIF read back by a reader of its own, Cabrillo, the CSV of today's HAMLOG and the
-// R2.0 electronic log against reviewed copies, the clock in UTC, exact frequencies from the
+// R2.1 electronic log against reviewed copies, the clock in UTC, exact frequencies from the
 // rig link's side file.
 #include <gtest/gtest.h>
 
@@ -309,22 +309,77 @@ TEST_F(cabrillo, the_header_takes_the_items_set_and_the_score_of_the_electronic_
 namespace kob {
 namespace {
 
-struct jarlr2 : ::testing::Test, testing::outworld {};
+struct jarlr2 : ::testing::Test, testing::outworld {
+  // The log-sheet lines of the file, without its head line.
+  std::vector<std::string> sheet(const std::string& s) {
+    std::vector<std::string> out;
+    size_t at = s.find("MULT PTS\r\n");
+    if (at == std::string::npos) return out;
+    for (at += 10; at < s.size() && s.compare(at, 11, "</LOGSHEET>") != 0;) {
+      size_t end = s.find("\r\n", at);
+      out.push_back(s.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  }
+};
 
-TEST_F(jarlr2, the_new_items_of_kobemail_cfg_fill_their_tags) {
+TEST_F(jarlr2, the_items_of_kobemail_cfg_fill_their_tags_and_optional_ones_unset_stay_out) {
   add_small_log();
   std::ofstream(out + "KOBEMAIL.CFG", std::ios::binary)
-      << "Ecc=XMA\r\nEpl=東京都港区\r\nEfd=1.5\r\nEco=楽しかった\r\nEop=JH1OPA\r\n";
+      << "Ecc=XMA\r\nEpl=東京都港区\r\nEfd=1.5\r\nEco=楽しかった\r\nEop=JH1OPA\r\nEld=2026-04-01\r\nEag=15\r\n";
   logrec defaults;
   ASSERT_EQ(cfg_read(k.cfg, k.m, out + "KOBEMAIL.CFG", defaults), 0);
   ASSERT_EQ(f19({"9"}), "");
   std::string s = file("L.R2");
   for (const char* tag : {"<CATEGORYCODE>XMA</CATEGORYCODE>\r\n", "<OPPLACE>東京都港区</OPPLACE>\r\n",
                           "<FDCOEFF>1.5</FDCOEFF>\r\n", "<COMMENTS>楽しかった</COMMENTS>\r\n",
-                          "<OPCALLSIGN>JH1OPA</OPCALLSIGN>\r\n"}) {
+                          "<OPCALLSIGN>JH1OPA</OPCALLSIGN>\r\n", "<LICENSEDATE>2026-04-01</LICENSEDATE>\r\n",
+                          "<AGE>15</AGE>\r\n", "<DATE>2026年12月20日</DATE>\r\n",
+                          // Required and unset: the placeholder, for the check to name.
+                          "<ADDRESS>連絡先住所</ADDRESS>\r\n"}) {
     SCOPED_TRACE(testing::show(tag));
     EXPECT_NE(s.find(tag), std::string::npos);
   }
+  for (const char* tag : {"<TEL>", "<MULTIOPLIST>", "<REGCLUBNUMBER>", "<POWERSUPPLY>"}) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(s.find(tag), std::string::npos);
+  }
+}
+
+TEST_F(jarlr2, full_width_fields_become_ascii_and_a_field_without_an_ascii_form_refuses_the_file) {
+  add_small_log();
+  ASSERT_EQ(f19({"9"}), "");
+  std::string before = file("L.R2");
+  // Typed with the input method on: the portable designator and the sent number in full width.
+  add_contact({"JA2XYZ", "１", "12200300", "7", "CW", "599１３　Ｍ", "13M", "", "C"});
+  ASSERT_EQ(f19({"9"}), "");
+  std::vector<std::string> lines = sheet(file("L.R2"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "2026-12-20 03:00 7 CW JA2XYZ/1 599 13M 599 13M - 1");
+
+  before = file("L.R2");
+  add_record(record_of({"JA3XYZ", "", "12200301", "7", "CW", "59913M", "13漢", "", "C"}));
+  ASSERT_EQ(f19({"9", " "}), "");  // told on the screen until a key; the logger goes on
+  EXPECT_EQ(file("L.R2"), before);
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_NE(prompts[1].find(testing::show("記録 14 の受信ナンバー \"13漢\"")), std::string::npos) << prompts[1];
+}
+
+TEST_F(jarlr2, the_merged_log_of_a_multi_operator_entry_numbers_each_stations_transmitter) {
+  station = "B";
+  add_contact({"JA1AAA", "", "12200010", "7", "CW", "59913M", "13M", "", "C"});
+  add_peer("A", 1, {"JA2BBB", "", "12200005", "14", "CW", "59913M", "20M", "", "C"});
+  add_peer("C", 1, {"JA3CCC", "", "12200020", "21", "CW", "59913M", "25M", "", "C"});
+  ASSERT_EQ(f19({"9", "2"}), "");
+  EXPECT_EQ(sheet(file("L.R2")), (std::vector<std::string>{
+                                     "2026-12-20 00:05 14 CW JA2BBB 599 13M 599 20M 20 1 0",
+                                     "2026-12-20 00:10 7 CW JA1AAA 599 13M 599 13M 13 1 1",
+                                     "2026-12-20 00:20 21 CW JA3CCC 599 13M 599 25M 25 1 2",
+                                 }));
+  ASSERT_EQ(f19({"9", "1"}), "");
+  EXPECT_EQ(sheet(file("L.R2")),
+            (std::vector<std::string>{"2026-12-20 00:10 7 CW JA1AAA 599 13M 599 13M 13 1"}));
 }
 
 }  // namespace
