@@ -17,5 +17,11 @@ fi
 # A station of an older checkout lived in build/demo: it moves here with its log.
 if [ -d build/demo ] && [ ! -e "$station" ]; then mv build/demo "$station"; fi
 tools/demostation.sh "$station" build/tools/stationfiles/mkstation
+# The demo contest lasts 24 hours from 21:00 JST before the station was made, as ALL JA does.
+if ! grep -q '^PRD=' "$station/KOB.CFG"; then
+  start=$(date -u -d "-21 hours +9 hours" +%Y%m%d)2100
+  end=$(date -u -d "+3 hours +9 hours" +%Y%m%d)2100
+  printf 'PRD=%s-%s\r\n' "$start" "$end" >> "$station/KOB.CFG"
+fi
 # ./demo.sh cw: the same station with CW keyed by the program itself and its side tone.
 exec tools/demorun.sh build/kob "$station" "$@"

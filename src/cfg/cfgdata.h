@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cfg/cnvtable.h"
+#include "cfg/rules.h"
 
 namespace kob {
 
@@ -55,6 +56,8 @@ struct cfgdata {
   // Points by band (or letter, or digit): cwp[n] is the digit at position n, 1..63.
   std::array<int8_t, cfg_pointslots> cwp, amp, cwb, amb;
   int lsz;  // 100..65535
+  // The valid exchanges (MLT=, SUF=, NSH=, MLG=, IVP=), the period (PRD=) and the categories (CTG=).
+  contestrules rules;
 
   // Log output.
   std::string nen, cst;  // year text (9 bytes), contest name (35 bytes)

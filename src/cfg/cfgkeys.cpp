@@ -163,6 +163,14 @@ constexpr cfgkey keys[] = {
     digits("CWB=", 2, D(cwb)),
     digits("AMB=", 2, D(amb)),
     // The record number of a dupetable entry has 16 bits; DOS memory set the old limit of 4000.
+    // The valid exchanges, the period and the categories of entry (rules.h); none by default.
+    row("MLT=", cfgkind::mlt),
+    word("SUF=", 16, "", S(rules.exch.suffixes)),
+    word("NSH=", wordmax, "", S(rules.exch.shape)),
+    num("MLG=", 0, 1, 0, 0, N(rules.exch.guess)),
+    num("IVP=", 0, 1, 0, 0, N(rules.exch.ivp)),
+    row("PRD=", cfgkind::prd),
+    row("CTG=", cfgkind::ctg),
     count("LSZ=", 100, 65535, 4000, 4000, [](cfgdata& c) -> int& { return c.lsz; }),
     // Log output.
     word("NEN=", 9, "ＸＸＸＸ", S(nen)),

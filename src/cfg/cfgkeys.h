@@ -25,6 +25,9 @@ enum class cfgkind : uint8_t {
   emt,      // the next EMS list
   emc,      // colour of the next EMS list
   cnv,      // conversion table start or discard
+  mlt,      // the list of valid multipliers
+  prd,      // the contest period
+  ctg,      // one more category of entry
 };
 
 struct cfgkey {

@@ -105,6 +105,13 @@ after apply(cfgdata& cfg, console& con, dosfile& f, logrec& defaults, const cfgk
     case cfgkind::emc:
       if (cfg.emccount < cfg_lists) cfg.emc[cfg.emccount++] = colourof(v.dec, false);
       break;
+    case cfgkind::mlt:
+      if (!rules_setmlt(cfg.rules.exch, v.word)) con.write("    MLT=" + v.word + " は一覧の名前ではありません。\n");
+      break;
+    case cfgkind::prd:
+      if (!rules_setprd(cfg.rules, v.word)) con.write("    PRD=" + v.word + " はコンテスト期間として読めません。\n");
+      break;
+    case cfgkind::ctg: rules_addctg(cfg.rules, v.word); break;
     case cfgkind::cnv:
       if (v.line.starts_with("STRT")) {
         cfg.cnv = true;

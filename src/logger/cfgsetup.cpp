@@ -3,6 +3,7 @@
 
 #include "entry/serial.h"
 #include "cfg/cfgread.h"
+#include "cfg/ruleslist.h"
 #include "logger/cfgsetup.h"
 #include "entry/kobctx.h"
 #include "platform/console.h"
@@ -65,6 +66,8 @@ void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) 
     if (isswitch(a)) continue;
     read(dos_fromhost(k.m.env, a));
   }
+
+  rules_loadlist(c.rules.exch, k.m, dir);
 
   if (const char* message = cfg_layout(c)) fatal(k.way, message);
   // Pop-up frames in the palette roles active (13) and sleep (11); choices open at the memo row.

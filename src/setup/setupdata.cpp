@@ -142,7 +142,8 @@ std::vector<std::string> convtable_names(const setupstream& s) {
 
 bool contest_key(std::string_view key) {
   static constexpr std::string_view keys[] = {"CST=", "CWF=", "CNO=", "MLN=", "CCC=", "MMD=", "JCC=", "KEN=", "CWP=",
-                                              "AMP=", "CWB=", "AMB=", "NEN=", "HIN=", "DFA=", "CNV=", "MOD=", "KBJ="};
+                                              "AMP=", "CWB=", "AMB=", "NEN=", "HIN=", "DFA=", "CNV=", "MOD=", "KBJ=",
+                                              "MLT=", "SUF=", "NSH=", "MLG=", "IVP=", "PRD=", "CTG="};
   key = key.substr(0, 4);
   return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
@@ -150,6 +151,8 @@ bool contest_key(std::string_view key) {
 bool contest_load(const setupstream& s, std::string_view name, setuptemplate& tpl,
                   std::string& comments, std::string& echo) {
   echo += std::string(name) + "\n";
+  // The rules belong to the definition: one without a list or period leaves none from an earlier file.
+  setup_clearrules(tpl);
   return section(s, contest_tag, name, [&](const std::string& l) {
     if (l.size() >= 4 && l[3] == '=') {
       if (!contest_key(l)) return;

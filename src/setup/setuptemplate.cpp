@@ -6,6 +6,9 @@
 namespace kob {
 namespace {
 
+// The key of which a definition has several lines: the categories of entry.
+constexpr std::string_view listkey = "CTG=";
+
 std::string stored(std::string_view line) {
   std::string s(line);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -49,9 +52,31 @@ std::string setup_set(setuptemplate& tpl, std::string_view line) {
 std::string setup_load(setuptemplate& tpl, std::string_view line) {
   int i = setup_find(tpl, line);
   if (i < 0) return {};
+  if (line.substr(0, 4) == listkey) {
+    size_t last = static_cast<size_t>(i);
+    while (last + 1 < tpl.lines.size() && tpl.lines[last + 1].text.starts_with(listkey)) ++last;
+    std::string_view was = std::string_view(tpl.lines[last].text).substr(4);
+    if (!was.empty() && was != "#") {
+      tpl.lines.insert(tpl.lines.begin() + static_cast<long>(last) + 1, tplline{false, stored(line)});
+      return tpl.lines[last + 1].text;
+    }
+    i = static_cast<int>(last);
+  }
   tplline& l = tpl.lines[static_cast<size_t>(i)];
   l.text = stored(line);
   return l.text;
+}
+
+void setup_clearrules(setuptemplate& tpl) {
+  int i = setup_find(tpl, listkey);
+  if (i >= 0) {
+    auto first = tpl.lines.begin() + i;
+    auto end = first + 1;
+    while (end != tpl.lines.end() && end->text.starts_with(listkey)) ++end;
+    tpl.lines.erase(first + 1, end);
+    first->text = std::string(listkey) + "#";
+  }
+  for (const char* none : {"MLT=#", "SUF=#", "NSH=#", "MLG=0", "IVP=0", "PRD=#"}) setup_load(tpl, none);
 }
 
 std::vector<std::string> setup_cfglines(const setuptemplate& tpl, std::string_view comments) {

@@ -34,8 +34,11 @@ bool setup_isfixed(const setuptemplate& tpl, std::string_view key);
 // "KEY=value" with trailing blanks removed replaces the key's line and fixes it, unless the key is
 // missing or already fixed. Returns the stored line, or empty when nothing was stored.
 std::string setup_set(setuptemplate& tpl, std::string_view line);
-// The same without fixing and without looking at the marker (definitions and files read).
+// The same without fixing and without looking at the marker (definitions and files read). A CTG=
+// line (one category of entry each) goes after the last one unless that one is still empty.
 std::string setup_load(setuptemplate& tpl, std::string_view line);
+// The contest rule keys back to none (MLT=, SUF=, NSH=, PRD=, CTG= "#"; MLG=, IVP= 0), one CTG= line.
+void setup_clearrules(setuptemplate& tpl);
 
 // The lines KOB.CFG holds: the header, the contest's comments followed by a line of five blanks,
 // then every further template line; each without its marker, and a line shorter than five

@@ -156,6 +156,32 @@ TEST(setupdata, a_definition_sets_contest_keys_only) {
   EXPECT_EQ(setup_value(a.tpl, "HIN="), "#");
 }
 
+// The rules come whole with the definition: its categories each on a line of KOB.CFG, and a
+// definition without rules leaves none of an earlier file's in place.
+TEST(setupdata, a_definition_brings_its_rules_and_every_category) {
+  setupstream s = stream_of({"#ContestDat A", "MLT=PREF", "SUF=PLMH", "PRD=202604252100-202604262100",
+                             "CTG=CAH:電信　オールバンド", "CTG=PA:電話　オールバンド", "#ContestDat B", "MMD=3",
+                             "#End"});
+  loaded a = load(s, "A");
+  EXPECT_EQ(setup_value(a.tpl, "MLT="), "PREF");
+  EXPECT_EQ(setup_value(a.tpl, "PRD="), "202604252100-202604262100");
+  std::vector<std::string> lines = setup_cfglines(a.tpl, "");
+  std::vector<std::string> ctg;
+  for (const std::string& l : lines)
+    if (l.starts_with("CTG=")) ctg.push_back(l);
+  EXPECT_EQ(ctg, (std::vector<std::string>{"CTG=CAH:電信　オールバンド", "CTG=PA:電話　オールバンド"}));
+
+  setupstream both = stream_of({"#ContestDat B", "MMD=3", "#End"});
+  ASSERT_TRUE(contest_load(both, "B", a.tpl, a.comments, a.echo));
+  EXPECT_EQ(setup_value(a.tpl, "MLT="), "#");
+  EXPECT_EQ(setup_value(a.tpl, "SUF="), "#");
+  EXPECT_EQ(setup_value(a.tpl, "PRD="), "#");
+  ctg.clear();
+  for (const std::string& l : setup_cfglines(a.tpl, ""))
+    if (l.starts_with("CTG=")) ctg.push_back(l);
+  EXPECT_EQ(ctg, (std::vector<std::string>{"CTG=#"}));
+}
+
 TEST(setupdata, names_are_matched_exactly) {
   setupstream s = stream_of({"#ContestDat AB", "MMD=1", "#ContestDat A", "MMD=2", "#End"});
   EXPECT_EQ(setup_value(load(s, "A").tpl, "MMD="), "2");
