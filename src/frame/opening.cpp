@@ -42,7 +42,8 @@ void opening_picture(const framectx& k) {
   stroke_text(k.m, 60, 340, 6, "CONTEST LOG", 22, 24, 7, -1);
   stroke_text(k.m, 60, 370, 6, "FOR HAMLOG USER", 22, 24, 12, -1);
   k.m.disp.refresh();
-  morse_play(k.m, 3, "_._ ___ _...");
+  // The jingle sounds beside what follows: the prompt does not wait for it.
+  morse_start(k.m, 3, "_._ ___ _...");
 }
 
 void version_screen(const framectx& k) {

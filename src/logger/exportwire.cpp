@@ -50,6 +50,7 @@ struct nomouse : mouse {
 struct nobuzzer : buzzer {
   void on() override {}
   void off() override {}
+  void play(const soundpattern&) override {}
 };
 struct nodisplay : display {
   void refresh() override {}

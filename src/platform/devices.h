@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kob {
 
@@ -72,11 +73,30 @@ class mouse {
   virtual mousestate state() = 0;
 };
 
+// A sound that is started and not waited for: each step is gap display frames of silence, then
+// a tone of on frames.
+struct soundstep {
+  int gap = 0;
+  int on = 0;
+};
+using soundpattern = std::vector<soundstep>;
+
+// The length of a pattern in display frames.
+inline int sound_frames(const soundpattern& p) {
+  int n = 0;
+  for (const soundstep& s : p) n += s.gap + s.on;
+  return n;
+}
+
 class buzzer {
  public:
   virtual ~buzzer() = default;
+  // The key of the tone, held by the caller (the CW keyer's side tone).
   virtual void on() = 0;
   virtual void off() = 0;
+  // Starts the pattern after what is still playing of earlier ones and returns at once: a beep
+  // never holds the screen. The key of on() sounds beside it.
+  virtual void play(const soundpattern& p) = 0;
 };
 
 // Presents the text screen, the graphics layer and the cursor.

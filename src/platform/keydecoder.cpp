@@ -284,6 +284,7 @@ void keydecoder::dispatch(const std::string& p, char final) {
   }
   if (!p.empty() && (p[0] == '?' || p[0] == '>' || p[0] == '=')) {
     if (p[0] == '?' && final == 'u') kitty_flags_ = field(fields(p.substr(1)), 0, 0, 0);
+    if (p[0] == '?' && final == 'c') device_attributes_ = true;
     return;  // replies to the renderer's queries
   }
   auto f = fields(p);

@@ -40,6 +40,8 @@ class keydecoder : public keyboard {
   std::optional<std::pair<int, int>> cursor_report();
   // The flags of a kitty protocol reply (CSI ? flags u), when one came.
   std::optional<int> kitty_flags() const { return kitty_flags_; }
+  // Whether the terminal's primary device attributes came (every terminal answers them).
+  bool device_attributes() const { return device_attributes_; }
 
   // How long the rest of a sequence may take to arrive after its first byte.
   static constexpr int sequence_ms = 30;
@@ -85,6 +87,7 @@ class keydecoder : public keyboard {
   bool expect_cpr_ = false;
   std::optional<std::pair<int, int>> cpr_;
   std::optional<int> kitty_flags_;
+  bool device_attributes_ = false;
 };
 
 // The mouse as SGR reports on the terminal: buttons and a position in dots (cell centres).

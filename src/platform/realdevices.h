@@ -41,6 +41,11 @@ class bellbuzzer : public buzzer {
   explicit bellbuzzer(ttyio& t) : t_(t) {}
   void on() override { t_.write("\a"); }
   void off() override {}
+  // One bell for the whole pattern: a terminal's bell has no length and runs bells together.
+  void play(const soundpattern& p) override {
+    for (const soundstep& s : p)
+      if (s.on > 0) return t_.write("\a");
+  }
 
  private:
   ttyio& t_;

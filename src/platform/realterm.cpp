@@ -23,13 +23,15 @@ int64_t now_ms() {
 }  // namespace
 
 bool keyboard_protocol_answers(ttyio& t, keydecoder& kbd, int deadline_ms) {
-  t.write("\x1b[?u");
+  // The primary device attributes follow: every terminal answers them, after the keyboard
+  // protocol's answer where it has one, so their answer ends the wait of a terminal that has none.
+  t.write("\x1b[?u\x1b[c");
   // The decoder reads the whole answer, however the terminal splits it; keys typed meanwhile
   // stay queued for the program.
   int64_t end = now_ms() + deadline_ms;
   for (;;) {
     kbd.pump();
-    if (kbd.kitty_flags() || now_ms() >= end) break;
+    if (kbd.kitty_flags() || kbd.device_attributes() || now_ms() >= end) break;
     ::usleep(5000);
   }
   return kbd.kitty_flags().has_value();

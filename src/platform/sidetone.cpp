@@ -92,6 +92,31 @@ void sidetone::on() {
 
 void sidetone::off() { key_.store(false, std::memory_order_relaxed); }
 
+void sidetone::play(const soundpattern& p) {
+  constexpr double frame_ns = 1e9 / frame_hz;
+  {
+    std::lock_guard<std::mutex> g(m_);
+    int64_t t = std::max(monotonic_ns(), busy_until_ns_);
+    for (const soundstep& s : p) {
+      t += static_cast<int64_t>(s.gap * frame_ns);
+      if (s.on <= 0) continue;
+      int64_t end = t + static_cast<int64_t>(s.on * frame_ns);
+      tones_.emplace_back(t, end);
+      t = end;
+    }
+    busy_until_ns_ = t;
+    wake_ = true;
+  }
+  cv_.notify_all();
+}
+
+bool sidetone::pattern_sounds(int64_t t) {
+  size_t ended = 0;
+  while (ended < tones_.size() && tones_[ended].second <= t) ++ended;
+  tones_.erase(tones_.begin(), tones_.begin() + static_cast<std::ptrdiff_t>(ended));
+  return !tones_.empty() && tones_.front().first <= t;
+}
+
 sidetone::timing sidetone::when() const {
   std::lock_guard<std::mutex> g(m_);
   return when_;
@@ -128,9 +153,13 @@ void sidetone::run() {
     int64_t silent = 0;
     phase = 0;
     while (silent < hold_frames) {
+      bool pattern = false;
       {
         std::lock_guard<std::mutex> g(m_);
         if (quit_) break;
+        pattern = pattern_sounds(monotonic_ns());
+        // A pattern still to come keeps the stream going through its gaps.
+        if (!tones_.empty()) silent = 0;
       }
       // Never more than the latency ahead of the clock, whatever the device takes.
       int64_t due = start + static_cast<int64_t>(written - run_first) * frame_ns - lead_ns;
@@ -140,7 +169,7 @@ void sidetone::run() {
         restart();
       else
         sleep_ns(due - monotonic_ns());
-      bool key = key_.load(std::memory_order_relaxed);
+      bool key = pattern || key_.load(std::memory_order_relaxed);
       for (int i = 0; i < period; ++i) {
         gain = key ? std::min(1.0, gain + ramp) : std::max(0.0, gain - ramp);
         double shape = 0.5 - 0.5 * std::cos(gain * two_pi / 2);

@@ -42,6 +42,8 @@ class sidetone : public buzzer {
 
   void on() override;
   void off() override;
+  // The pattern is laid on the tone's own time line and sounded by its thread.
+  void play(const soundpattern& p) override;
 
   // Where the samples stand in time, for whoever compares them with the key. The stream runs in
   // stretches without a gap (it starts again after a hold or when the thread fell behind): frame
@@ -70,6 +72,11 @@ class sidetone : public buzzer {
   std::condition_variable cv_;
   bool quit_ = false;
   bool wake_ = false;
+  // The tones of the patterns played, as monotonic times (ns) the tone starts and stops, in order.
+  std::vector<std::pair<int64_t, int64_t>> tones_;
+  int64_t busy_until_ns_ = 0;  // where the patterns played so far end
+  // Whether a pattern's tone sounds at t; drops the tones that ended before it. Under m_.
+  bool pattern_sounds(int64_t t);
   timing when_;
   std::thread thread_;
 };

@@ -3,18 +3,29 @@
 
 namespace kob {
 
-void morse_play(machine& m, int unit, std::string_view text) {
+soundpattern morse_pattern(int unit, std::string_view text) {
+  soundpattern p;
+  int gap = 0;
   for (char c : text) {
     int sound = c == '.' ? 1 : c == '_' ? 3 : 0;
     if (sound) {
-      m.bz.on();
-      m.clk.frame_wait(sound * unit);
-      m.bz.off();
+      p.push_back({gap, sound * unit});
+      gap = 0;
     } else if (c == ' ') {
-      m.clk.frame_wait(3 * unit);
+      gap += 3 * unit;
     }
-    m.clk.frame_wait(unit);
+    gap += unit;
   }
+  if (gap > 0) p.push_back({gap, 0});
+  return p;
+}
+
+void morse_start(machine& m, int unit, std::string_view text) { m.bz.play(morse_pattern(unit, text)); }
+
+void morse_play(machine& m, int unit, std::string_view text) {
+  soundpattern p = morse_pattern(unit, text);
+  m.bz.play(p);
+  m.clk.frame_wait(sound_frames(p));
 }
 
 }  // namespace kob

@@ -5,13 +5,14 @@
 
 namespace kob {
 
+soundpattern beep_pattern(int n) {
+  soundpattern p;
+  for (int i = 0; i < n; ++i) p.push_back({i > 0 ? beep_gap_frames : 0, beep_frames});
+  return p;
+}
+
 void beep(machine& m, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (i > 0) m.clk.frame_wait(2);
-    m.bz.on();
-    m.clk.frame_wait(3);
-    m.bz.off();
-  }
+  if (n > 0) m.bz.play(beep_pattern(n));
 }
 
 void frame_wait(machine& m, int n) {

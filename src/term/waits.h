@@ -4,7 +4,11 @@
 
 namespace kob {
 
-// n short beeps: 3 frames on, 2 frames off between two beeps.
+inline constexpr int beep_frames = 3;      // one short beep
+inline constexpr int beep_gap_frames = 2;  // the silence between two
+
+// n short beeps, started and not waited for: 3 frames on, 2 frames off between two beeps.
+soundpattern beep_pattern(int n);
 void beep(machine& m, int n);
 // Waits for n display frame starts.
 void frame_wait(machine& m, int n);

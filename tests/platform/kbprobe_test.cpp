@@ -1,6 +1,7 @@
 // The start-up question for the kitty keyboard protocol, against a pseudo-terminal that answers
 // as kitty, foot or WezTerm do, whole or split in transit, or not at all.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ TEST(keyboard_probe, the_whole_answer_is_read_and_typed_keys_stay) {
       {"flags 0", {"\x1b[?0u"}, 0, true, 0, ""},
       {"a key typed before the answer", {"x", "\x1b[?31u"}, 5, true, 31, "x"},
       {"no answer", {}, 0, false, -1, ""},
+      {"tmux: only the device attributes", {"\x1b[?1;2c"}, 0, false, -1, ""},
+      {"kitty, then the device attributes", {"\x1b[?31u", "\x1b[?62;22c"}, 5, true, 31, ""},
+      {"a key typed before the device attributes", {"y", "\x1b[?1;2c"}, 5, false, -1, "y"},
   };
   for (const row& rw : rows) {
     SCOPED_TRACE(rw.terminal);
@@ -40,7 +44,10 @@ TEST(keyboard_probe, the_whole_answer_is_read_and_typed_keys_stay) {
     testing::virtualclock clk;
     testing::recordbuzzer bz(clk);
     keydecoder dec(t, bz);
-    EXPECT_EQ(keyboard_protocol_answers(t, dec, keyboard_probe_ms), rw.answers);
+    // A deadline far beyond the answer: the wait ends with the answer, not at the deadline.
+    time_t started = ::time(nullptr);
+    EXPECT_EQ(keyboard_protocol_answers(t, dec, rw.pieces.empty() ? keyboard_probe_ms : 20000), rw.answers);
+    EXPECT_LT(::time(nullptr) - started, 10) << "waited to the deadline";
     EXPECT_EQ(dec.kitty_flags().value_or(-1), rw.flags);
     std::string keys;
     for (int k = dec.poll(50); k >= 0; k = dec.poll(50)) keys += static_cast<char>(k);

@@ -111,7 +111,6 @@ class ptyterm {
           replies = vt.replies;
         }
       }
-      if (!replies.empty()) (void)!::write(master, replies.data(), replies.size());
       std::vector<std::string> pieces;
       int pause = 0;
       {
@@ -126,6 +125,9 @@ class ptyterm {
         if (i > 0 && pause > 0) usleep(static_cast<useconds_t>(pause) * 1000);
         (void)!::write(master, pieces[i].data(), pieces[i].size());
       }
+      // A terminal answers in the order it was asked: the scripted answer to the first query,
+      // then the emulator's own (the device attributes asked after it).
+      if (!replies.empty()) (void)!::write(master, replies.data(), replies.size());
     }
   }
 

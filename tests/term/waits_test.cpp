@@ -7,14 +7,26 @@
 namespace kob {
 namespace {
 
-TEST(waits, two_beeps_take_three_two_three_frames) {
+// A beep never holds the screen: it is started and the program goes on at once.
+TEST(waits, two_beeps_are_started_and_not_waited_for) {
   testing::testmachine t;
   beep(t.m, 2);
-  EXPECT_EQ(t.clk.frames_waited(), 8u);
+  EXPECT_EQ(t.clk.frames_waited(), 0u);
+  EXPECT_EQ(t.clk.monotonic_ms(), 0u);
   ASSERT_EQ(t.bz.changes.size(), 4u);
   EXPECT_EQ(t.bz.beeps(), 2);
   beep(t.m, 0);
   EXPECT_EQ(t.bz.changes.size(), 4u);
+}
+
+// Beeps started while earlier ones still sound follow them, as when each was waited for.
+TEST(waits, a_beep_started_while_one_sounds_follows_it) {
+  testing::testmachine t;
+  beep(t.m, 1);
+  t.clk.frame_wait(1);
+  beep(t.m, 1);
+  const std::vector<std::pair<uint64_t, bool>> want{{0, true}, {53, false}, {53, true}, {106, false}};
+  EXPECT_EQ(t.bz.changes, want);
 }
 
 TEST(waits, beeps_sound_three_frames_with_two_frames_of_silence_between) {

@@ -117,6 +117,21 @@ mousestate scriptmouse::state() {
   return last_;
 }
 
+void recordbuzzer::play(const soundpattern& p) {
+  played.emplace_back(clk_.monotonic_ms(), p);
+  double t = std::max(busy_until_ms_, static_cast<double>(clk_.monotonic_ms()));
+  const double frame_ms = 1000.0 / frame_hz;
+  for (const soundstep& s : p) {
+    t += s.gap * frame_ms;
+    if (s.on > 0) {
+      changes.emplace_back(static_cast<uint64_t>(t), true);
+      t += s.on * frame_ms;
+      changes.emplace_back(static_cast<uint64_t>(t), false);
+    }
+  }
+  busy_until_ms_ = t;
+}
+
 int recordbuzzer::beeps() const {
   int n = 0;
   for (auto& c : changes) n += c.second ? 1 : 0;

@@ -108,6 +108,7 @@ class scriptkeys : public keyboard {
    public:
     void on() override {}
     void off() override {}
+    void play(const soundpattern&) override {}
   };
   static constexpr int typed = 0x100;  // marks a queued byte as terminal input
 
@@ -154,11 +155,17 @@ class recordbuzzer : public buzzer {
   explicit recordbuzzer(virtualclock& clk) : clk_(clk) {}
   void on() override { changes.emplace_back(clk_.monotonic_ms(), true); }
   void off() override { changes.emplace_back(clk_.monotonic_ms(), false); }
+  // Records the pattern's changes at the virtual times they will sound, after what is still
+  // playing, without advancing the clock.
+  void play(const soundpattern& p) override;
   int beeps() const;
   std::vector<std::pair<uint64_t, bool>> changes;
+  // Patterns started, each with the virtual time of the call.
+  std::vector<std::pair<uint64_t, soundpattern>> played;
 
  private:
   virtualclock& clk_;
+  double busy_until_ms_ = 0;  // when the patterns played so far end
 };
 
 class countdisplay : public display {
