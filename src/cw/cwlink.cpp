@@ -66,9 +66,15 @@ int cw_start(cwlink& l) {
     prm.rate = l.cfg.rsx;
     cw.sio.family = cw.dev.family;
     std::unique_ptr<serialdev> dev = cw.dev.serial ? cw.dev.serial() : nullptr;
-    if (sio_open(cw.sio, prm, std::move(dev)) != 0) return -1;
-    cw.serialopen = true;
-    if (cw.sio.arrived >= 0) cw.arrivals = wakeup_source(l.m.wake, l.m.wake.add_fd(cw.sio.arrived));
+    if (sio_open(cw.sio, prm, std::move(dev)) == 0) {
+      cw.serialopen = true;
+      if (cw.sio.arrived >= 0) cw.arrivals = wakeup_source(l.m.wake, l.m.wake.add_fd(cw.sio.arrived));
+    } else if (cw.dev.serial_notice.empty()) {
+      return -1;
+    } else {
+      cw.off = true;
+      cw_notice(l, cw.dev.serial_notice);
+    }
   }
   send_plain(l, l.cfg.rss);
   return 0;

@@ -24,6 +24,10 @@ namespace kob {
 // is missing or returns null means the device cannot be opened.
 struct cwdevices {
   std::function<std::unique_ptr<serialdev>()> serial;
+  // Empty: a serial line that does not open stops the program (the machine's own port). Else the
+  // line is a keyer of the operator's that may be switched off: this is shown and CW is off.
+  std::string serial_notice;
+  std::string lost_notice = "RS-232C 回線が切れました。CWは使えません。";
   sioclock family = sioclock::mhz2_4576;
   std::function<std::unique_ptr<itimer>()> timer;
   std::function<std::unique_ptr<kob::keyline>()> keyingline;

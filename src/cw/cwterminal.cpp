@@ -61,7 +61,7 @@ void cw_receive(cwlink& l) {
     // An adapter unplugged: what is typed goes on into the log; CW stops here.
     l.cw.off = true;
     l.cw.arrivals.reset();  // a dead line is no longer waited on
-    notice(l, "RS-232C 回線が切れました。CWは使えません。");
+    notice(l, l.cw.dev.lost_notice);
     return;
   }
   if (l.display == cwterm::visible) {

@@ -28,8 +28,10 @@ void rig_start(kobctx& k) {
   // A change of the radio wakes the key wait at once instead of at the next second.
   k.rig.wake = wakeup_source(k.m.wake, k.m.wake.add_fd(k.rig.link->wakefd()));
   // KOB_SERIAL=rig: the CW link's serial line is the radio's own keyer.
-  if (k.m.env.get("KOB_SERIAL").value_or("") == "rig")
+  if (k.m.env.get("KOB_SERIAL").value_or("") == "rig") {
     k.cw.dev.serial = [&k] { return std::unique_ptr<serialdev>(std::make_unique<rigserial>(*k.rig.link)); };
+    k.cw.dev.serial_notice.clear();
+  }
   k.m.con.write("\n");
 }
 

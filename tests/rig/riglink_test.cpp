@@ -177,7 +177,7 @@ TEST_F(riglinktest, TheCwLinksBytesAsTheRadiosText) {
   EXPECT_EQ(line.wait(sioready::write, 0), static_cast<int>(sioready::write));
   const uint8_t memory[] = "cq test de ja1zzz\r\x15\x15";
   EXPECT_EQ(line.write(memory, sizeof memory - 1), static_cast<int>(sizeof memory - 1));
-  EXPECT_EQ(line.wpm(), rigcw_start_wpm + 2);
+  EXPECT_EQ(line.wpm(), keyer_start_wpm + 2);
   ASSERT_TRUE(wait_until(
       [&] { return d.trace().find("b 'currVFO' ' CQ TEST DE JA1ZZZ'") != std::string::npos; }, 3s))
       << d.trace().substr(0, 2000);
