@@ -33,6 +33,11 @@ void cw_second(cwlink& l);
 bool cw_repeating(const cwlink& l);
 int cw_repeat_seconds(const cfgdata& cfg);
 
+// ESC in CW input mode: the auto-repeat stops, and a keyer that can drop what it holds drops it.
+void cw_abort(cwlink& l);
+// What a keyer of the operator's own reported: the paddle's break-in stops the auto-repeat.
+void cw_keyerpoll(cwlink& l);
+
 // CW terminal mode (F10): keys go straight to the link until SHIFT+RETURN or ESC.
 void cw_terminal(cwlink& l);
 // The serial receive poll of the idle service.

@@ -66,7 +66,9 @@ int cw_start(cwlink& l) {
     prm.rate = l.cfg.rsx;
     cw.sio.family = cw.dev.family;
     std::unique_ptr<serialdev> dev = cw.dev.serial ? cw.dev.serial() : nullptr;
+    auto* keyer = dynamic_cast<textkeyer*>(dev.get());
     if (sio_open(cw.sio, prm, std::move(dev)) == 0) {
+      cw.report = keyer ? &keyer->report() : nullptr;
       cw.serialopen = true;
       if (cw.sio.arrived >= 0) cw.arrivals = wakeup_source(l.m.wake, l.m.wake.add_fd(cw.sio.arrived));
     } else if (cw.dev.serial_notice.empty()) {
@@ -96,6 +98,7 @@ void cw_stop(cwlink& l) {
     morse_play(l.m, farewell_unit, farewell);
     timed_wait(l.m, drain_seconds);  // lets the transmit ring drain
     cw.arrivals.reset();
+    cw.report = nullptr;
     sio_close(cw.sio);
     cw.serialopen = false;
   } else {

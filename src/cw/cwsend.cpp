@@ -123,6 +123,7 @@ void cw_autorepeat(cwlink& l, int mode, const logrec* line) {
 }
 
 void cw_second(cwlink& l) {
+  cw_keyerpoll(l);  // a break-in since the last pass stops the repeat before it sends again
   cwrepeat& r = l.cw.repeat;
   if (r.counter <= 0) return;
   ++r.counter;
@@ -137,7 +138,30 @@ void cw_second(cwlink& l) {
     relabel(l);
 }
 
+void cw_abort(cwlink& l) {
+  cw_autorepeat(l, cwrepeatmode::stop);
+  if (l.cw.off) return;
+  if (keyer_backend(l.cfg) && l.cw.ky.started) keyer_put(l.cw.ky, keyerbyte::stop, false);
+  // A TNC on the machine's own port may read CTRL+C otherwise: only a keyer is told.
+  if (serial_backend(l.cfg) && l.cw.serialopen && l.cw.report) {
+    sio_drop(l.cw.sio);
+    sio_putc(l.cw.sio, keyerbyte::stop);
+  }
+}
+
+void cw_keyerpoll(cwlink& l) {
+  if (!l.cw.report) return;
+  unsigned now = l.cw.report->breakins.load();
+  if (now == l.cw.breakins_seen) return;
+  l.cw.breakins_seen = now;
+  cw_autorepeat(l, cwrepeatmode::stop);
+}
+
 int cw_fkey(cwlink& l, const logrec& line, int key) {
+  if (key == key::esc) {
+    cw_abort(l);
+    return 0;  // the entry loop goes on with ESC as before
+  }
   if (key < 'a' || key > 'j') return 0;
   int n = key - 'a';  // 0 is F1
   if (n == 0) {

@@ -15,6 +15,7 @@
 #include "platform/itimer.h"
 #include "platform/keyline.h"
 #include "platform/serialdev.h"
+#include "platform/textkeyer.h"
 #include "platform/wakeups.h"
 #include "term/term.h"
 
@@ -68,6 +69,9 @@ struct cwstate {
   cwrepeat repeat;
   cwlog log;
 
+  // A keyer of the operator's own reports its break-ins here (null for the machine's own port).
+  keyerreport* report = nullptr;
+  unsigned breakins_seen = 0;
   wakeup_source arrivals;  // the key waits wake for bytes from the serial port
   std::unique_ptr<itimer> timer;
   std::unique_ptr<keyline> line;

@@ -175,6 +175,11 @@ int sio_putc(sioport& p, uint8_t byte) {
   return 0;
 }
 
+void sio_drop(sioport& p) {
+  std::lock_guard<std::mutex> g(p.lock);
+  p.txwrite = p.txread;
+}
+
 int sio_getc(sioport& p) {
   std::lock_guard<std::mutex> g(p.lock);
   if (!p.dev || p.rxread == p.rxwrite) return -1;

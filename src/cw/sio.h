@@ -75,6 +75,8 @@ void sio_close(sioport& p);
 int sio_putc(sioport& p, uint8_t byte);
 // The next received byte, or -1 when none waits.
 int sio_getc(sioport& p);
+// Drops what waits in the transmit ring, not yet given to the device.
+void sio_drop(sioport& p);
 // Received bytes waiting.
 int sio_count(sioport& p);
 // Whether a break arrived since the port was opened.

@@ -15,6 +15,8 @@
 namespace kob {
 namespace {
 
+constexpr int drain_step_ms = 10;
+
 struct ratecode {
   int baud;
   unsigned code;
@@ -72,6 +74,16 @@ class ttyserial : public serialdev {
     ioctl(fd_, TCFLSH, TCOFLUSH);
     close(fd_);
     close(efd_);
+  }
+
+  void drain(int wait_ms) override {
+    for (int waited = 0;; waited += drain_step_ms) {
+      int queued = 0;
+      if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued == 0 || waited >= wait_ms) break;
+      usleep(drain_step_ms * 1000);
+    }
+    // The last bytes may still stand in the adapter: one more step lets them out.
+    usleep(drain_step_ms * 1000);
   }
 
   int setline(int baud, uint8_t mode) override {

@@ -44,6 +44,9 @@ class serialdev {
   virtual int write(const uint8_t* buf, int n) = 0;
   virtual void wake() = 0;
   virtual modemctl& lines() = 0;
+  // Waits, at most wait_ms, until what was written has left the line: a closing device drops what
+  // is still queued, so a last command that must arrive is drained first.
+  virtual void drain(int wait_ms) { (void)wait_ms; }
 };
 
 // Opens a terminal device (a serial port or a pseudo-terminal) in raw mode; null when it cannot be

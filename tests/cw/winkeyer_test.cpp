@@ -1,0 +1,199 @@
+// The WinKeyer back end against a far end that answers as the keyer does, on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cw/cwfixture.h"
+#include "cw/cwkeyer.h"
+#include "cw/sio.h"
+#include "cw/winkeyer.h"
+#include "cw/wkfarend.h"
+#include "support/waitfor.h"
+#include "term/keyin.h"
+
+namespace kob {
+namespace {
+
+using testing::waitfor;
+using testing::wkfarend;
+
+std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s += static_cast<char>(c);
+  return s;
+}
+
+// The keyer opened and handed to the serial driver, as cw_start does.
+struct wkline {
+  wkfarend far;
+  sioport p;
+  keyerreport* report = nullptr;
+  bool open(int weight = wk::weight_even) {
+    std::unique_ptr<winkeyer> k = winkeyer::open(winkeyerspec{far.slave, weight});
+    if (!k) return false;
+    report = &k->report();
+    return sio_open(p, sioparam{7}, std::move(k)) == 0;
+  }
+  void put(const std::string& s) {
+    for (char c : s)
+      ASSERT_TRUE(waitfor([&] { return sio_putc(p, static_cast<uint8_t>(c)) == 0; }));
+  }
+};
+
+TEST(WinKeyer, OpensHostModeAndSetsModeKnobWeightAndSpeed) {
+  wkfarend far;
+  std::unique_ptr<winkeyer> k = winkeyer::open(winkeyerspec{far.slave, 55});
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->version(), wkfarend::version_byte);
+  ASSERT_TRUE(waitfor([&] { return far.has_command(bytes({0x15})); }));
+  EXPECT_TRUE(far.has_command(bytes({0x00, 0x02})));
+  EXPECT_TRUE(far.has_command(bytes({0x0E, 0x44}))) << "serial and paddle echo";
+  EXPECT_TRUE(far.has_command(bytes({0x05, 10, 30, 0})));
+  EXPECT_TRUE(far.has_command(bytes({0x03, 55})));
+  EXPECT_TRUE(far.has_command(bytes({0x02, keyer_start_wpm})));
+  k.reset();
+  EXPECT_TRUE(waitfor([&] { return far.has_command(bytes({0x00, 0x03})); })) << "back to stand-alone";
+  EXPECT_TRUE(far.has_command(bytes({0x0A})));
+}
+
+TEST(WinKeyer, AKeyerThatDoesNotAnswerIsNotOpened) {
+  wkfarend far;
+  far.answers = false;
+  EXPECT_EQ(winkeyer::open(winkeyerspec{far.slave}, 300), nullptr);
+  EXPECT_EQ(winkeyer::open(winkeyerspec{"/nonexistent/ttyUSB9"}, 300), nullptr);
+}
+
+TEST(WinKeyer, ALongTextIsPacedSoTheBufferNeverFills) {
+  wkline w;
+  w.far.char_ms = 1;
+  ASSERT_TRUE(w.open());
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "CQ TEST " + std::to_string(i) + " ";
+  w.put(text);
+  ASSERT_TRUE(waitfor([&] { return w.far.sent() == text; }, 20000)) << w.far.sent();
+  std::lock_guard g(w.far.mu);
+  EXPECT_FALSE(w.far.overflowed);
+  EXPECT_LE(w.far.most, static_cast<size_t>(winkeyer_owed_max));
+  EXPECT_EQ(sio_count(w.p), 0) << "the echoes of the buffer are not received text";
+}
+
+TEST(WinKeyer, EchoesThatNeverComeBackDoNotHoldTheTextForEver) {
+  wkline w;
+  w.far.char_ms = 1;
+  w.far.no_echo = ' ';
+  ASSERT_TRUE(w.open());
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += "5NN ";  // more lost echoes than the buffer may hold
+  w.put(text);
+  EXPECT_TRUE(waitfor([&] { return w.far.sent() == text; }, 20000)) << w.far.sent();
+}
+
+TEST(WinKeyer, LinkControlsAsKeyerCommands) {
+  struct row {
+    const char* name;
+    std::string link;
+    std::string command;
+  };
+  const row rows[] = {
+      {"faster", "\x15", bytes({0x02, keyer_start_wpm + 1})},
+      {"slower", "\x04", bytes({0x02, keyer_start_wpm - 1})},
+      {"backspace", "\x08", bytes({0x08})},
+      {"stop", "\x03", bytes({0x0A})},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    wkline w;
+    ASSERT_TRUE(w.open());
+    w.put(r.link);
+    EXPECT_TRUE(waitfor([&] { return w.far.has_command(r.command); }));
+  }
+}
+
+TEST(WinKeyer, TheKnobSetsTheSpeedThatLaterStepsStartFrom) {
+  wkline w;
+  ASSERT_TRUE(w.open());
+  w.far.knob(15);
+  ASSERT_TRUE(waitfor([&] { return w.report->wpm.load() == 25; }));
+  EXPECT_TRUE(waitfor([&] { return w.far.has_command(bytes({0x02, 25})); }));
+  w.put("\x15");
+  EXPECT_TRUE(waitfor([&] { return w.far.has_command(bytes({0x02, 26})); }));
+}
+
+TEST(WinKeyer, ThePaddlesBreakInIsReportedAndItsTextReceived) {
+  wkline w;
+  w.far.char_ms = 20;
+  ASSERT_TRUE(w.open());
+  w.put("CQ CQ CQ TEST DE JA1ZZZ");
+  ASSERT_TRUE(waitfor([&] { return !w.far.sent().empty(); }));
+  w.far.paddle("QRL?");
+  ASSERT_TRUE(waitfor([&] { return w.report->breakins.load() == 1; }));
+  ASSERT_TRUE(waitfor([&] { return sio_count(w.p) == 4; }));
+  std::string got;
+  for (int c; (c = sio_getc(w.p)) >= 0;) got += static_cast<char>(c);
+  EXPECT_EQ(got, "QRL?");
+  // Sending goes on after the paddle let go.
+  w.put("TU");
+  EXPECT_TRUE(waitfor([&] { return w.far.sent().ends_with("TU"); })) << w.far.sent();
+}
+
+TEST(WinKeyer, ThePaddleAndEscStopTheAutoRepeat) {
+  for (bool paddle : {true, false}) {
+    SCOPED_TRACE(paddle ? "paddle" : "ESC");
+    wkfarend far;
+    testing::cwbench b(7);
+    b.cfg.rsa = 30;
+    b.memory(1, "CQ|CQ_TEST");
+    b.cw.dev.serial = [&far] { return std::unique_ptr<serialdev>(winkeyer::open(winkeyerspec{far.slave})); };
+    ASSERT_EQ(cw_start(b.l), 0);
+    ASSERT_TRUE(b.cw.serialopen);
+    logrec line = testing::cwqso("JA1ABC");
+    cw_keylabels(b.l);
+    EXPECT_EQ(cw_fkey(b.l, line, 'a'), 1);
+    ASSERT_TRUE(cw_repeating(b.l));
+    if (paddle) {
+      far.paddle("R");
+      ASSERT_TRUE(waitfor([&] {
+        cw_receive(b.l);
+        return !cw_repeating(b.l);
+      }));
+    } else {
+      EXPECT_EQ(cw_fkey(b.l, line, key::esc), 0) << "ESC goes on to the entry loop";
+      EXPECT_FALSE(cw_repeating(b.l));
+      EXPECT_TRUE(waitfor([&] { return far.has_command(bytes({0x0A})); }));
+    }
+    cw_stop(b.l);
+  }
+}
+
+TEST(CwKeyerSetting, WinKeyer) {
+  struct row {
+    const char* setting;
+    bool ok;
+    const char* path;
+    int weight;
+  };
+  const row rows[] = {
+      {"winkeyer:/dev/ttyUSB0", true, "/dev/ttyUSB0", 50},
+      {"winkeyer:/dev/ttyUSB0:60", true, "/dev/ttyUSB0", 60},
+      {"winkeyer:/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0", true,
+       "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0", 50},
+      {"winkeyer:/dev/ttyUSB0:9", false, "", 0},
+      {"winkeyer:/dev/ttyUSB0:91", false, "", 0},
+      {"winkeyer:/dev/ttyUSB0:100", false, "", 0},
+      {"winkeyer:", false, "", 0},
+      {"winkeyer::50", false, "", 0},
+      {"winkeyer", false, "", 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.setting);
+    std::optional<cwkeyerspec> s = cwkeyer_parse(r.setting);
+    ASSERT_EQ(s.has_value(), r.ok);
+    if (!s) continue;
+    EXPECT_EQ(s->how, cwkeyerspec::kind::winkeyer);
+    EXPECT_EQ(s->host, r.path);
+    EXPECT_EQ(s->weight, r.weight);
+  }
+}
+
+}  // namespace
+}  // namespace kob
