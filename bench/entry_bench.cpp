@@ -117,7 +117,7 @@ void leaving_the_call_field(benchmark::State& st) {
   station s;
   entrypass p;
   p.field = f_call;
-  p.key = code_past;
+  p.key = key::past;
   size_t bytes = 0;
   bool odd = false;
   for (auto _ : st) {

@@ -93,7 +93,21 @@ struct cfgdata {
   int16_t codetop = 0, codeh = 0;  // code-selection window
   int16_t listtop = 0, listh = 0;  // list window
   int16_t memorow = 0;             // memo and choice window row
-  int16_t rsp = 0, rsh = 0;        // CW terminal window (only when RSX= >= 0)
+  int16_t rsp = 0, rsh = 0;        // CW terminal window (only with a CW back end)
 };
+
+// The CW back end RSX= names: none (-1), the serial line to a TNC or keyer at the rate of code
+// 0 to 10, the printer-port keyer (11), or the keyer with its monitor tone (12).
+enum class cwbackend { none, serial, keyer, keyer_tone };
+constexpr cwbackend cw_backend(const cfgdata& c) {
+  if (c.rsx >= 0 && c.rsx <= 10) return cwbackend::serial;
+  if (c.rsx == 11) return cwbackend::keyer;
+  if (c.rsx == 12) return cwbackend::keyer_tone;
+  return cwbackend::none;
+}
+constexpr bool cw_on(const cfgdata& c) { return cw_backend(c) != cwbackend::none; }
+constexpr bool cw_bykeyer(const cfgdata& c) {
+  return cw_backend(c) == cwbackend::keyer || cw_backend(c) == cwbackend::keyer_tone;
+}
 
 }  // namespace kob

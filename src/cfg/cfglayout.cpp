@@ -18,7 +18,7 @@ const char* cfg_layout(cfgdata& c) {
   c.listtop = c.hcp;
   c.listh = c.uzp >= c.hcp + 8 ? 8 : c.uzp - c.hcp + 1;
   c.memorow = c.uzp - c.hcp > 5 ? c.hcp + 1 : c.uzp - 4;
-  if (c.rsx >= 0) {
+  if (cw_on(c)) {
     c.rsp = c.uzp + 1;
     if (c.uzp >= c.cmp) return "UZP=,CMP= が異常です";
     c.rsh = c.cmp - c.rsp;

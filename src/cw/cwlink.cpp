@@ -16,9 +16,6 @@ constexpr const char* farewell = " __... ...__";
 constexpr int drain_seconds = 2;
 constexpr int key_poll_ms = 20;
 
-bool serial_backend(const cfgdata& cfg) { return cfg.rsx >= 0 && cfg.rsx <= 10; }
-bool keyer_backend(const cfgdata& cfg) { return cfg.rsx == 11 || cfg.rsx == 12; }
-
 void send_plain(cwlink& l, const std::string& text) {
   cw_send(l, cw_expand(cw_defined(l.cfg), nullptr, 0, text));
 }
@@ -33,7 +30,7 @@ bool start_keyer(cwlink& l) {
   cw.ky.tone = cw.dev.tone;
   keyer_start(cw.ky);
   keyer_keying(cw.ky, true);
-  keyer_monitor(cw.ky, l.cfg.rsx == 12);
+  keyer_monitor(cw.ky, cw_backend(l.cfg) == cwbackend::keyer_tone);
   return true;
 }
 
@@ -52,16 +49,16 @@ void keyer_drain(cwlink& l) {
 int cw_start(cwlink& l) {
   cwstate& cw = l.cw;
   cw.started = true;  // from here on the exit plays the farewell
-  if (l.cfg.rsx == -1) return 0;
+  if (!cw_on(l.cfg)) return 0;
   vwin_open(l.t, window_col, l.cfg.rsp - 1, window_width, l.cfg.rsh, l.cfg.rsr, false);
   vwin_mode(l.t, vwinmode::cr_newline);
   l.display = cwterm::visible;
-  if (keyer_backend(l.cfg)) {
+  if (cw_bykeyer(l.cfg)) {
     if (!start_keyer(l)) {
       cw.off = true;
       cw_notice(l, "CWキーイング回線が開けません (KOB_KEYLINE)。CWは使えません。");
     }
-  } else if (serial_backend(l.cfg)) {
+  } else if (cw_backend(l.cfg) == cwbackend::serial) {
     sioparam prm;
     prm.rate = l.cfg.rsx;
     cw.sio.family = cw.dev.family;
@@ -86,14 +83,14 @@ void cw_stop(cwlink& l) {
   cwstate& cw = l.cw;
   if (!cw.started) return;
   cw.started = false;
-  if (keyer_backend(l.cfg)) {
+  if (cw_bykeyer(l.cfg)) {
     send_plain(l, l.cfg.rse);
     // The end string is keyed before the keyer stops; a key cuts it short.
     if (cw.ky.started && !l.cfg.rse.empty()) keyer_drain(l);
     keyer_stop(cw.ky);
     frame_wait(l.m, stop_frames);
     morse_play(l.m, farewell_unit, farewell);
-  } else if (serial_backend(l.cfg) && cw.serialopen) {
+  } else if (cw_backend(l.cfg) == cwbackend::serial && cw.serialopen) {
     send_plain(l, l.cfg.rse);
     morse_play(l.m, farewell_unit, farewell);
     timed_wait(l.m, drain_seconds);  // lets the transmit ring drain

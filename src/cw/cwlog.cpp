@@ -41,7 +41,7 @@ void put(cwlog& log, std::string_view text) {
 }  // namespace
 
 void cwlog_open(cwlog& log, const cfgdata& cfg, machine& m) {
-  if (cfg.rsx == -1 || cfg.rsf.empty() || cfg.rsf[0] == '#') return;
+  if (!cw_on(cfg) || cfg.rsf.empty() || cfg.rsf[0] == '#') return;
   conprintf(m, "RSF=\x1b[36m%s\x1b[m をｵｰﾌﾟﾝします。\n", cfg.rsf.c_str());
   log.file = open_plain(m.env, cfg.rsf);
   if (!log.file) m.con.write("   ｵｰﾌﾟﾝ失敗。RS232C用ﾛｸﾞは、作成出来ません。\n");

@@ -16,7 +16,6 @@ constexpr int label_width = 6;
 constexpr int repeat_count = 9;     // sends after the first
 constexpr int repeat_min = 30;
 constexpr int repeat_max = 600;
-constexpr int rsx_monitor = 12;
 constexpr const char* repeat_label = "1ﾉｺﾘ ｶｲ";  // seven bytes; the fifth becomes the count
 constexpr int repeat_label_len = 7;
 constexpr int repeat_digit_at = 4;
@@ -24,9 +23,6 @@ constexpr const char* repeat_digits = " 123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int repeat_beeps_start = 3;
 constexpr int repeat_beeps_send = 1;
 constexpr int repeat_beeps_stop = 2;
-
-bool serial_backend(const cfgdata& cfg) { return cfg.rsx >= 0 && cfg.rsx <= 10; }
-bool keyer_backend(const cfgdata& cfg) { return cfg.rsx == 11 || cfg.rsx == 12; }
 
 std::string label_of(std::string_view memory) {
   std::string head = sj_head(memory, label_width);
@@ -57,8 +53,8 @@ void cw_putc(cwlink& l, uint8_t byte) {
   if (l.display == cwterm::visible) vwin_putc(l.t, byte, l.cfg.rst);
   if (!l.cw.off) {
     // A byte the full transmit ring or the full keyer queue refuses is lost, as on the line.
-    if (serial_backend(l.cfg) && l.cw.serialopen) sio_putc(l.cw.sio, byte);
-    if (keyer_backend(l.cfg) && l.cw.ky.started)
+    if (cw_backend(l.cfg) == cwbackend::serial && l.cw.serialopen) sio_putc(l.cw.sio, byte);
+    if (cw_bykeyer(l.cfg) && l.cw.ky.started)
       keyer_put(l.cw.ky, byte, shiftstate(l.t, shiftbit::kana) != 0);
   }
   cwlog_putc(l.cw.log, byte);
@@ -100,7 +96,7 @@ void cw_autorepeat(cwlink& l, int mode, const logrec* line) {
   switch (mode) {
     case cwrepeatmode::start:
       if (!line) return;
-      if (l.cfg.rsx != rsx_monitor) beep(l.m, repeat_beeps_start);
+      if (cw_backend(l.cfg) != cwbackend::keyer_tone) beep(l.m, repeat_beeps_start);
       r.line = *line;
       cw_sendmem(l, r.line, l.cfg.rmem[0]);
       r.counter = 1;
@@ -141,9 +137,9 @@ void cw_second(cwlink& l) {
 void cw_abort(cwlink& l) {
   cw_autorepeat(l, cwrepeatmode::stop);
   if (l.cw.off) return;
-  if (keyer_backend(l.cfg) && l.cw.ky.started) keyer_put(l.cw.ky, keyerbyte::stop, false);
+  if (cw_bykeyer(l.cfg) && l.cw.ky.started) keyer_put(l.cw.ky, keyerbyte::stop, false);
   // A TNC on the machine's own port may read CTRL+C otherwise: only a keyer is told.
-  if (serial_backend(l.cfg) && l.cw.serialopen && l.cw.report) {
+  if (cw_backend(l.cfg) == cwbackend::serial && l.cw.serialopen && l.cw.report) {
     sio_drop(l.cw.sio);
     sio_putc(l.cw.sio, keyerbyte::stop);
   }
@@ -162,8 +158,8 @@ int cw_fkey(cwlink& l, const logrec& line, int key) {
     cw_abort(l);
     return 0;  // the entry loop goes on with ESC as before
   }
-  if (key < 'a' || key > 'j') return 0;
-  int n = key - 'a';  // 0 is F1
+  if (key < fskey::f(1) || key > fskey::f(10)) return 0;
+  int n = key - fskey::f(1);  // 0 is F1
   if (n == 0) {
     if (cw_repeat_seconds(l.cfg) == 0)
       cw_sendmem(l, line, l.cfg.rmem[0]);

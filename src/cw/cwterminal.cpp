@@ -3,6 +3,7 @@
 #include "term/conout.h"
 #include "term/keyin.h"
 #include "term/vwin.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -31,7 +32,7 @@ void notice(cwlink& l, std::string_view text) {
 }  // namespace
 
 void cw_terminal(cwlink& l) {
-  if (l.cfg.rsx == -1) return;
+  if (!cw_on(l.cfg)) return;
   mark(l, mark_colour);
   if (l.cw.screen) l.cw.screen->keyset(blank_keyset);
   for (;;) {
@@ -44,7 +45,7 @@ void cw_terminal(cwlink& l) {
     }
     // The HELP key gives FS, and so does another key: the key itself is asked.
     if (c == key::fs && helpdown(l.t)) {
-      if (l.t.win.showhelp) l.t.win.showhelp(16);
+      if (l.t.win.showhelp) l.t.win.showhelp(helpno::cwterminal);
       continue;
     }
     cw_putc(l, static_cast<uint8_t>(c));

@@ -13,6 +13,7 @@
 #include "term/helpview.h"
 #include "term/keyin.h"
 #include "term/waits.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -39,6 +40,8 @@ void switch_page(kobctx& k, int page) {
   show_cleared(k);
 }
 
+static_assert(helpno::fields == entry_fields, "a field menu for each field of the entry form");
+
 constexpr const char* exit_title = "ＫＯＢ を終了します";
 constexpr const char* exit_choices =
     "  \e[42m1\e[m  レジュームデータを保存してから終了します。\n"
@@ -46,12 +49,11 @@ constexpr const char* exit_choices =
     "  \e[46m3\e[m  終了を中止します。";
 constexpr int exit_width = 50;
 constexpr int exit_rows = 4;
-constexpr int exit_help = 17;
 
 void stop(kobctx& k, entrypass& p) {
   // Dialogs go into drawing bank 0, as dialog_open puts them.
   k.m.gr.select(0, -1);
-  int choice = choicebox(k.t, exit_title, exit_choices, exit_width, exit_rows, exit_help);
+  int choice = choicebox(k.t, exit_title, exit_choices, exit_width, exit_rows, helpno::exit);
   k.m.gr.select(1, -1);
   if (choice == 1) k.frame.resume = 1;
   if (choice == 1 || choice == 2) p.done = true;
@@ -76,7 +78,7 @@ void memo(kobctx& k, entrypass&) {
 // (2: page 2, or 3 in CW input mode); any other key ends it.
 void help(kobctx& k, entrypass& p) {
   bool cw = k.frame.cwinput != 0;
-  kob_helpmenu(k, (cw ? 210 : 110) + p.field, {1, cw ? 3 : 2});
+  kob_helpmenu(k, helpno::field_menu(cw, p.field), {helpno::editkeys, cw ? helpno::cwkeys : helpno::inputkeys});
 }
 
 void citypick(kobctx& k, entrypass&) {
@@ -157,8 +159,6 @@ void mode430(kobctx& k, entrypass&) {
   page_show(k);
 }
 
-constexpr int fkey(int n) { return 'a' + n - 1; }
-constexpr int fs_home = 'C', fs_help = 'H', fs_rolldown = 'S', fs_rollup = 'U', fs_shifthome = 'X';
 using ns = needshift;
 
 // The first row that matches the key, the SHIFT state and the field is the command.
@@ -167,32 +167,32 @@ constexpr entrycmd commands[] = {
     {key::tab, ns::any, -1, false, tab},
     {key::down, ns::held, f_call, false, undo_list},
     {key::up, ns::held, -1, false, simple_correction},
-    {fs_home, ns::any, -1, false, memo},
-    {fs_help, ns::free, -1, false, help},
-    {fs_help, ns::held, -1, false, citypick},
-    {fs_rolldown, ns::any, -1, false, rolldown},
-    {fs_rollup, ns::any, -1, false, rollup},
-    {fs_shifthome, ns::any, -1, false, cwmode},
-    {fkey(1), ns::any, -1, true, to_field<f_call>},
-    {fkey(2), ns::any, -1, true, to_field<f_hisrst>},
-    {fkey(3), ns::any, -1, true, to_field<f_myrst>},
-    {fkey(4), ns::any, -1, true, to_field<f_rcvdno>},
-    {fkey(5), ns::any, -1, true, to_field<f_freq, step_freq>},
-    {fkey(6), ns::any, -1, true, to_field<f_mode, step_mode>},
-    {fkey(7), ns::any, -1, true, to_field<f_name>},
-    {fkey(8), ns::any, -1, true, to_field<f_qth>},
-    {fkey(9), ns::any, -1, true, to_field<f_qsl, step_qsl>},
-    {fkey(10), ns::any, -1, true, to_field<f_csd>},
-    {fkey(11), ns::any, -1, false, defaults_screen},
-    {fkey(12), ns::any, -1, false, stamp_now},
-    {fkey(13), ns::any, -1, false, user_again},
-    {fkey(14), ns::any, -1, false, qth_again},
-    {fkey(15), ns::any, -1, false, correction},
-    {fkey(16), ns::any, -1, false, pack},
-    {fkey(17), ns::any, -1, false, multlist},
-    {fkey(18), ns::any, -1, false, shell},
-    {fkey(19), ns::any, -1, false, jarllog},
-    {fkey(20), ns::any, -1, false, hamlog_menu},
+    {fskey::home, ns::any, -1, false, memo},
+    {fskey::help, ns::free, -1, false, help},
+    {fskey::help, ns::held, -1, false, citypick},
+    {fskey::rolldown, ns::any, -1, false, rolldown},
+    {fskey::rollup, ns::any, -1, false, rollup},
+    {fskey::shifthome, ns::any, -1, false, cwmode},
+    {fskey::f(1), ns::any, -1, true, to_field<f_call>},
+    {fskey::f(2), ns::any, -1, true, to_field<f_hisrst>},
+    {fskey::f(3), ns::any, -1, true, to_field<f_myrst>},
+    {fskey::f(4), ns::any, -1, true, to_field<f_rcvdno>},
+    {fskey::f(5), ns::any, -1, true, to_field<f_freq, step_freq>},
+    {fskey::f(6), ns::any, -1, true, to_field<f_mode, step_mode>},
+    {fskey::f(7), ns::any, -1, true, to_field<f_name>},
+    {fskey::f(8), ns::any, -1, true, to_field<f_qth>},
+    {fskey::f(9), ns::any, -1, true, to_field<f_qsl, step_qsl>},
+    {fskey::f(10), ns::any, -1, true, to_field<f_csd>},
+    {fskey::f(11), ns::any, -1, false, defaults_screen},
+    {fskey::f(12), ns::any, -1, false, stamp_now},
+    {fskey::f(13), ns::any, -1, false, user_again},
+    {fskey::f(14), ns::any, -1, false, qth_again},
+    {fskey::f(15), ns::any, -1, false, correction},
+    {fskey::f(16), ns::any, -1, false, pack},
+    {fskey::f(17), ns::any, -1, false, multlist},
+    {fskey::f(18), ns::any, -1, false, shell},
+    {fskey::f(19), ns::any, -1, false, jarllog},
+    {fskey::f(20), ns::any, -1, false, hamlog_menu},
     {mouse_code_page, ns::any, -1, true, page_click},
     {mouse_code_hisrst, ns::any, -1, true, to_field<f_hisrst>},
     {mouse_code_myrst, ns::any, -1, true, to_field<f_myrst>},

@@ -25,6 +25,7 @@
 #include "term/sjtext.h"
 #include "term/waits.h"
 #include "term/windows.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -33,10 +34,8 @@ constexpr const char* list_title = " 訂正局選択 ↑↓";
 constexpr int list_col = 17;
 constexpr int list_width = 45;
 constexpr int list_keyset = 4;
-constexpr int list_help = 12;
 constexpr int quick_keyset = 1;
 constexpr int edit_keyset = 2;
-constexpr int edit_help_menu = 310;  // + the current field
 
 // The correction status row's texts, where the entry's stand; the page letters are hidden.
 constexpr const char* status_title = "【ＱＳＯデータ訂正】";
@@ -49,8 +48,6 @@ constexpr uint16_t edit_exits = exitkey::left | exitkey::right | exitkey::ret | 
                                 exitkey::esc | exitkey::home | exitkey::down | exitkey::up |
                                 exitkey::rollup | exitkey::rolldown | exitkey::help;
 
-constexpr int fkey(int n) { return 'a' + n - 1; }
-constexpr int fs_home = 'C', fs_help = 'H';
 
 // A record read by one of the correction's readers; a failure stops the program.
 std::string readrecord(kobctx& k, logreader op, int n) {
@@ -85,10 +82,10 @@ struct editmove {
 void tone_sent(logrec& r) { tone_by_mode(r, f_hisrst); }
 void tone_rcvd(logrec& r) { tone_by_mode(r, f_myrst); }
 constexpr editmove edit_moves[] = {
-    {fkey(1), f_call, nullptr},      {fkey(2), f_hisrst, tone_sent}, {fkey(3), f_myrst, tone_rcvd},
-    {fkey(4), f_rcvdno, nullptr},    {fkey(5), f_freq, freq_next},   {fkey(6), f_mode, mode_next},
-    {fkey(7), f_name, nullptr},      {fkey(8), f_qth, nullptr},      {fkey(9), f_qsl, qsl_next},
-    {fkey(10), f_csd, nullptr},      {mouse_code_hisrst, f_hisrst, tone_sent},    {mouse_code_myrst, f_myrst, tone_rcvd},
+    {fskey::f(1), f_call, nullptr},      {fskey::f(2), f_hisrst, tone_sent}, {fskey::f(3), f_myrst, tone_rcvd},
+    {fskey::f(4), f_rcvdno, nullptr},    {fskey::f(5), f_freq, freq_next},   {fskey::f(6), f_mode, mode_next},
+    {fskey::f(7), f_name, nullptr},      {fskey::f(8), f_qth, nullptr},      {fskey::f(9), f_qsl, qsl_next},
+    {fskey::f(10), f_csd, nullptr},      {mouse_code_hisrst, f_hisrst, tone_sent},    {mouse_code_myrst, f_myrst, tone_rcvd},
     {mouse_code_freq, f_freq, freq_next},       {mouse_code_mode, f_mode, mode_next},      {mouse_code_grid, f_grid, toggle_grid},
     {mouse_code_qsl, f_qsl, qsl_next},
 };
@@ -138,23 +135,23 @@ struct editor {
       return done = true;
     }
     if (key == key::esc) return done = true;
-    if (key == fs_home) return true;
-    if (key == fs_help && shift) {
+    if (key == fskey::home) return true;
+    if (key == fskey::help && shift) {
       k.entrycalls->citypick(rec);
       show();
       return true;
     }
-    if (key == fs_help) {
-      kob_helpmenu(k, edit_help_menu + field, {1, 4});
+    if (key == fskey::help) {
+      kob_helpmenu(k, helpno::corr_fields + field, {helpno::editkeys, helpno::corrkeys});
       return true;
     }
-    if (key == fkey(13)) {
+    if (key == fskey::f(13)) {
       for (int f : {f_name, f_code, f_qth}) blank(rec, k.cfg, f);
       k.entrycalls->user_lookup(rec);
       show();
       return true;
     }
-    if (key == fkey(14)) {
+    if (key == fskey::f(14)) {
       blank(rec, k.cfg, f_qth);
       k.entrycalls->qth_lookup(rec);
       show();
@@ -196,7 +193,7 @@ struct editor {
         break;
       }
       case key::right:
-      case code_past: field = (field + 1) % entry_fields; break;
+      case key::past: field = (field + 1) % entry_fields; break;
       case key::left:
         field = (field + entry_fields - 1) % entry_fields;
         cursor = field_stored(k.cfg, field);
@@ -302,8 +299,8 @@ void corr_select(kobctx& k, corrstate& s) {
     scrollsel_reset(k.t);
     scrollsel_keys(k.t, ends, "", "", "");
     scrollsel_keyfn(k.t, [&k](term& t, int key) {
-      if (key == scroll_fskey + fs_help) {
-        kob_help(k, {list_help, help_last});
+      if (key == scroll_fskey + fskey::help) {
+        kob_help(k, {helpno::lists, help_last});
         return 0;
       }
       return scroll_defaultkeys(t, key);

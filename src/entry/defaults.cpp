@@ -20,6 +20,7 @@
 #include "term/sjtext.h"
 #include "term/stroke.h"
 #include "term/windows.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -30,13 +31,11 @@ constexpr const char* palette_bottom =
     " １６進３桁で入力して下さい｡ [HOME] or [SHFT+HOME]で変更色の確認が出来ます｡ ";
 constexpr const char* hide_prompt = " 何かキーを入力して下さい。 ";
 constexpr int form_keyset = 4, after_keyset = 3;
-constexpr int defaults_help = 11;
 constexpr int label_col = 4;
 constexpr int title_row = 2;
 constexpr int title_col = 20;
 // The legend stands after the whole title (each byte of it one column), never over its end.
 constexpr int legend_col = title_col + static_cast<int>(std::char_traits<char>::length(defaults_title));
-constexpr int fs_home = 'C', fs_help = 'H', fs_shifthome = 'X';
 constexpr uint8_t attr_green = 0x81;
 
 // The entry fields items 1 to 7 edit, with the width the form gives them (0: the field's own).
@@ -114,7 +113,7 @@ uint8_t bcd_from_text(const std::string& text, uint8_t old) {
 void defaults_screen(kobctx& k) {
   cfgdata& c = k.cfg;
   logrec& d = k.pages[kobctx::defaults_page];
-  bool cw = c.rsx != -1;
+  bool cw = cw_on(c);
   text_save(k.t, 0, 0, screen_cols - 1, screen_rows - 1);
   cls(k.m);
   fullframe(k);
@@ -159,13 +158,13 @@ void defaults_screen(kobctx& k) {
     fkey_set(k, form_keyset);
     key = formedit_fixed(k.t, items, fkeys_all, exits, colours);
     fkey_set(k, after_keyset);
-    if (key != fs_help) break;
-    kob_help(k, {defaults_help, help_last});
+    if (key != fskey::help) break;
+    kob_help(k, {helpno::defaults, help_last});
     layout_switch(k, 1);
     // Back on the item HELP was pressed on.
     k.t.editor.formstart_fixed += 100;
   }
-  if (key == fs_shifthome && c.pas == 1) palette_screen(k);
+  if (key == fskey::shifthome && c.pas == 1) palette_screen(k);
 
   for (size_t i = 0; i < std::size(default_items); ++i) d.set(default_items[i].field, values[i]);
   if (cw) {
@@ -213,7 +212,7 @@ void palette_screen(kobctx& k) {
       if (std::sscanf(values[i].c_str(), "%x", &v) == 1) c.pal[i] = static_cast<int16_t>(v & 0xFFF);
       k.m.gr.set_palette(i, static_cast<uint16_t>(c.pal[i]));
     }
-    if (key == fs_home) {
+    if (key == fskey::home) {
       // The colours alone: the graphics layer under an empty text screen until a key.
       text_save(k.t, 0, 0, screen_cols - 1, screen_rows - 1);
       cls(k.m);
@@ -227,7 +226,7 @@ void palette_screen(kobctx& k) {
       text_restore(k.t, 0);
       continue;
     }
-    if (key != fs_shifthome) break;
+    if (key != fskey::shifthome) break;
   }
 }
 

@@ -8,13 +8,15 @@
 
 namespace kob {
 
-inline constexpr int entry_pages = 12;    // pages Ａ to Ｌ; slot 12 is the defaults entry
-inline constexpr int entry_slots = 13;
+inline constexpr int entry_pages = 12;               // pages Ａ to Ｌ
+inline constexpr int defaults_slot = entry_pages;    // the slot after them: the defaults entry
+inline constexpr int entry_slots = entry_pages + 1;
 inline constexpr int undo_depth = 8;
 inline constexpr int history_depth = 16;
 inline constexpr int history_call = 6;    // a history entry is compared on its six characters
 inline constexpr int pagememo_len = 60;
 
+using entrypages = std::array<logrec, entry_slots>;  // the pages, then the defaults entry
 using pagememo = std::array<char, pagememo_len + 1>;  // blank-padded text and a terminator
 using historycall = std::array<char, history_call + 1>;
 

@@ -32,8 +32,8 @@ struct kobctx {
   logstore log;  // logcount and the dupetable with its work copy
 
   // The twelve entry pages Ａ to Ｌ and, at index 12, the defaults entry.
-  static constexpr int defaults_page = 12;
-  std::array<logrec, 13> pages{};
+  static constexpr int defaults_page = defaults_slot;
+  entrypages pages{};
   entrystate entry;         // current page, per-page editing state, undo stack, call history
   // Lookups and screens that other subsystems plug into the entry loop; kob_wire gives them.
   std::unique_ptr<entryhooks> entrycalls;

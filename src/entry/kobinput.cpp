@@ -54,7 +54,7 @@ void call_left(kobctx& k, const entrypass& p) {
   csd_auto(k, r);
   page_show(k);
   newmult_show(k, r, multform::call);
-  bool to_portable = p.key == key::ret || p.key == key::right || p.key == code_past ||
+  bool to_portable = p.key == key::ret || p.key == key::right || p.key == key::past ||
                      clicked(k, p, f_portable) || p.key == mouse_code_page;
   if (!to_portable) portable_left(k, p);
 }
@@ -83,7 +83,7 @@ entrypass edit_field(kobctx& k) {
 
   editsettings& set = k.t.editor.line;
   set.exitkeys = field_exits | (ef.autoleave ? exitkey::past : 0) |
-                 (c.rsx != -1 ? exitkey::shift_home : 0);
+                 (cw_on(c) ? exitkey::shift_home : 0);
   set.fkeyexits = fkeys_all;
   cursor_set(k.m, field_x(f), field_y(c, f));
   fkeyline(k);
@@ -155,7 +155,7 @@ void field_move(kobctx& k, const entrypass& p) {
       break;
     }
     case key::right:
-    case code_past: goto_field(k, (p.field + 1) % entry_fields); break;
+    case key::past: goto_field(k, (p.field + 1) % entry_fields); break;
     case key::left:
       goto_field(k, (p.field + entry_fields - 1) % entry_fields);
       k.entry.cursor_after = true;
@@ -168,7 +168,7 @@ void field_move(kobctx& k, const entrypass& p) {
 }
 
 void kobinput(kobctx& k) {
-  if (k.cfg.rsx == -1) k.frame.cwinput = 0;
+  if (!cw_on(k.cfg)) k.frame.cwinput = 0;
   if (k.entry.page < 0 || k.entry.page >= entry_pages) k.entry.page = 0;
   k.frame.keyset = 0;
   page_new(k, k.entry.page);

@@ -1,6 +1,8 @@
 // Inside the entry loop: one pass's ending key, the processing of the field left, the commands.
 #pragma once
 #include "entry/kobctx.h"
+#include "frame/mousecodes.h"
+#include "platform/keycodes.h"
 
 namespace kob {
 
@@ -11,10 +13,6 @@ struct entrypass {
   bool done = false;   // the operator ended the program
   bool held(unsigned bit) const { return (shift & bit) != 0; }
 };
-
-// Codes that lineedit gives besides the keys themselves.
-inline constexpr int code_past = 32;       // typed past the last position
-inline constexpr int code_mode430 = 122;   // a click on the title row, columns 1 to 3
 
 // The field just left: lookups, checks and, for RETURN in the CSD field, the commit.
 void field_left(kobctx& k, const entrypass& p);

@@ -17,6 +17,7 @@
 #include "term/lineedit.h"
 #include "term/waits.h"
 #include "term/windows.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -27,9 +28,7 @@ constexpr int memo_col = 4;
 constexpr int label_col = 6;
 constexpr int value_col = 17;
 constexpr int memo_keyset = 4;
-constexpr int help_page = 130, help_page_cw = 230;
 constexpr uint16_t memo_exits = exitkey::home | exitkey::help | exitkey::rollup | exitkey::rolldown;
-constexpr int fs_home = 'C', fs_help = 'H', fs_rolldown = 'S', fs_rollup = 'U';
 
 std::string text_of(const pagememo& m) { return std::string(m.data(), pagememo_len); }
 void store(pagememo& m, const std::string& text) {
@@ -71,20 +70,20 @@ int memo_form(kobctx& k, memostate& s) {
     store(k.entry.slot[page].memo, pagetext);
     store(k.entry.common, common);
     s.line = k.t.editor.formstart;
-    if (key == fs_rolldown) {
+    if (key == fskey::rolldown) {
       page = (page + 1) % entry_pages;
-    } else if (key == fs_rollup) {
+    } else if (key == fskey::rollup) {
       page = (page + entry_pages - 1) % entry_pages;
-    } else if (key == fs_home) {
+    } else if (key == fskey::home) {
       s.line = 1;
     } else if (key == mouse_code_page && k.t.mouse.index >= 0 && k.t.mouse.index < entry_pages) {
       if (k.t.mouse.index == page) s.line = 1;
       page = k.t.mouse.index;
     } else if (key == mouse_code_memo && (k.t.mouse.index == 0 || k.t.mouse.index == 1)) {
       s.line = k.t.mouse.index;
-    } else if (key == fs_help) {
+    } else if (key == fskey::help) {
       fep_off(k.t);
-      kob_help(k, {k.frame.cwinput ? help_page_cw : help_page, help_last});
+      kob_help(k, {k.frame.cwinput ? helpno::cw_memo : helpno::memo, help_last});
       fep_on(k.t);
     } else {
       break;

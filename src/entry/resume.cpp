@@ -147,7 +147,7 @@ resumeread resume_read(console& con, const environment& env, std::string_view na
   bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
   f.close();
   // The whole file is checked before anything is taken from it.
-  std::array<logrec, entry_slots> pages = parts.pages;
+  entrypages pages = parts.pages;
   entrystate entry = parts.entry;
   framestate frame;
   frame.alarm_hour = parts.frame.alarm_hour;

@@ -47,7 +47,7 @@ inline constexpr int size = trailer + ident_size;  // 27268
 
 // The parts of the run that the file holds.
 struct resumeparts {
-  std::array<logrec, entry_slots>& pages;  // pages Ａ to Ｌ, then the defaults entry
+  entrypages& pages;  // pages Ａ to Ｌ, then the defaults entry
   entrystate& entry;                       // page, slots, common memo, history, undo
   framestate& frame;                       // alarm, CW input mode
   cfgdata& cfg;                            // palette, CW memories, auto-repeat interval

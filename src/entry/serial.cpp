@@ -8,7 +8,6 @@
 namespace kob {
 namespace {
 
-constexpr int defaults = 12;
 
 struct serialmark {
   char mark;
@@ -25,8 +24,8 @@ constexpr serialmark marks[] = {
 
 }  // namespace
 
-void serial_apply(std::array<logrec, 13>& pages, int page, int logcount, int mln) {
-  std::string_view tmpl = pages[defaults].get(f_sentno);
+void serial_apply(entrypages& pages, int page, int logcount, int mln) {
+  std::string_view tmpl = pages[defaults_slot].get(f_sentno);
   const serialmark* m = nullptr;
   for (const serialmark& s : marks)
     if (!tmpl.empty() && tmpl[0] == s.mark) m = &s;

@@ -3,12 +3,13 @@
 #include <array>
 
 #include "cfg/logrec.h"
+#include "entry/entrystate.h"
 
 namespace kob {
 
-// Rebuilds the sent number of pages[page] from the template of the defaults entry (index 12):
+// Rebuilds the sent number of pages[page] from the template of the defaults entry:
 // page 0 (Ａ) carries logcount + 1, the other pages zeros; a template without a mark is copied.
 // The result is padded to mln bytes and never cut, so the digits are never lost.
-void serial_apply(std::array<logrec, 13>& pages, int page, int logcount, int mln);
+void serial_apply(entrypages& pages, int page, int logcount, int mln);
 
 }  // namespace kob

@@ -23,6 +23,9 @@ inline constexpr int mouse_code_code = -113;    // code: the city picker
 inline constexpr int mouse_code_grid = -114;    // grid locator
 inline constexpr int mouse_code_qsl = -117;     // QSL
 
+// A click on the title row, columns 1 to 3: the 430 MHz mode step.
+inline constexpr int code_mode430 = 122;
+
 // term::mouse.index after a click on the status row's "ＰＧ" (HOME, the memo form) and on the
 // title row's date or time (F18, the shell's command); -1 after the key itself.
 inline constexpr int mouse_index_page_memo = 190;

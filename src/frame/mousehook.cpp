@@ -12,11 +12,6 @@
 namespace kob {
 namespace {
 
-constexpr int code_home = 67;   // "C": HOME, the memo form
-constexpr int code_help = 72;   // "H": HELP
-constexpr int code_mode430 = 122;
-constexpr int code_shell = 114;  // "r": F18, the shell runs the date or time command
-
 // row from 1, column from 0, as the pointer's dot position gives them.
 int entry_click(const framectx& k, int row, int col) {
   int& found = k.t.mouse.index;
@@ -36,24 +31,24 @@ int entry_click(const framectx& k, int row, int col) {
     }
     if (col >= status_pg_col && col < status_pg_col + status_pg_width) {
       found = mouse_index_page_memo + (col - status_pg_col) / 2;
-      return code_home;
+      return fskey::home;  // the memo form
     }
-    if (col >= status_help_col) return code_help;
+    if (col >= status_help_col) return fskey::help;
   }
   if (row == k.cfg.ttp) {
     if (col >= 1 && col <= 3) return code_mode430;
     if (col >= 5 && col <= 12) {
       found = mouse_index_date;
-      return code_shell;
+      return fskey::f(18);  // the shell runs the date or time command
     }
     if (col >= 14 && col <= 21) {
       found = mouse_index_time;
-      return code_shell;
+      return fskey::f(18);  // the shell runs the date or time command
     }
   }
   if (row == k.frame().keylinerow) {
     int n = col / 8;
-    return (shiftstate(k.t, shiftbit::shift) ? 'k' : 'a') + n;
+    return fskey::f((shiftstate(k.t, shiftbit::shift) ? 11 : 1) + n);
   }
   return 0;
 }

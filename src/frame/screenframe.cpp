@@ -38,7 +38,7 @@ void screen_frame(const framectx& k) {
   band(g, c.nop, c.nop, palrole::number);
   band(g, c.nop + 1, c.nop + 4, palrole::background2);
   band(g, c.hap, c.uzp - 1, palrole::background2);
-  if (c.rsx != -1) band(g, c.rsp, c.cmp - 1, palrole::background2);
+  if (cw_on(c)) band(g, c.rsp, c.cmp - 1, palrole::background2);
   // The column-title rows are bands of the ruled-line colour: the terminal shows colours per
   // half cell, so thin rules would not show.
   band(g, c.nop + 1, c.nop + 1, palrole::ruled);
@@ -66,7 +66,7 @@ void layout_switch(framectx& k, int full) {
       k.m.scr.put_single(col, keyrow, ' ', k.m.scr.at(col, keyrow).attr);
   k.frame().clockrow = static_cast<int16_t>(full ? 1 : k.cfg.ttp);
   k.frame().keylinerow = static_cast<int16_t>(full ? 25 : k.cfg.cmp);
-  if (k.cfg.rsx != -1) k.frame().terminal = full ? cwterm::hidden : cwterm::visible;
+  if (cw_on(k.cfg)) k.frame().terminal = full ? cwterm::hidden : cwterm::visible;
 }
 
 }  // namespace kob

@@ -11,6 +11,7 @@
 #include "term/lineedit.h"
 #include "term/waits.h"
 #include "term/windows.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -98,7 +99,7 @@ bool hamrm2_ask(term& t, const cfgdata& c, const hamlink& l, std::string_view ti
                         "  \e[46m2\e[m  同上(RMKS2欄を空欄にします)\n"
                         "  \e[45m3\e[m  同上(RMKS2欄文字を指定します)\n"
                         "  \e[43m4\e[m  変換を中止します。";
-  int choice = choicebox(t, title, choices, 48, 5, 13);
+  int choice = choicebox(t, title, choices, 48, 5, helpno::hamappend);
   t.m.gr.select(1, -1);
   if (choice < 1 || choice > 3) return false;
   text = " ";

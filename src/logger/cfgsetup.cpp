@@ -45,7 +45,7 @@ bool isswitch(std::string_view a) {
 
 }  // namespace
 
-void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages) {
+void cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages) {
   cfgdata& c = k.cfg;
   std::string_view prog = k.progpath;
   if (prog.empty() && argc > 0) prog = argv[0];

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cfg/logrec.h"
+#include "entry/entrystate.h"
 
 namespace kob {
 
@@ -11,6 +12,6 @@ struct kobctx;
 // The start-up sequence: index names beside the program, the defaults entry blanked, KOB.CFG,
 // KOBEMAIL.CFG and the files named on the command line, the layout (fatal when impossible),
 // then the twelve pages made from the defaults with their serial marks.
-void cfg_setup(kobctx& k, int argc, char** argv, std::array<logrec, 13>& pages);
+void cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages);
 
 }  // namespace kob

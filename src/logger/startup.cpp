@@ -26,7 +26,6 @@ namespace kob {
 namespace {
 
 constexpr const char* page_letter_text = "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲ";
-constexpr int page_count = 12;
 constexpr size_t memory_probe = 48000;
 
 }  // namespace
@@ -44,7 +43,7 @@ startswitches parse_switches(int argc, char** argv) {
 void kob_startup(kobctx& k, childrunner& child, int argc, char** argv, const termcaps& caps) {
   startswitches sw = parse_switches(argc, argv);
   k.progpath = argc > 0 ? argv[0] : "kob";
-  k.frame.pageletters = std::string(page_letter_text, page_count * 2);
+  k.frame.pageletters = std::string(page_letter_text, entry_pages * 2);
   k.m.con.write("\x1b[>3l\x1b[>5h\x1b[>1h\x1b*\x1b[23;1f");
   fep_open(k.t);
   opening_picture(k);
@@ -118,7 +117,7 @@ void exitpath(kobctx& k) {
   cwlink cw = cw_parts(k);
   cw_stop(cw);
   fep_close(k.t);
-  if (k.cfg.rsx != -1) vwin_close(k.t);
+  if (cw_on(k.cfg)) vwin_close(k.t);
   k.m.gr.select(0, 0);
   k.m.gr.clear_all();
   k.m.gr.set_view(0, 0, gr_width - 1, gr_height - 1);

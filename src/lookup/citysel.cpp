@@ -10,6 +10,7 @@
 #include "term/keyin.h"
 #include "term/scrollsel.h"
 #include "term/sjtext.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -19,7 +20,6 @@ constexpr const char* fullwidth_blank = "\x81\x40";  // the full-width blank
 constexpr int fhed_keylen = 4;  // class, character, area
 constexpr int city_col = 48, city_width = 30;
 constexpr const char* city_title = " 市群区選択 ↑↓";
-constexpr int city_helppage = 12;
 constexpr int city_linew = 29;
 constexpr uint8_t marker_bits = 0x05;  // visible and reverse
 
@@ -91,7 +91,7 @@ std::string citysel(codestate& s, ndxreader& x, const cfgdata& c, term& t, const
   scrollsel_keys(t, esc, "", "", "");
   scrollsel_keyfn(t, [&ui](term& tt, int key) {
     if (key == scroll_fskey + 'H') {
-      if (ui.help) ui.help(city_helppage);
+      if (ui.help) ui.help(helpno::lists);
       return 0;
     }
     return scroll_defaultkeys(tt, key);

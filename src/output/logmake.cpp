@@ -15,6 +15,7 @@
 #include "term/conout.h"
 #include "term/waits.h"
 #include "term/windows.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -41,11 +42,9 @@ constexpr const char* ruled_title = "罫線の種類を選択して下さい。"
 constexpr const char* ruled_choices =
     "  \e[42m1\e[m  ＮＥＣ罫線 (通常はこちらです)\n  \e[43m2\e[m  ＪＩＳ罫線 (Win95で印刷する場合等)";
 constexpr const char* scope_title = "出力するログを選択して下さい";
-constexpr int help_scope = 1406;
 constexpr const char* run_title = " ログ作成";
 constexpr int run_col = 20;
 constexpr int run_width = 36;
-constexpr int help_email = 1499;
 constexpr int first_band = 1, last_band = 16;
 
 // Choice prompts are dialogs: they go into drawing bank 0.
@@ -61,7 +60,7 @@ int ask(term& t, const char* title, const char* text, int width, int rows, int h
 int ask_scope(term& t, const logstore& log) {
   std::string text = "  \e[42m1\e[m  この局のログのみ作成します。\n  \e[43m2\e[m  全局 (" +
                      std::to_string(peer_stations(log) + 1) + "局) の合成ログを作成します。";
-  int c = ask(t, scope_title, text.c_str(), 46, 3, help_scope);
+  int c = ask(t, scope_title, text.c_str(), 46, 3, helpno::scope);
   return c == 1 || c == 2 ? c : -1;
 }
 
@@ -127,7 +126,7 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
   // The nine choices need more rows than the five did: a low choice row moves up to hold them.
   int choicerow = t.win.choicerow;
   t.win.choicerow = std::min(choicerow, form_lowest_row);
-  int form = ask(t, form_title, form_choices, 34, form_rows, 14);
+  int form = ask(t, form_title, form_choices, 34, form_rows, helpno::output_form);
   t.win.choicerow = choicerow;
   bool exported = form >= first_export && form < first_export + static_cast<int>(std::size(export_choices));
   std::optional<std::string_view> merged_as;
@@ -150,17 +149,17 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
   } else if (form == 4) {
     st.dest = outdest::email;
     esc_out(t.m, "\x1b[>5h");
-    if (t.win.showhelp) t.win.showhelp(help_email);
+    if (t.win.showhelp) t.win.showhelp(helpno::email);
   } else {
     link.fkey_set(0);
     return;
   }
-  if (form != 4 && cfg.mln > 11 && ask(t, long_title, long_choices, 52, 3, 1405) != 1) return;
+  if (form != 4 && cfg.mln > 11 && ask(t, long_title, long_choices, 52, 3, helpno::longnumbers) != 1) return;
   st.prt_lines = 0;
   st.prt_page = 0;
   st.ruled = ruledkind::nec;
   if (st.dest == outdest::printer) {
-    int lang = ask(t, printer_title, printer_choices, 40, 4, 15);
+    int lang = ask(t, printer_title, printer_choices, 40, 4, helpno::printer);
     if (lang != 1 && lang != 2) return;
     st.lang = lang == 1 ? prtlang::pcpr : prtlang::escp;
     // A printer that cannot be reached is told now, before anything is made for it.
@@ -172,7 +171,7 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
     }
     prt_begin(st.prt, st.lang, cfg.lfm);
   } else if (st.dest == outdest::files) {
-    st.ruled = ask(t, ruled_title, ruled_choices, 40, 3, 1501) == 2 ? ruledkind::jis : ruledkind::nec;
+    st.ruled = ask(t, ruled_title, ruled_choices, 40, 3, helpno::ruled) == 2 ? ruledkind::jis : ruledkind::nec;
   }
 
   link.dialog_open(run_col, cfg.hcp - 2, run_width, cfg.listh + 1, run_title);

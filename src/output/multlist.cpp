@@ -10,6 +10,7 @@
 #include "term/scrollsel.h"
 #include "term/waits.h"
 #include "term/windows.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -17,12 +18,11 @@ namespace {
 constexpr int list_col = 10;
 constexpr int list_width = 36;
 constexpr int list_keyset = 4;
-constexpr int list_help = 12;
 constexpr const char* list_title = " マルチ一覧";
 
 int listkey(term& t, int key) {
   if (key == scroll_fskey + 'H') {
-    if (t.win.showhelp) t.win.showhelp(list_help);
+    if (t.win.showhelp) t.win.showhelp(helpno::lists);
     return 0;
   }
   return scroll_defaultkeys(t, key);

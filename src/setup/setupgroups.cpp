@@ -11,6 +11,7 @@
 #include "platform/dospath.h"
 #include "setup/setupui.h"
 #include "term/term.h"
+#include "term/helppages.h"
 
 namespace kob {
 namespace {
@@ -74,7 +75,7 @@ renamed oldlog_rename(const environment& env, const std::string& log) {
 
 void setup_user(setupstate& s) {
   group(s, "   ［ＵＳＥＲ－ＳＥＴ］ の設定を行います   ", " ［ＵＳＥＲ－ＳＥＴ］ ");
-  const int h = setuphelp_user;
+  const int h = helpno::setup_user;
   int eps = setup_choice(s, "EPS=", {" 0: ＮＥＣ", " 1: エプソン"}, "計算機の製造会社を設定します", "EPS=", h);
   setup_store(s, fmt("EPS=%d", eps));
   if (!setup_isfixed(s.tpl, "MWA=")) {
@@ -134,7 +135,7 @@ void setup_user(setupstate& s) {
 
 void setup_contest(setupstate& s) {
   group(s, "   ［ＣＯＮＴＥＳＴ－ＳＥＴ］ の設定を行います   ", " ［ＣＯＮＴＥＳＴ－ＳＥＴ］ ");
-  const int h = setuphelp_contest;
+  const int h = helpno::setup_contest;
   std::vector<std::string> names = contest_names(s.defs);
   int chosen = setup_contestlist(s, names, h);
   if (chosen <= 0 || chosen > static_cast<int>(names.size())) {
@@ -218,7 +219,7 @@ void setup_crt(setupstate& s) {
   items choices{" 0: その他 (ｺﾏﾝﾄﾞﾗｲﾝCFGの設定色)"};
   for (const auto& p : palettes) choices.push_back(p.name);
   choices.push_back(" 6: モノクロ液晶色");
-  int set = setup_choice(s, "", choices, " 各 標 示 色 の 一 括 設 定", "CRT", setuphelp_crt);
+  int set = setup_choice(s, "", choices, " 各 標 示 色 の 一 括 設 定", "CRT", helpno::setup_crt);
   if (set == 0) return;
   for (const char* l : layoutset) setup_put(s, l);
   if (set == 6) {
@@ -237,7 +238,7 @@ void setup_crt(setupstate& s) {
 
 void setup_cw(setupstate& s) {
   group(s, "   ［ＣＷ－ＳＥＴ］ の設定を行います   ", " ［ＣＷ－ＳＥＴ］ ");
-  const int h = setuphelp_cw;
+  const int h = helpno::setup_cw;
   if (!setup_isfixed(s.tpl, "RSX=")) {
     int rsx = setup_choice(s, "RSX=",
                            {" 0:     75  ﾎﾞｰ RS232C利用", " 1:    150  ﾎﾞｰ       ﾉﾉ", " 2:    300  ﾎﾞｰ       ﾉﾉ",

@@ -6,10 +6,6 @@
 
 namespace kob {
 
-// Help pages of the groups, in the logger's help stream.
-inline constexpr int setuphelp_start = 1601, setuphelp_user = 1602, setuphelp_contest = 1603,
-                     setuphelp_crt = 1604, setuphelp_cw = 1605;
-
 void setup_user(setupstate& s);
 void setup_contest(setupstate& s);
 void setup_crt(setupstate& s);

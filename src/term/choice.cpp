@@ -56,7 +56,7 @@ int choicebox(term& t, std::string_view title, std::string_view text, int width,
       // it reaches no one else. HELP is asked first: a terminal knows it only while its key is read.
       bool help = helpdown(t);
       int letter = t.m.kbd.poll(0);
-      if (letter == 'H' || help) {
+      if (letter == fskey::help || help) {
         if (t.win.showhelp) t.win.showhelp(helppage);
       }
       continue;

@@ -4,28 +4,12 @@
 #include <array>
 #include <functional>
 
+#include "platform/keycodes.h"
 #include "platform/textscreen.h"
 
 namespace kob {
 
 struct term;
-
-// Key bytes of the console that the screens test for.
-namespace key {
-inline constexpr int ctrl_c = 3;  // also STOP
-inline constexpr int bs = 8;
-inline constexpr int tab = 9;
-inline constexpr int down = 10;
-inline constexpr int up = 11;
-inline constexpr int right = 12;
-inline constexpr int ret = 13;
-inline constexpr int left = 14;
-inline constexpr int ctrl_t = 20;
-inline constexpr int ctrl_u = 21;
-inline constexpr int ctrl_y = 25;
-inline constexpr int esc = 27;
-inline constexpr int fs = 28;  // first byte of a special key with the program's key table
-}  // namespace key
 
 // The hook slots of the key waits; the program frame installs them at start-up. A wait runs its
 // hook before every sleep, and a sleep with a hook installed ends at the next calendar second

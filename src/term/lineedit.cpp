@@ -20,8 +20,8 @@ struct fsexit {
   uint16_t bit;
 };
 constexpr fsexit fsexits[] = {
-    {'C', exitkey::home}, {'H', exitkey::help}, {'S', exitkey::rolldown},
-    {'U', exitkey::rollup}, {'X', exitkey::shift_home},
+    {fskey::home, exitkey::home},       {fskey::help, exitkey::help}, {fskey::rolldown, exitkey::rolldown},
+    {fskey::rollup, exitkey::rollup},   {fskey::shifthome, exitkey::shift_home},
 };
 
 bool isletter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
@@ -180,13 +180,13 @@ int editrun::act(int k) {
   if (k == key::fs) {
     int n = t.m.kbd.poll(0);
     if (n < 0) n = 0;
-    if (n >= 'a' && n <= 't') return (set.fkeyexits >> (n - 'a')) & 1 ? n : 0;
+    if (n >= fskey::first_f && n <= fskey::last_f) return (set.fkeyexits >> (n - fskey::first_f)) & 1 ? n : 0;
     for (const fsexit& e : fsexits)
       if (n == e.letter) return exits(e.bit) ? n : 0;
-    if (n == 'D' || n == 'I') set.replace = false;
-    if (n == 'D') {
+    if (n == fskey::del || n == fskey::ins) set.replace = false;
+    if (n == fskey::del) {
       text = sj_left(text, col - 1) + sj_mid(text, col, width);
-    } else if (n == 'I') {
+    } else if (n == fskey::ins) {
       if (held(shiftbit::shift | shiftbit::grph)) {
         bool ins = set.insert;
         set.insert = true;
@@ -237,7 +237,7 @@ int editrun::loop(int s) {
   for (;;) {
     if (set.column > width) {
       if (exits(exitkey::past)) {
-        last = 32;
+        last = key::past;
         break;
       }
       set.column = width;

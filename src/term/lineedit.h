@@ -11,7 +11,7 @@ struct term;
 
 // Exit-key bits: a set bit makes that key end the edit.
 namespace exitkey {
-inline constexpr uint16_t past = 0x0001;   // typing past the last column (code 32)
+inline constexpr uint16_t past = 0x0001;   // typing past the last column (key::past)
 inline constexpr uint16_t left = 0x0002;   // ← in column 1
 inline constexpr uint16_t right = 0x0004;  // → in the last column
 inline constexpr uint16_t ret = 0x0010;

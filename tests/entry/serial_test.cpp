@@ -35,7 +35,7 @@ const serialcase cases[] = {
 TEST(serial_apply, marks_by_page) {
   for (const serialcase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::array<logrec, 13> pages{};
+    entrypages pages{};
     pages[12].set(f_sentno, padcopy(c.tmpl, 11));
     serial_apply(pages, c.page, c.logcount, 11);
     std::string got(pages[c.page].get(f_sentno));
@@ -45,14 +45,14 @@ TEST(serial_apply, marks_by_page) {
 }
 
 TEST(serial_apply, number_is_never_cut_by_the_width) {
-  std::array<logrec, 13> pages{};
+  entrypages pages{};
   pages[12].set(f_sentno, "%ABCDEFGHIJ");  // ten letters in an 11-wide field
   serial_apply(pages, 0, 41, 11);
   EXPECT_EQ(pages[0].get(f_sentno), "ABCDEFGHIJ042");
 }
 
 TEST(serial_apply, repeating_it_keeps_the_template) {
-  std::array<logrec, 13> pages{};
+  entrypages pages{};
   pages[12].set(f_sentno, padcopy("#", 11));
   serial_apply(pages, 0, 0, 11);
   serial_apply(pages, 0, 1, 11);
