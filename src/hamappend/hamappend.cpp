@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "hamappend/hamdb.h"
+#include "hamappend/hamreindex.h"
 #include "platform/dospath.h"
 #include "term/choice.h"
 #include "term/conout.h"
@@ -90,17 +91,18 @@ int hamlog_append(term& t, const cfgdata& c, wayout& out, const hamlink& l, hamr
   return 0;
 }
 
-bool hamrm2_ask(term& t, const cfgdata& c, const hamlink& l, std::string_view title, std::string_view first,
-                hamrm2& mode, std::string& text) {
-  // Dialogs go into drawing bank 0, as the frame's dialog windows do.
-  t.m.gr.select(0, -1);
-  std::string choices = "  \e[42m1\e[m  " + std::string(first) +
-                        "\n"
-                        "  \e[46m2\e[m  同上(RMKS2欄を空欄にします)\n"
-                        "  \e[45m3\e[m  同上(RMKS2欄文字を指定します)\n"
-                        "  \e[43m4\e[m  変換を中止します。";
-  int choice = choicebox(t, title, choices, 48, 5, helpno::hamappend);
-  t.m.gr.select(1, -1);
+namespace {
+
+std::string hamrm2_choices(std::string_view first) {
+  return "  \e[42m1\e[m  " + std::string(first) +
+         "\n"
+         "  \e[46m2\e[m  同上(RMKS2欄を空欄にします)\n"
+         "  \e[45m3\e[m  同上(RMKS2欄文字を指定します)\n"
+         "  \e[43m4\e[m  変換を中止します。";
+}
+
+// Choice 1 to 3 of the remarks-2 question taken: the mode, and for 3 the text typed in its window.
+bool hamrm2_take(term& t, const cfgdata& c, const hamlink& l, int choice, hamrm2& mode, std::string& text) {
   if (choice < 1 || choice > 3) return false;
   text = " ";
   if (choice == 3) {
@@ -121,15 +123,55 @@ bool hamrm2_ask(term& t, const cfgdata& c, const hamlink& l, std::string_view ti
   return true;
 }
 
+// Dialogs go into drawing bank 0, as the frame's dialog windows do.
+int choice_in_bank0(term& t, std::string_view title, std::string_view choices, int rows) {
+  t.m.gr.select(0, -1);
+  int choice = choicebox(t, title, choices, 48, rows, helpno::hamappend);
+  t.m.gr.select(1, -1);
+  return choice;
+}
+
+constexpr int reindex_choice = 5;
+constexpr const char* rebuild_in_hamlog = "ﾊﾑﾛｸﾞを起動し｢QSOﾃﾞｰﾀ用NDX再構築｣を実施して下さい｡";
+
+// CALL.NDX rebuilt; what the operator is told: the result, and what is left for HAMLOG.
+std::string reindex_note(term& t, const cfgdata& c) {
+  reindexresult r = ham_reindex(t.m.env, c.has, c.han, 0);
+  std::string note = r.message;
+  if (!r.ok) note += "\n" + std::string(rebuild_in_hamlog);
+  if (std::string others = ndx_othersnote(ndx_others(t.m.env, c.han, {c.cdn, c.fhn})); !others.empty())
+    note += "\n" + others;
+  return note;
+}
+
+}  // namespace
+
+bool hamrm2_ask(term& t, const cfgdata& c, const hamlink& l, std::string_view title, std::string_view first,
+                hamrm2& mode, std::string& text) {
+  int choice = choice_in_bank0(t, title, hamrm2_choices(first), 5);
+  return hamrm2_take(t, c, l, choice, mode, text);
+}
+
 void hamlog_menu(term& t, const cfgdata& c, const logstore& log, wayout& out, const hamlink& l) {
   if (log.logcount == 0) return;
   hamrm2 mode = hamrm2::contest;
   std::string text;
-  if (!hamrm2_ask(t, c, l, "コンテストデータをハムログに変換・追記します", "ハムログへの変換追記実施。", mode, text))
+  std::string choices = hamrm2_choices("ハムログへの変換追記実施。") +
+                        "\n  \e[44m5\e[m  ハムログの索引(CALL.NDX)の再構築のみ実施。";
+  int choice = choice_in_bank0(t, "コンテストデータをハムログに変換・追記します", choices, 6);
+  if (choice == reindex_choice) {
+    l.dialog_open(2, c.listtop, 76, 7, " ハムログの索引の再構築");
+    win_print(t, "[" + c.han + "] を再構築します\n");
+    win_print(t, reindex_note(t, c) + "\n何かキーを押して下さい。");
+    beep(t.m, 1);
+    getkey(t);
+    l.dialog_close();
     return;
+  }
+  if (!hamrm2_take(t, c, l, choice, mode, text)) return;
   bool copied = false;
   hamlog_append(t, c, out, l, mode, c.has, c.har, c.hlt, text, &copied);
-  std::string msg = "ﾊﾑﾛｸﾞを起動し｢QSOﾃﾞｰﾀ用NDX再構築｣を実施して下さい｡";
+  std::string msg = reindex_note(t, c);
   if (copied) msg += "\n" + copies_note(c.has, c.har);
   out.message = msg;
   leave(out, 0);

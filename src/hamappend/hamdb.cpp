@@ -66,14 +66,16 @@ bool dbs_consistent(const hamtable& t) {
 
 }  // namespace
 
-std::string hamdb_copyname(const std::string& path, bool text) {
+std::string ham_withext(const std::string& path, std::string_view ext) {
   size_t slash = path.find_last_of("/\\");
   size_t dot = path.rfind('.');
   std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
                          ? path.substr(0, dot)
                          : path;
-  return stem + (text ? ".BKR" : ".BKS");
+  return stem + std::string(ext);
 }
+
+std::string hamdb_copyname(const std::string& path, bool text) { return ham_withext(path, text ? ".BKR" : ".BKS"); }
 
 int hamdb_open(hamdb& db, const std::string& dbs, const std::string& dbr) {
   db = hamdb{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "hamappend/hamconv.h"
 #include "lookup/hamformat.h"
@@ -56,6 +57,8 @@ struct hamdb {
 // The names of the copies made beside the files: the name with its extension replaced, so that a
 // DOS HAMLOG sharing the directory sees them as plain 8.3 names.
 std::string hamdb_copyname(const std::string& path, bool text);
+// The path with its extension (after the last "." of its last part) replaced by ext, or added.
+std::string ham_withext(const std::string& path, std::string_view ext);
 
 // host paths of the two files
 int hamdb_open(hamdb& db, const std::string& dbs, const std::string& dbr);

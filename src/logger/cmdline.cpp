@@ -7,6 +7,7 @@
 
 #include "frame/version.h"
 #include "logger/exportwire.h"
+#include "logger/reindexwire.h"
 
 namespace kob {
 namespace {
@@ -19,6 +20,9 @@ const clicommand commands[] = {
     {"--export", export_main,
      KOB_UTF8("kob --export adif|cabrillo|csv|r2 [-o FILE] [--rmks2 contest|empty|=TEXT] [CFG...]\n"
               "      ログを書き出す / write the log for other programs (status 0: the file's name)")},
+    {"--hamlog-reindex", reindex_main,
+     KOB_UTF8("kob --hamlog-reindex [CFG...]\n"
+              "      ハムログの索引 CALL.NDX を HAMLOG.DBS から再構築 / rebuild HAMLOG's call-sign index")},
     {"--help", help_main, KOB_UTF8("kob --help       この説明 / this text")},
     {"--version", version_main, KOB_UTF8("kob --version    版数 / the version")},
 };

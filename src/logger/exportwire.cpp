@@ -11,6 +11,7 @@
 #include "hamappend/hamappend.h"
 #include "hamappend/hamcsv.h"
 #include "logger/cfgsetup.h"
+#include "logger/headless.h"
 #include "logstore/logfile.h"
 #include "logger/startup.h"
 #include "output/export.h"
@@ -33,42 +34,6 @@ exportinfo info_for(hamrm2 mode, std::string text) {
   info.version = kob_version;
   info.csvline = [mode, text](std::string_view line) { return hamcsv_line(line, mode, text); };
   return info;
-}
-
-// The devices of a run without a screen: no keys, no mouse, nothing shown, the real clock.
-struct nokeys : keyboard {
-  int poll(int) override { return -1; }
-  unsigned shiftstate() override { return 0; }
-  bool helpdown() override { return false; }
-  void keytable(bool) override {}
-  bool keytable() const override { return false; }
-};
-struct nomouse : mouse {
-  void enable(bool) override {}
-  mousestate state() override { return {}; }
-};
-struct nobuzzer : buzzer {
-  void on() override {}
-  void off() override {}
-  void play(const soundpattern&) override {}
-};
-struct nodisplay : display {
-  void refresh() override {}
-};
-
-// A message for the shell: escape sequences of the screen left out, UTF-8, one line end.
-void to_stderr(std::string_view sjis) {
-  std::string plain;
-  for (size_t i = 0; i < sjis.size(); ++i) {
-    if (sjis[i] == '\x1b') {
-      while (i < sjis.size() && !((sjis[i] >= 'A' && sjis[i] <= 'Z') || (sjis[i] >= 'a' && sjis[i] <= 'z'))) ++i;
-      continue;
-    }
-    plain += sjis[i];
-  }
-  while (!plain.empty() && plain.back() == '\n') plain.pop_back();
-  std::string text = sjis_to_utf8(plain) + "\n";
-  std::fputs(("kob: " + text).c_str(), stderr);
 }
 
 // A log the format cannot hold: what to mend, until a key or a few seconds.
@@ -139,14 +104,8 @@ int export_main(int argc, char** argv) {
     to_stderr(usage);
     return 1;
   }
-  sysenv env;
-  realclock clk(env);
-  nokeys kbd;
-  nomouse mse;
-  nobuzzer bz;
-  nodisplay disp;
-  machine m({kbd, mse, clk, bz, disp, env});
-  kobctx k(m);
+  headless h;
+  kobctx k(h.m);
   k.progpath = argv[0];
   try {
     cfg_setup(k, static_cast<int>(rest.size()), rest.data(), k.pages);

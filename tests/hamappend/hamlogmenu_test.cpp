@@ -73,10 +73,58 @@ TEST(hamlog_menu, ChoicesTypedAsTheTerminalSendsThem) {
     EXPECT_EQ(m.status, r.status);
     EXPECT_EQ(f.dir.read("HAMLOG.DBS") != f.dbs, r.appended);
     if (!r.appended) continue;
-    EXPECT_EQ(f.out.message.substr(0, f.out.message.find('\n')),
-              "ﾊﾑﾛｸﾞを起動し｢QSOﾃﾞｰﾀ用NDX再構築｣を実施して下さい｡");
+    // The index is rebuilt after the append: the next start finds the new contacts.
+    EXPECT_EQ(f.out.message.substr(0, f.out.message.find('\n')), "[" + f.cfg.han + "] を再構築しました (32 件)。");
+    EXPECT_NE(f.dir.read("CALL.NDX"), f.dir.read("CALL.BKN"));
     EXPECT_NE(f.out.message.find("HAMLOG.BKS"), std::string::npos) << show(f.out.message);
     EXPECT_EQ(remarks2_of_last(f).substr(0, r.rm2.size()), r.rm2);
+  }
+}
+
+// Choice 5 rebuilds the index alone, says so in a window until a key, and the run goes on.
+TEST(hamlog_menu, TheIndexRebuiltAlone) {
+  struct row {
+    const char* name;
+    bool damaged;  // the database is cut short: nothing is rebuilt
+    std::string says;
+  } rows[] = {
+      {"rebuilt", false, "] を再構築しました (30 件)。"},
+      {"refused", true, "元の索引はそのままです。"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    appendfixture f(30);
+    // An index of the first 20 records only: the last ten are not found by it.
+    std::vector<stationfiles::ndxkey> keys;
+    for (int n = 1; n <= 20; ++n) keys.push_back({station_log(30)[static_cast<size_t>(n - 1)].call, n});
+    const std::string partial = stationfiles::ndx_image(keys);
+    f.dir.write("CALL.NDX", partial);
+    if (r.damaged) f.dir.write("HAMLOG.DBS", f.dbs.substr(0, f.dbs.size() - 9));
+    // "5", then a key once the result window asks for one.
+    std::string screen;
+    size_t polls = 0;
+    f.tm.keys.on_empty = [&] {
+      if (polls++ == 0) {
+        f.tm.keys.type("5");
+        return;
+      }
+      std::string now = f.tm.rows(0, 24);
+      if (screen.empty() && now.find(show("何かキーを押して下さい。")) != std::string::npos) {
+        screen = now;
+        f.tm.keys.type(" ");
+      } else if (polls > 6000) {
+        ADD_FAILURE() << "still waits";
+        f.tm.keys.push(" ");
+      }
+    };
+    logstore log(f.tm.m.env);
+    log.logcount = 1;
+    hamlog_menu(f.t, f.cfg, log, f.out, f.link);
+    EXPECT_NE(screen.find(show(r.says)), std::string::npos) << screen;
+    EXPECT_EQ(f.dir.read("CALL.NDX") == partial, r.damaged);
+    if (!r.damaged) {
+      EXPECT_TRUE(f.dir.read("CALL.BKN") == partial);
+    }
   }
 }
 

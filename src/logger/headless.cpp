@@ -1,0 +1,31 @@
+// Messages of a run without a screen, for the shell.
+#include "logger/headless.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/sjis.h"
+
+namespace kob {
+namespace {
+
+std::string for_shell(std::string_view sjis) {
+  std::string plain;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    if (sjis[i] == '\x1b') {
+      while (i < sjis.size() && !((sjis[i] >= 'A' && sjis[i] <= 'Z') || (sjis[i] >= 'a' && sjis[i] <= 'z'))) ++i;
+      continue;
+    }
+    plain += sjis[i];
+  }
+  while (!plain.empty() && plain.back() == '\n') plain.pop_back();
+  return sjis_to_utf8(plain) + "\n";
+}
+
+}  // namespace
+
+void to_stderr(std::string_view sjis) { std::fputs(("kob: " + for_shell(sjis)).c_str(), stderr); }
+
+void to_stdout(std::string_view sjis) { std::fputs(for_shell(sjis).c_str(), stdout); }
+
+}  // namespace kob

@@ -1,0 +1,48 @@
+// The logger run from a script, without a screen (kob --export, kob --hamlog-reindex): the devices
+// of such a run and its messages to the shell.
+#pragma once
+#include <string_view>
+
+#include "platform/machine.h"
+#include "platform/realdevices.h"
+
+namespace kob {
+
+// No keys, no mouse, nothing shown, the real clock.
+struct nokeys : keyboard {
+  int poll(int) override { return -1; }
+  unsigned shiftstate() override { return 0; }
+  bool helpdown() override { return false; }
+  void keytable(bool) override {}
+  bool keytable() const override { return false; }
+};
+struct nomouse : mouse {
+  void enable(bool) override {}
+  mousestate state() override { return {}; }
+};
+struct nobuzzer : buzzer {
+  void on() override {}
+  void off() override {}
+  void play(const soundpattern&) override {}
+};
+struct nodisplay : display {
+  void refresh() override {}
+};
+
+struct headless {
+  sysenv env;
+  realclock clk{env};
+  nokeys kbd;
+  nomouse mse;
+  nobuzzer bz;
+  nodisplay disp;
+  machine m{devices{kbd, mse, clk, bz, disp, env}};
+};
+
+// A message for the shell on standard error: escape sequences of the screen left out, UTF-8, one
+// line end, after "kob: ".
+void to_stderr(std::string_view sjis);
+// The same on standard output, without the program's name.
+void to_stdout(std::string_view sjis);
+
+}  // namespace kob
