@@ -57,6 +57,18 @@ inline std::string record(std::string_view call, std::string_view band, std::str
   return line + "\r\n";
 }
 
+// n contest contacts of new stations (JH1AAA, JH1AAB, ...), on 7 and 14 MHz, with QTH and remarks.
+inline std::vector<std::string> contest_log(int n) {
+  std::vector<std::string> v;
+  for (int i = 0; i < n; ++i) {
+    std::string call = "JH1" + std::string{static_cast<char>('A' + i / 676 % 26),
+                                           static_cast<char>('A' + i / 26 % 26),
+                                           static_cast<char>('A' + i % 26)};
+    v.push_back(record(call, i % 2 ? "7" : "14", " ", "千葉県", "op=JA1ZZZ"));
+  }
+  return v;
+}
+
 struct appendfixture {
   testmachine tm;
   term t{tm.m};

@@ -18,17 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> contest_log(int n) {
-  std::vector<std::string> v;
-  for (int i = 0; i < n; ++i) {
-    std::string call = "JH1" + std::string{static_cast<char>('A' + i / 676 % 26),
-                                           static_cast<char>('A' + i / 26 % 26),
-                                           static_cast<char>('A' + i % 26)};
-    v.push_back(record(call, i % 2 ? "7" : "14", " ", "千葉県", "op=JA1ZZZ"));
-  }
-  return v;
-}
-
 // Runs the append in a child process; prepare runs there first. The child's exit status.
 int append_in_child(appendfixture& f, const std::function<void()>& prepare, pid_t* started = nullptr) {
   pid_t pid = fork();

@@ -20,17 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> contest_log(int n) {
-  std::vector<std::string> v;
-  for (int i = 0; i < n; ++i) {
-    std::string call = "JH1" + std::string{static_cast<char>('A' + i / 676 % 26),
-                                           static_cast<char>('A' + i / 26 % 26),
-                                           static_cast<char>('A' + i % 26)};
-    v.push_back(record(call, i % 2 ? "7" : "14", " ", "千葉県"));
-  }
-  return v;
-}
-
 // The index the fixture writer makes for the records of the database as it stands.
 std::string fixture_index(const std::string& dbs) {
   dbsheader h = dbsheader_read(reinterpret_cast<const uint8_t*>(dbs.data()));
