@@ -1,4 +1,4 @@
-// The configuration keys as one table: key, kind, range, fallback, initial value and member.
+// The configuration keys as one table: key, kind, range, fallback, initial value, member and meaning.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -40,11 +40,16 @@ struct cfgkey {
   uint8_t& (*attr)(cfgdata&);
   std::string& (*str)(cfgdata&);
   std::array<int8_t, cfg_pointslots>& (*digits)(cfgdata&);
+  const char* meaning;  // what the key sets, in a few English words (kob --help-keys)
 };
 
 std::span<const cfgkey> cfg_keys();
 // The row of a key line's first four bytes; null when no key matches.
 const cfgkey* cfg_findkey(std::string_view key4);
+
+// Every key, two lines each: what its line takes (range, the value out of range, initial) and
+// what it means. Initial texts are Shift-JIS.
+std::string cfg_keyhelp();
 
 // Console attribute of a colour number: 1 blue .. 7 white, any other number white.
 uint8_t cfg_colour(int number, bool reverse);

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "cfg/cfgkeys.h"
 #include "frame/version.h"
 #include "logger/exportwire.h"
 #include "logger/reindexwire.h"
+#include "platform/sjis.h"
 
 namespace kob {
 namespace {
@@ -24,6 +26,7 @@ const clicommand commands[] = {
      KOB_UTF8("kob --hamlog-reindex [CFG...]\n"
               "      ハムログの索引 CALL.NDX を HAMLOG.DBS から再構築 / rebuild HAMLOG's call-sign index")},
     {"--help", help_main, KOB_UTF8("kob --help       この説明 / this text")},
+    {"--help-keys", helpkeys_main, KOB_UTF8("kob --help-keys  設定ファイルのキーの一覧 / every key of the configuration files")},
     {"--version", version_main, KOB_UTF8("kob --version    版数 / the version")},
 };
 
@@ -69,6 +72,14 @@ int help_main(int, char**) {
     std::fputc('\n', stdout);
   }
   std::fputs(help_rest, stdout);
+  return 0;
+}
+
+int helpkeys_main(int, char**) {
+  std::fputs(KOB_UTF8("設定ファイル (KOB.CFG, KOBEMAIL.CFG, ...) のキー / the keys of the configuration files:\n"
+                      "a key line is the key and its value, such as TTP=1; a value out of range takes the \"else\" one.\n\n"),
+             stdout);
+  std::fputs(sjis_to_utf8(cfg_keyhelp()).c_str(), stdout);
   return 0;
 }
 

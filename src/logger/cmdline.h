@@ -17,6 +17,8 @@ const clicommand* cli_asked(int argc, char** argv);
 // "kob --help": the usage of every command, the switches and the environment, in Japanese and
 // English, to standard output.
 int help_main(int argc, char** argv);
+// "kob --help-keys": every configuration key with what it takes and means, to standard output.
+int helpkeys_main(int argc, char** argv);
 // "kob --version": the version line to standard output.
 int version_main(int argc, char** argv);
 

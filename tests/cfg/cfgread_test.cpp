@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <set>
 
 #include "cfg/cfgkeys.h"
 #include "cfg/cfgfixture.h"
@@ -354,6 +355,40 @@ TEST_F(cfgfixture, every_key_of_the_table_is_found_by_its_own_name) {
   EXPECT_EQ(cfg_findkey("UZP=")->kind, cfgkind::num);
   EXPECT_EQ(cfg_findkey("UZ9=")->kind, cfgkind::uz);
   EXPECT_EQ(cfg_findkey("eop="), nullptr);
+}
+
+// kob --help-keys: each key's line says what it takes, the next what it means, in plain ASCII
+// words of its own (the initial texts stay as the file would hold them).
+TEST_F(cfgfixture, the_key_help_gives_every_key_what_it_takes_and_means) {
+  std::string help = cfg_keyhelp();
+  std::set<std::string> meanings;
+  for (const cfgkey& k : cfg_keys()) {
+    SCOPED_TRACE(k.key);
+    ASSERT_NE(k.meaning, nullptr);
+    std::string m = k.meaning;
+    EXPECT_GT(m.size(), 8u);
+    for (char c : m) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << m;
+    EXPECT_TRUE(meanings.insert(m).second) << "two keys share the meaning " << m;
+    EXPECT_NE(help.find(std::string(k.key, 4) + "  "), std::string::npos);
+    EXPECT_NE(help.find("\n      " + m + "\n"), std::string::npos);
+  }
+  struct row {
+    const char* key;
+    const char* takes;
+  } rows[] = {
+      {"TTP=", "number 1..25 (else 1), initial 1"},
+      {"LFM=", "number 0..160 (else -1), initial -1"},
+      {"P02=", "hex 000..FFF (else 444), initial 90B"},
+      {"IC0=", "colour 1..7 (else 7) in reverse, initial 4"},
+      {"HLT=", "word of at most 79 bytes, initial \"KOB_LOG.TXT\""},
+      {"HIN=", "word, MLN= bytes in the field"},
+      {"CWB=", "a digit for each band (position), initial 2"},
+      {"UZ?=", "file name, once a list"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.key);
+    EXPECT_NE(help.find(std::string(r.key) + "  " + r.takes + "\n"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(cmdline, each_line_reaches_its_command_or_the_terminal) {
       {"an export after a file", {"EXTRA.CFG", "--export", "r2"}, "--export"},
       {"the version", {"--version"}, "--version"},
       {"the help", {"--help"}, "--help"},
+      {"the keys' help", {"--help-keys"}, "--help-keys"},
       {"a word that only starts like one", {"--versions"}, nullptr},
   };
   for (const row& r : rows) {
