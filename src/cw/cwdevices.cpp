@@ -17,6 +17,20 @@ cwdevices cw_realdevices(const environment& env, buzzer* tone) {
                            : "KOB_CWKEYER の設定が読めません。CWは使えません。";
     d.lost_notice = "CWキーヤーとの接続が切れました。CWは使えません。";
   }
+  pttsetting ptt = ptt_parse(env.get("KOB_PTT").value_or(""));
+  d.ptt_lead_ms = ptt.lead_ms;
+  d.ptt_tail_ms = ptt.tail_ms;
+  if (!ptt.readable) {
+    d.ptt = [] { return std::unique_ptr<keyline>(); };
+    d.ptt_notice = "KOB_PTT の設定が読めません。PTTなしで送信します。";
+  } else if (ptt.how == pttsetting::kind::line) {
+    d.ptt = [port = ptt.port] { return keyline_open(port); };
+    d.ptt_notice = "PTT回線が開けません (KOB_PTT)。PTTなしで送信します。";
+  } else if (ptt.how == pttsetting::kind::rig) {
+    // The rig link puts the radio's PTT here when it starts.
+    d.ptt = [] { return std::unique_ptr<keyline>(); };
+    d.ptt_notice = "KOB_PTT=rig には KOB_RIG が要ります。PTTなしで送信します。";
+  }
   d.timer = [] { return std::unique_ptr<itimer>(std::make_unique<threadtimer>()); };
   d.keyingline = [&env] { return keyline_open(env); };
   d.tone = tone;

@@ -20,6 +20,15 @@ void send_plain(cwlink& l, const std::string& text) {
   cw_send(l, cw_expand(cw_defined(l.cfg), nullptr, 0, text));
 }
 
+int ticks(int ms) { return (ms + itimer_tick_ms - 1) / itimer_tick_ms; }
+
+void open_ptt(cwlink& l) {
+  cwstate& cw = l.cw;
+  if (!cw.dev.ptt) return;
+  cw.pttline = cw.dev.ptt();
+  if (!cw.pttline) cw_notice(l, cw.dev.ptt_notice);
+}
+
 bool start_keyer(cwlink& l) {
   cwstate& cw = l.cw;
   cw.line = cw.dev.keyingline ? cw.dev.keyingline() : nullptr;
@@ -28,6 +37,10 @@ bool start_keyer(cwlink& l) {
   cw.ky.timer = cw.timer.get();
   cw.ky.line = cw.line.get();
   cw.ky.tone = cw.dev.tone;
+  open_ptt(l);
+  cw.ky.ptt = cw.pttline.get();
+  cw.ky.ptt_lead = ticks(cw.dev.ptt_lead_ms);
+  cw.ky.ptt_tail = ticks(cw.dev.ptt_tail_ms);
   keyer_start(cw.ky);
   keyer_keying(cw.ky, true);
   keyer_monitor(cw.ky, cw_backend(l.cfg) == cwbackend::keyer_tone);

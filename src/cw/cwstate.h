@@ -14,6 +14,7 @@
 #include "logstore/logstore.h"
 #include "platform/itimer.h"
 #include "platform/keyline.h"
+#include "platform/ptt.h"
 #include "platform/serialdev.h"
 #include "platform/textkeyer.h"
 #include "platform/wakeups.h"
@@ -33,6 +34,12 @@ struct cwdevices {
   std::function<std::unique_ptr<itimer>()> timer;
   std::function<std::unique_ptr<kob::keyline>()> keyingline;
   buzzer* tone = nullptr;  // the monitor tone; null: the keyer keys without one
+  // The transmitter's PTT (KOB_PTT), keyed around each message; no factory: none. A factory that
+  // returns null shows ptt_notice, and messages go out without PTT.
+  std::function<std::unique_ptr<kob::keyline>()> ptt;
+  std::string ptt_notice;
+  int ptt_lead_ms = ptt_default_lead_ms;
+  int ptt_tail_ms = ptt_default_tail_ms;
 };
 
 struct cwrepeat {
@@ -75,6 +82,7 @@ struct cwstate {
   wakeup_source arrivals;  // the key waits wake for bytes from the serial port
   std::unique_ptr<itimer> timer;
   std::unique_ptr<keyline> line;
+  std::unique_ptr<keyline> pttline;
   keyer ky;  // after the timer and the line: destroyed first
   sioport sio;
 };

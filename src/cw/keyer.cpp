@@ -1,6 +1,8 @@
 // The keyer: the queue with its free-slot rule, the speed controls, and the element phases of the tick.
 #include "cw/keyer.h"
 
+#include <algorithm>
+
 #include "cw/morsetab.h"
 
 namespace kob {
@@ -92,9 +94,25 @@ void keyer_tick(keyer& k) {
       ++k.pattern;
     }
   } else if (k.read != k.write) {
+    k.tailing = false;
+    if (k.ptt && !k.ptt_on) {
+      // The transmitter is switched over before the first element goes out.
+      k.ptt->on();
+      k.ptt_on = true;
+      k.timer->arm(tick_fn, &k, std::max(1, k.ptt_lead));
+      return;
+    }
     k.pattern = morsetab[k.queue[static_cast<size_t>(k.read)]];
     k.read = (k.read + 1) % keyer_queue;
     k.interval = 2 * k.dot;
+  } else if (k.ptt_on) {
+    if (!k.tailing) {
+      k.tailing = true;
+      k.timer->arm(tick_fn, &k, std::max(1, k.ptt_tail));
+      return;
+    }
+    k.ptt->off();
+    k.ptt_on = k.tailing = false;
   }
   k.timer->arm(tick_fn, &k, k.interval);
 }
@@ -112,6 +130,8 @@ void keyer_start(keyer& k) {
     k.down = false;
     if (k.keying && k.line) k.line->off();
     if (k.monitor && k.tone) k.tone->off();
+    if (k.ptt) k.ptt->off();
+    k.ptt_on = k.tailing = false;
     k.started = true;
   }
   k.timer->arm(tick_fn, &k, start_interval);
@@ -123,6 +143,8 @@ void keyer_stop(keyer& k) {
   k.timer->cancel();
   if (k.tone) k.tone->off();
   if (k.keying && k.line) k.line->off();
+  if (k.ptt) k.ptt->off();
+  k.ptt_on = k.tailing = false;
   k.running = false;
   k.down = false;
   k.pattern = "";

@@ -24,6 +24,11 @@ struct keyer {
   itimer* timer = nullptr;
   keyline* line = nullptr;
   buzzer* tone = nullptr;
+  // The transmitter's PTT, keyed ptt_lead ticks before a message's first element and let go
+  // ptt_tail ticks after its last; null: none.
+  keyline* ptt = nullptr;
+  int ptt_lead = 0;
+  int ptt_tail = 0;
 
   std::array<uint8_t, keyer_queue> queue{};
   int read = 0;
@@ -38,6 +43,8 @@ struct keyer {
   bool running = false;      // an element is being keyed (phase running)
   bool down = false;         // that element put the key down
   int interval = 10;
+  bool ptt_on = false;
+  bool tailing = false;  // the queue ran empty: the tail runs before the PTT goes up
   std::mutex ownmask;  // stands in for the timer's mask while there is no timer
 };
 

@@ -10,6 +10,7 @@
 #include "platform/dospath.h"
 #include "platform/fileio.h"
 #include "rig/rigmap.h"
+#include "rig/rigptt.h"
 #include "rig/rigserial.h"
 #include "term/conout.h"
 
@@ -32,6 +33,9 @@ void rig_start(kobctx& k) {
     k.cw.dev.serial = [&k] { return std::unique_ptr<serialdev>(std::make_unique<rigserial>(*k.rig.link)); };
     k.cw.dev.serial_notice.clear();
   }
+  // KOB_PTT=rig: the transmitter is switched by the radio's own PTT.
+  if (ptt_parse(k.m.env.get("KOB_PTT").value_or("")).how == pttsetting::kind::rig)
+    k.cw.dev.ptt = [&k] { return std::unique_ptr<keyline>(std::make_unique<rigptt>(*k.rig.link)); };
   k.m.con.write("\n");
 }
 

@@ -14,37 +14,62 @@
 namespace kob {
 namespace {
 
-// The open keying line as the signal handlers see it (they can reach no object): its descriptor
-// and, for a serial line, its modem bit (0 for a parallel port).
-volatile sig_atomic_t end_fd = -1;
-volatile sig_atomic_t end_bit = 0;
+// The open lines as the signal handlers see them (they can reach no object): the keying line and
+// the PTT may be open together. A slot is free while its descriptor is -1.
+struct endline {
+  volatile sig_atomic_t fd = -1;
+  volatile sig_atomic_t how = 0;
+  volatile sig_atomic_t bit = 0;  // the modem bit of a serial line
+};
+constexpr int end_slots = 4;
+endline ends[end_slots];
+constexpr char rigctld_ptt_off[] = "T 0\n";
 
 void keyup_at_end() {
-  int fd = end_fd;
-  if (fd < 0) return;
-  int bit = end_bit;
-  if (bit != 0) {
-    ioctl(fd, TIOCMBIC, &bit);
-  } else {
+  for (endline& e : ends) {
+    int fd = e.fd;
+    if (fd < 0) continue;
+    int bit = e.bit;
     unsigned char zero = 0;
-    ioctl(fd, PPWDATA, &zero);
+    switch (static_cast<keyrelease>(e.how)) {
+      case keyrelease::modembit: ioctl(fd, TIOCMBIC, &bit); break;
+      case keyrelease::parport: ioctl(fd, PPWDATA, &zero); break;
+      case keyrelease::rigctld: (void)!write(fd, rigctld_ptt_off, sizeof rigctld_ptt_off - 1); break;
+    }
   }
 }
 
-void keyup_on_signals(int fd, int bit) {
-  end_fd = -1;
-  end_bit = bit;
-  end_fd = fd;
-  ttysig::at_end(fd >= 0 ? keyup_at_end : nullptr);
-}
+int keyup_on_signals(int fd, keyrelease how, int bit) { return keyline_release_at_end(fd, how, bit); }
+void keyup_off_signals(int slot) { keyline_release_clear(slot); }
 
 constexpr const char* default_keyline = "/dev/parport0";
 
+}  // namespace
+
+int keyline_release_at_end(int fd, keyrelease how, int bit) {
+  for (int i = 0; i < end_slots; ++i) {
+    endline& e = ends[i];
+    if (e.fd >= 0) continue;
+    e.how = static_cast<int>(how);
+    e.bit = bit;
+    e.fd = fd;
+    ttysig::at_end(keyup_at_end);
+    return i;
+  }
+  return -1;
+}
+
+void keyline_release_clear(int slot) {
+  if (slot >= 0 && slot < end_slots) ends[slot].fd = -1;
+}
+
+namespace {
+
 class ppdevline : public keyline {
  public:
-  explicit ppdevline(int fd) : fd_(fd) { keyup_on_signals(fd, 0); }
+  explicit ppdevline(int fd) : fd_(fd), slot_(keyup_on_signals(fd, keyrelease::parport, 0)) {}
   ~ppdevline() override {
-    keyup_on_signals(-1, 0);
+    keyup_off_signals(slot_);
     off();  // never leave the transmitter keyed
     ioctl(fd_, PPRELEASE);
     close(fd_);
@@ -55,13 +80,14 @@ class ppdevline : public keyline {
  private:
   void put(unsigned char v) { ioctl(fd_, PPWDATA, &v); }
   int fd_;
+  int slot_;
 };
 
 class serialkeyline : public keyline {
  public:
-  serialkeyline(int fd, int bit) : fd_(fd), bit_(bit) { keyup_on_signals(fd, bit); }
+  serialkeyline(int fd, int bit) : fd_(fd), bit_(bit), slot_(keyup_on_signals(fd, keyrelease::modembit, bit)) {}
   ~serialkeyline() override {
-    keyup_on_signals(-1, 0);
+    keyup_off_signals(slot_);
     off();
     close(fd_);
   }
@@ -71,6 +97,7 @@ class serialkeyline : public keyline {
  private:
   int fd_;
   int bit_;
+  int slot_;
 };
 
 // Keys nothing: the keyer runs for its side tone alone.

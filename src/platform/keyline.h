@@ -23,6 +23,13 @@ struct keylineport {
 };
 keylineport keyline_parse(const std::string& setting);
 
+// What lets a line go on a fatal signal, where only async-signal-safe calls may run: a modem bit
+// cleared, a parallel port's data lines written 0, or rigctld's "T 0" written to its socket.
+enum class keyrelease { modembit, parport, rigctld };
+// Registers a line to be let go first on a fatal signal; the slot, or -1 when all are taken.
+int keyline_release_at_end(int fd, keyrelease how, int bit);
+void keyline_release_clear(int slot);
+
 // Opens the keying line with the key up; null when the device cannot be opened or claimed.
 std::unique_ptr<keyline> keyline_open(const keylineport& port);
 std::unique_ptr<keyline> keyline_open(const environment& env);

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -130,6 +131,14 @@ void riglink::speed(int wpm) {
   cv_.notify_all();
 }
 
+void riglink::ptt(bool on) {
+  {
+    std::lock_guard lock(mu_);
+    requests_.push_back({request::ptt, {}, on ? 1 : 0});
+  }
+  cv_.notify_all();
+}
+
 bool riglink::publish(const rigstatus& next) {
   bool changed;
   {
@@ -152,6 +161,7 @@ void riglink::run() {
   righandle h;
   int wpm = 0;
   int still = 0;  // readings in a row that changed nothing
+  bool keyed = false;  // the PTT was switched on and not yet off
   for (;;) {
     if (!h.rig) {
       if (!rig_connect(spec_, timing_.timeout_ms, h)) publish({});
@@ -181,7 +191,14 @@ void riglink::run() {
     int ms = !h.rig ? timing_.retry_ms : still < timing_.settle ? timing_.poll_ms : timing_.rest_ms;
     auto wait = std::chrono::milliseconds(ms);
     cv_.wait_for(lock, wait, [this] { return quit_ || !requests_.empty(); });
-    if (quit_) return;
+    if (quit_) {
+      // Never left keyed: a PTT that is on, or was about to be switched, is let go on the way out.
+      bool switching = std::any_of(requests_.begin(), requests_.end(),
+                                   [](const request& r) { return r.what == request::ptt; });
+      lock.unlock();
+      if (h.rig && (keyed || switching)) rig_set_ptt(h.rig, RIG_VFO_CURR, RIG_PTT_OFF);
+      return;
+    }
     while (!requests_.empty()) {
       request r = std::move(requests_.front());
       requests_.pop_front();
@@ -190,7 +207,10 @@ void riglink::run() {
       lock.unlock();
       if (r.what == request::text) rig_send_morse(h.rig, RIG_VFO_CURR, r.body.c_str());
       else if (r.what == request::stop) rig_stop_morse(h.rig, RIG_VFO_CURR);
-      else {
+      else if (r.what == request::ptt) {
+        keyed = r.value != 0;
+        rig_set_ptt(h.rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
+      } else {
         value_t v;
         v.i = r.value;
         rig_set_level(h.rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, v);

@@ -53,10 +53,12 @@ class riglink {
   void morse(std::string_view text);  // sent by the radio's keyer, in order
   void morse_stop();                  // what the radio's keyer still holds is dropped
   void speed(int wpm);
+  void ptt(bool on);  // the transmitter switched over by the radio's PTT; let go when the link ends
+  const rigspec& spec() const { return spec_; }
 
  private:
   struct request {
-    enum kind { text, stop, wpm } what;
+    enum kind { text, stop, wpm, ptt } what;
     std::string body;
     int value = 0;
   };

@@ -262,3 +262,40 @@ TEST(CwStop, WithoutCwOnlyTheFarewell) {
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+TEST(CwPtt, TheKeyerKeysThePttOfTheSettingAndGoesOnWithoutOneThatDoesNotOpen) {
+  for (bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "opens" : "does not open");
+    testing::cwbench b(11);
+    testing::recordkeyline* ptt = nullptr;
+    b.cw.dev.ptt = [&]() -> std::unique_ptr<keyline> {
+      if (!opens) return nullptr;
+      auto v = std::make_unique<testing::recordkeyline>(b.tm.clk);
+      ptt = v.get();
+      return v;
+    };
+    b.cw.dev.ptt_notice = "NOPTT";
+    b.cw.dev.ptt_lead_ms = 45;  // whole ticks: 50 ms
+    b.cw.dev.ptt_tail_ms = 200;
+    ASSERT_EQ(cw_start(b.l), 0);
+    EXPECT_FALSE(b.cw.off) << "CW goes on";
+    EXPECT_EQ(b.window_row(1).find("NOPTT") != std::string::npos, !opens);
+    cw_send(b.l, "E");
+    b.tm.clk.advance_ms(3000);
+    ASSERT_FALSE(b.downs().empty());
+    if (!opens) continue;
+    // Let go at the start, then keyed once around the message.
+    ASSERT_EQ(ptt->changes.size(), 3u);
+    EXPECT_FALSE(ptt->changes[0].second);
+    EXPECT_TRUE(ptt->changes[1].second);
+    EXPECT_GE(b.downs().front() - ptt->changes[1].first, 50u);
+    EXPECT_GE(ptt->changes[2].first - b.line->changes.back().first, 200u);
+    EXPECT_FALSE(ptt->down());
+  }
+}
+
+}  // namespace
+}  // namespace kob

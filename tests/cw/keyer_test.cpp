@@ -245,3 +245,62 @@ TEST(Morsetab, CodesOfCharacters) {
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+// The PTT around the keyed elements: lead before the first, tail after the last, one keying for
+// messages that follow within the tail, and let go when the keyer stops.
+struct pttbench : keyerbench {
+  testing::recordkeyline ptt{tm.clk};
+  pttbench() {
+    k.ptt = &ptt;
+    k.ptt_lead = 5;   // 50 ms
+    k.ptt_tail = 15;  // 150 ms
+  }
+};
+
+TEST(KeyerPtt, LeadBeforeTheFirstElementAndTailAfterTheLast) {
+  pttbench b;
+  b.start();
+  b.ptt.changes.clear();
+  b.put("TEST");
+  b.run_ms(5000);
+  ASSERT_EQ(b.ptt.changes.size(), 2u);
+  ASSERT_FALSE(b.line.changes.empty());
+  uint64_t ptt_on = b.ptt.changes[0].first, ptt_off = b.ptt.changes[1].first;
+  EXPECT_TRUE(b.ptt.changes[0].second);
+  EXPECT_GE(b.line.changes.front().first - ptt_on, 50u) << "the lead";
+  EXPECT_GE(ptt_off - b.line.changes.back().first, 150u) << "the tail";
+  EXPECT_LE(ptt_off - b.line.changes.back().first, 150u + 70u) << "and no more than a gap beyond it";
+  EXPECT_EQ(keyed(b.line.changes, 70), "_ . ... _");
+}
+
+TEST(KeyerPtt, AMessageWithinTheTailKeepsThePttDown) {
+  pttbench b;
+  b.start();
+  b.ptt.changes.clear();
+  b.put("E");
+  b.run_ms(400);  // E is over; the tail still runs
+  b.put("E");
+  b.run_ms(2000);
+  EXPECT_EQ(b.ptt.changes.size(), 2u) << "one keying for both";
+  b.put("E");
+  b.run_ms(2000);
+  EXPECT_EQ(b.ptt.changes.size(), 4u) << "a message after the tail keys it again";
+  EXPECT_FALSE(b.ptt.down());
+}
+
+TEST(KeyerPtt, StopLetsThePttGoAtOnce) {
+  pttbench b;
+  b.start();
+  b.put("CQ CQ CQ");
+  b.run_ms(300);
+  ASSERT_TRUE(b.ptt.down());
+  keyer_stop(b.k);
+  EXPECT_FALSE(b.ptt.down());
+  EXPECT_FALSE(b.line.down());
+}
+
+}  // namespace
+}  // namespace kob

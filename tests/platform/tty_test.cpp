@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/itimer.h"
+#include "platform/keyline.h"
 #include "platform/tty.h"
 #include "platform/ttysignal.h"
 #include "support/ptyterm.h"
@@ -362,6 +363,38 @@ TEST(tty, fatal_signals_run_the_last_action_first) {
     int st = c.wait_status();
     EXPECT_TRUE(WIFSIGNALED(st));
     c.pid = -1;
+  }
+}
+
+// Every line registered to be let go (the keying line and the PTT together) is let go.
+int lines_out[2] = {-1, -1};
+void start_with_two_lines(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  for (int fd : lines_out)
+    if (keyline_release_at_end(fd, keyrelease::rigctld, 0) < 0) _exit(4);
+  (void)!write(slave, "READY", 5);
+  for (;;) t.readbyte(1000);
+}
+
+TEST(tty, fatal_signals_let_every_registered_line_go) {
+  int a[2], b[2];
+  ASSERT_EQ(pipe(a), 0);
+  ASSERT_EQ(pipe(b), 0);
+  lines_out[0] = a[1];
+  lines_out[1] = b[1];
+  child c(start_with_two_lines);
+  ASSERT_TRUE(c.wait_for("READY"));
+  kill(c.pid, SIGTERM);
+  c.wait_status();
+  c.pid = -1;
+  close(a[1]);
+  close(b[1]);
+  for (int fd : {a[0], b[0]}) {
+    char buf[16] = {};
+    EXPECT_EQ(read(fd, buf, sizeof buf), 4);
+    EXPECT_STREQ(buf, "T 0\n") << "rigctld's PTT off";
+    close(fd);
   }
 }
 

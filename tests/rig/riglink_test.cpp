@@ -1,5 +1,6 @@
 // The rig link against a real rigctld serving the library's dummy radio on the loopback.
 #include "rig/riglink.h"
+#include "rig/rigptt.h"
 #include "rig/rigserial.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ struct daemon {
       int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
       dup2(out, 1);
       dup2(out, 2);
-      execlp("rigctld", "rigctld", "-m", "1", "-T", "127.0.0.1", "-t", p.c_str(), "-vvvvv",
+      execlp("rigctld", "rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", p.c_str(), "-vvvvv",
              nullptr);
       _exit(127);
     }
@@ -185,6 +186,30 @@ TEST_F(riglinktest, TheCwLinksBytesAsTheRadiosText) {
   const uint8_t stop[] = {3};
   line.write(stop, 1);
   EXPECT_TRUE(wait_until([&] { return d.trace().find("stop_morse") != std::string::npos; }, 3s));
+}
+
+TEST_F(riglinktest, ThePttGoesThroughTheRadioAndIsLetGoWithTheLink) {
+  auto ptt_calls = [&] {
+    std::string t = d.trace();
+    int n = 0;
+    for (size_t at = 0; (at = t.find("rigctl_set_ptt: ptt=", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  {
+    riglink link(*rigspec_parse(where()), fast);
+    ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+    rigptt ptt(link);
+    EXPECT_TRUE(ptt.releasable()) << "a spare connection to rigctld for a fatal signal";
+    ptt.on();
+    ASSERT_TRUE(wait_until([&] { return ptt_calls() == 1; }, 3s)) << d.trace().substr(0, 3000);
+    ASSERT_TRUE(d.rigctl("t"));
+    ptt.off();
+    ASSERT_TRUE(wait_until([&] { return ptt_calls() == 2; }, 3s));
+    ptt.on();
+    ASSERT_TRUE(wait_until([&] { return ptt_calls() == 3; }, 3s));
+  }
+  // The link ended with the PTT still keyed: it was let go on the way out.
+  EXPECT_TRUE(wait_until([&] { return ptt_calls() == 4; }, 3s)) << ptt_calls();
 }
 
 TEST_F(riglinktest, DaemonGoneAndBack) {
