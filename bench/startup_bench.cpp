@@ -28,6 +28,8 @@ void startup(benchmark::State& state) {
     kob::kobctx k(t.m);
     kob::termcaps caps{16777216, true, true};
     kob::fakechild child;
+    // No HAMLOG files here: the start stops on their loading lines until a key.
+    t.keys.on_empty = [&t] { t.keys.push(" "); };
     kob_startup(k, child, 2, argv, caps);
     benchmark::DoNotOptimize(k.cfg.nop);
   }

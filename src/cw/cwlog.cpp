@@ -40,11 +40,12 @@ void put(cwlog& log, std::string_view text) {
 
 }  // namespace
 
-void cwlog_open(cwlog& log, const cfgdata& cfg, machine& m) {
-  if (!cw_on(cfg) || cfg.rsf.empty() || cfg.rsf[0] == '#') return;
+bool cwlog_open(cwlog& log, const cfgdata& cfg, machine& m) {
+  if (!cw_on(cfg) || cfg.rsf.empty() || cfg.rsf[0] == '#') return true;
   conprintf(m, "RSF=\x1b[36m%s\x1b[m をｵｰﾌﾟﾝします。\n", cfg.rsf.c_str());
   log.file = open_plain(m.env, cfg.rsf);
   if (!log.file) m.con.write("   ｵｰﾌﾟﾝ失敗。RS232C用ﾛｸﾞは、作成出来ません。\n");
+  return static_cast<bool>(log.file);
 }
 
 void cwlog_putc(cwlog& log, uint8_t byte) {

@@ -16,8 +16,8 @@ struct cwlog {
 
 // Opens RSF= for appending when the CW link is on and RSF= does not begin with "#", with its
 // loading line; the failure line when it cannot be opened. Only plain files are taken (a pipe or a
-// device named here would hold the program).
-void cwlog_open(cwlog& log, const cfgdata& cfg, machine& m);
+// device named here would hold the program). False when a CW log was asked for and not opened.
+bool cwlog_open(cwlog& log, const cfgdata& cfg, machine& m);
 // One byte; CR is a line end.
 void cwlog_putc(cwlog& log, uint8_t byte);
 // The minute stamp "[yy/mm/dd hh:mm]" on a line of its own, when RSG= is 1.

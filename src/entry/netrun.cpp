@@ -59,28 +59,35 @@ std::string net_titletext(const netstatus& st, int stations) {
   return buf;
 }
 
-void net_start(kobctx& k) {
+bool net_start(kobctx& k) {
   netsetup setup = netsettings_from(k.m.env);
-  if (!setup.settings && setup.error.empty()) return;
+  if (!setup.settings && setup.error.empty()) return true;
   std::string addr = k.m.env.get("KOB_NET").value_or("");
   conprintf(k.m, "KOB_NET=\e[36m%s\e[m ネットワーク。", addr.c_str());
   if (!setup.settings) {
     conprintf(k.m, "\n    %s ネットワークを使いません。\n", setup.error.c_str());
-    return;
+    return false;
   }
   const netsettings& s = *setup.settings;
   std::string log = logpath(k);
   k.net.sidepath = net_sidefile(log, ".NET");
   k.net.spool = std::make_unique<netspool>(net_sidefile(log, ".SPL"));
-  if (!k.net.spool->load())
+  bool whole = true;
+  if (!k.net.spool->load()) {
+    whole = false;
     conprintf(k.m, "\n    %s が読めません。", k.net.spool->path().c_str());
-  else if (k.net.spool->bad() > 0)
+  } else if (k.net.spool->bad() > 0) {
+    whole = false;
     conprintf(k.m, "\n    %s の壊れた行 %d を飛ばします。", k.net.spool->path().c_str(), k.net.spool->bad());
+  }
   if (std::optional<std::string> side = file_read(k.net.sidepath, sidefile_max)) {
     netfile f = net_fileparse(*side);
     for (const netline& r : f.lines)
       if (r.station != s.station) peer_put(k.log, k.cfg, r.station, r.recno, r.line);
-    if (f.bad > 0) conprintf(k.m, "\n    %s の壊れた行 %d を飛ばします。", k.net.sidepath.c_str(), f.bad);
+    if (f.bad > 0) {
+      whole = false;
+      conprintf(k.m, "\n    %s の壊れた行 %d を飛ばします。", k.net.sidepath.c_str(), f.bad);
+    }
   }
   conprintf(k.m, " 局名 \e[36m%s\e[m (\e[33m%d\e[m局 \e[33m%d\e[m件)\n", s.station.c_str(),
             peer_stations(k.log), static_cast<int>(k.log.peers.size()));
@@ -91,6 +98,7 @@ void net_start(kobctx& k) {
   // that waits is no reason to wake at once: the socket may not take it for seconds (a broker
   // that does not answer the connect, a full send buffer), and the wait would spin till then.
   k.net.due = wakeup_source(k.m.wake, k.m.wake.add_due([&k] { return k.net.link->due_ms(); }));
+  return whole;
 }
 
 void net_idle(kobctx& k) {

@@ -29,8 +29,8 @@ struct netrun {
 
 // KOB_NET and its companions start the link with their loading line; the spool of an earlier run
 // and the side file are read back. Settings that do not make a link give their message and the
-// logger goes on alone.
-void net_start(kobctx& k);
+// logger goes on alone. False when they do not, or the spool or side file could not be read whole.
+bool net_start(kobctx& k);
 // From the idle service: the socket read and written, the title row's link state, and the
 // worked-before area and multiplier mark drawn again when another station's record came.
 void net_idle(kobctx& k);

@@ -16,14 +16,14 @@
 
 namespace kob {
 
-void rig_start(kobctx& k) {
+bool rig_start(kobctx& k) {
   auto setting = k.m.env.get("KOB_RIG");
-  if (!setting || setting->empty()) return;
+  if (!setting || setting->empty()) return true;
   conprintf(k.m, "KOB_RIG=\e[36m%s\e[m リグ制御。", setting->c_str());
   std::optional<rigspec> spec = rigspec_parse(*setting);
   if (!spec) {
     k.m.con.write("\n    設定不正。リグ制御を使いません。\n");
-    return;
+    return false;
   }
   k.rig.link = std::make_unique<riglink>(*spec);
   // A change of the radio wakes the key wait at once instead of at the next second.
@@ -37,6 +37,7 @@ void rig_start(kobctx& k) {
   if (ptt_parse(k.m.env.get("KOB_PTT").value_or("")).how == pttsetting::kind::rig)
     k.cw.dev.ptt = [&k] { return std::unique_ptr<keyline>(std::make_unique<rigptt>(*k.rig.link)); };
   k.m.con.write("\n");
+  return true;
 }
 
 void rig_idle(kobctx& k) {

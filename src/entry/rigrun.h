@@ -19,8 +19,9 @@ struct rigrun {
 
 // KOB_RIG (a rigctld address, or model,device[,rate]) starts the link with its loading line; a
 // setting that says neither gives its message and the logger goes on without the radio. With
-// KOB_SERIAL=rig the CW link's serial line (RSX= a rate) is the radio's keyer.
-void rig_start(kobctx& k);
+// KOB_SERIAL=rig the CW link's serial line (RSX= a rate) is the radio's keyer. False when
+// KOB_RIG says neither.
+bool rig_start(kobctx& k);
 // From the idle service: the page and the title row follow the radio.
 void rig_idle(kobctx& k);
 // After the commit of record n: the radio's exact frequency goes to the side file beside the log

@@ -54,6 +54,14 @@ void version_screen(const framectx& k) {
   k.m.con.write("\x1b*");
 }
 
+void loadfail_screen(const framectx& k) {
+  keyflush(k.m);
+  k.m.gr.show(false);  // the lines stand clear of the opening picture
+  k.m.con.write("\n\x1b[35m使えない機能があります。\x1b[m上の行を確かめてからキーを押してください。");
+  key_wait(k.m);
+  k.m.gr.show(true);
+}
+
 void opening_screen(const framectx& k, std::vector<std::string>& notes) {
   k.m.con.write("\x1b*");
   k.m.gr.show(false);

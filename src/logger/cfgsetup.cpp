@@ -45,7 +45,7 @@ bool isswitch(std::string_view a) {
 
 }  // namespace
 
-void cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages) {
+int cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages) {
   cfgdata& c = k.cfg;
   std::string_view prog = k.progpath;
   if (prog.empty() && argc > 0) prog = argv[0];
@@ -55,9 +55,12 @@ void cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages) {
   blankentry(defaults, c.mln);
 
   // A file whose text cannot be read stops the run: its settings would be lost unseen.
+  int failed = 0;
   auto read = [&](const std::string& name) {
     std::string bad;
-    if (cfg_read(k.cfg, k.m, name, defaults, &bad) == -2) fatal(k.way, bad);
+    int got = cfg_read(k.cfg, k.m, name, defaults, &bad);
+    if (got == -2) fatal(k.way, bad);
+    if (got < 0) ++failed;
   };
   read(dir + cfgname(prog));
   read(dir + "KOBEMAIL.CFG");
@@ -77,6 +80,8 @@ void cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages) {
     pages[p] = defaults;
     serial_apply(pages, p, 0, c.mln);
   }
+  if (c.cnv && !c.cnvtab.entries) ++failed;
+  return failed;
 }
 
 }  // namespace kob

@@ -11,7 +11,8 @@ struct kobctx;
 
 // The start-up sequence: index names beside the program, the defaults entry blanked, KOB.CFG,
 // KOBEMAIL.CFG and the files named on the command line, the layout (fatal when impossible),
-// then the twelve pages made from the defaults with their serial marks.
-void cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages);
+// then the twelve pages made from the defaults with their serial marks. Returns the number of
+// loading lines that reported a failure (a file not found, a conversion table without memory).
+int cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages);
 
 }  // namespace kob

@@ -40,8 +40,25 @@ startswitches parse_switches(int argc, char** argv) {
   return s;
 }
 
-void kob_startup(kobctx& k, childrunner& child, int argc, char** argv, const termcaps& caps) {
-  startswitches sw = parse_switches(argc, argv);
+namespace {
+
+// Every line of the loading reaches the terminal as it is written, whatever the frame rate, so
+// that a step that takes long (an index built) stands under its own line.
+struct shownlines {
+  explicit shownlines(machine& m) : con(m.con) {
+    con.after_write = [&d = m.disp] { d.flush(); };
+  }
+  ~shownlines() { con.after_write = nullptr; }
+  shownlines(const shownlines&) = delete;
+  shownlines& operator=(const shownlines&) = delete;
+  console& con;
+};
+
+// From storing the program path to the CW log; returns the number of loading lines that
+// reported a failure.
+int startup_loading(kobctx& k, childrunner& child, int argc, char** argv, const startswitches& sw,
+                    const termcaps& caps) {
+  shownlines shown(k.m);
   k.progpath = argc > 0 ? argv[0] : "kob";
   k.frame.pageletters = std::string(page_letter_text, entry_pages * 2);
   k.m.con.write("\x1b[>3l\x1b[>5h\x1b[>1h\x1b*\x1b[23;1f");
@@ -50,23 +67,30 @@ void kob_startup(kobctx& k, childrunner& child, int argc, char** argv, const ter
   // The console's standard key codes already give HELP as FS alone on this machine.
   prtdev_init(k.out.prt, k.m.env);
   if (!sw.nocheck) envcheck(k, caps);
-  cfg_setup(k, argc, argv, k.pages);
-  k.m.disp.refresh();  // the loading lines stay readable while the files load
+  int failed = cfg_setup(k, argc, argv, k.pages);
   win_maker(k.t, k.cfg.eps);
   kobparts& parts = kob_wire(k, child);
   cwlink cw = cw_parts(k);
   cw_keylabels(cw);
   layout_switch(k, 0);
   logload(k);
-  lookup_init(parts.lookup, k.cfg, k.m);
-  rig_start(k);
-  net_start(k);
+  failed += lookup_init(parts.lookup, k.cfg, k.m);
+  if (!rig_start(k)) ++failed;
+  if (!net_start(k)) ++failed;
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
     if (!probe) fatal(k.way, "\x1b[35mメモリが足りません。\n\x1b[m");
   }
   resume_start(k, sw.ctrl);
-  cwlog_open(k.cw.log, k.cfg, k.m);
+  if (!cwlog_open(k.cw.log, k.cfg, k.m)) ++failed;
+  return failed;
+}
+
+}  // namespace
+
+void kob_startup(kobctx& k, childrunner& child, int argc, char** argv, const termcaps& caps) {
+  startswitches sw = parse_switches(argc, argv);
+  if (startup_loading(k, child, argc, argv, sw, caps) > 0) loadfail_screen(k);
   if (sw.grph) version_screen(k);
   opening_screen(k, k.cfg.notes);
   screen_frame(k);
@@ -74,7 +98,7 @@ void kob_startup(kobctx& k, childrunner& child, int argc, char** argv, const ter
   frame_titles(k);
   hooks_install(k);
   tyokuzendsp(k);
-  if (cw_start(cw) != 0) fatal(k.way, "RS-232C 初期化失敗");
+  if (cwlink cw = cw_parts(k); cw_start(cw) != 0) fatal(k.way, "RS-232C 初期化失敗");
   mouse_speed(k.t, k.cfg.msp);
   k.m.mse.enable(k.cfg.msp != 0);
   fkey_set(k, 0);

@@ -3,10 +3,15 @@
 
 namespace kob {
 
-void lookup_init(lookupstate& l, const cfgdata& c, machine& m) {
-  hamlog_init(l.ham, l.ndx, c, m);
-  alljainit(l.code, l.ndx, c, m);
-  useremsinit(l.users, c, m);
+int lookup_init(lookupstate& l, const cfgdata& c, machine& m) {
+  int failed = 0;
+  if (hamlog_init(l.ham, l.ndx, c, m) != 0) {
+    ++failed;
+  } else if (!l.ham.dbr_usable) {
+    ++failed;  // the QSOs are listed without their QTH
+  }
+  if (alljainit(l.code, l.ndx, c, m) != 0) ++failed;
+  return failed + useremsinit(l.users, c, m);
 }
 
 }  // namespace kob

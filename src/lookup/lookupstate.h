@@ -16,7 +16,8 @@ struct lookupstate {
 };
 
 // Start-up: the HAMLOG database and its index, the code table, the user and EMS lists, each with
-// its loading lines; a file that cannot be used only switches its feature off.
-void lookup_init(lookupstate& l, const cfgdata& c, machine& m);
+// its loading lines; a file that cannot be used only switches its feature off. Returns the number
+// of parts switched off so.
+int lookup_init(lookupstate& l, const cfgdata& c, machine& m);
 
 }  // namespace kob

@@ -23,7 +23,8 @@ uint8_t list_colour(std::string_view title, uint8_t setting) {
   return setting;
 }
 
-void useremsinit(userstate& u, const cfgdata& c, machine& m) {
+int useremsinit(userstate& u, const cfgdata& c, machine& m) {
+  int failed = 0;
   for (int n = 0; n < cfg_lists; ++n) {
     u.user[n].reset();
     u.ucolour[n] = c.ucol[n];
@@ -40,6 +41,7 @@ void useremsinit(userstate& u, const cfgdata& c, machine& m) {
       u.user[n] = std::move(ctl);
     } else {
       conprintf(m, "\n    読込失敗。ﾕｰｻﾞﾘｽﾄ は、利用出来ません。 (useremsinit %1.1d 読込)\n", n);
+      ++failed;
     }
   }
   for (int n = 0; n < cfg_lists; ++n) {
@@ -55,8 +57,10 @@ void useremsinit(userstate& u, const cfgdata& c, machine& m) {
       u.ems[n] = std::move(ctl);
     } else {
       m.con.write("\n    読込失敗。ＥＭＳリストは、利用出来ません。\n");
+      ++failed;
     }
   }
+  return failed;
 }
 
 std::string userlookup(userstate& u, codestate& code, ndxreader& x, const cfgdata& c, machine& m,

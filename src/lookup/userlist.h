@@ -27,7 +27,9 @@ struct userstate {
 // The colour a title's first character "1" to "7" gives, or the colour of the settings.
 uint8_t list_colour(std::string_view title, uint8_t setting);
 
-void useremsinit(userstate& u, const cfgdata& c, machine& m);
+// The user and EMS lists named in the settings, each with its loading line; returns the number of
+// lists that could not be used.
+int useremsinit(userstate& u, const cfgdata& c, machine& m);
 // Looks the page's call up and fills its empty name, code and QTH; with show, writes the list's
 // line on the user-list row. The found text from the name on, or an empty text.
 std::string userlookup(userstate& u, codestate& code, ndxreader& x, const cfgdata& c, machine& m,

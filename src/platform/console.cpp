@@ -55,6 +55,7 @@ void console::write(std::string_view bytes) {
   for (char c : bytes) putc(static_cast<uint8_t>(c));
   scr_.cursor.col = std::min(col_, screen_cols - 1);
   scr_.cursor.row = row_;
+  if (after_write) after_write();
 }
 
 void console::putc(uint8_t b) {

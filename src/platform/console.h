@@ -1,6 +1,7 @@
 // The DOS console: interprets what the program writes (Shift-JIS text and escape sequences).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ class console {
   explicit console(textscreen& scr) : scr_(scr) {}
 
   void write(std::string_view bytes);
+  // Run after every write while set: the start-up shows each of its lines on the terminal at once.
+  std::function<void()> after_write;
   void putc(uint8_t b);
 
   int col() const { return col_; }

@@ -105,6 +105,8 @@ class display {
   virtual ~display() = default;
   // Sends what changed; called when the program waits for keys. Rate-limited by the back end.
   virtual void refresh() = 0;
+  // Sends what changed now, whatever the rate.
+  virtual void flush() { refresh(); }
   // When a change that refresh held back may go out (monotonic ms), or no_due.
   virtual uint64_t due() const { return no_due; }
 };

@@ -28,7 +28,7 @@ class termdisplay : public display {
   void refresh() override;
   uint64_t due() const override { return held_ ? last_ms_ + min_interval_ms : no_due; }
   // Sends now, whatever the rate (before the screen is left for a shell or at exit).
-  void flush();
+  void flush() override;
 
   uint64_t frames() const { return frames_; }
   uint64_t bytes() const { return bytes_; }

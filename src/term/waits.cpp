@@ -24,6 +24,14 @@ void keyflush(machine& m) {
   }
 }
 
+int key_wait(machine& m) {
+  for (;;) {
+    m.disp.refresh();
+    int key = m.kbd.poll(m.wake.wait_ms(m.clk.monotonic_ms(), std::min(m.clk.next_second_ms(), m.disp.due())));
+    if (key >= 0) return key;
+  }
+}
+
 int timed_wait(machine& m, int n) {
   keyflush(m);
   for (int i = 0; i < n; ++i) {

@@ -14,6 +14,9 @@ void beep(machine& m, int n);
 void frame_wait(machine& m, int n);
 // Waits until the seconds count has changed n times, or a key comes (returned); 0 after the wait.
 int timed_wait(machine& m, int n);
+// Waits for a key as long as it takes, the display kept current; returns it. Keys that came
+// before are the caller's to drop first.
+int key_wait(machine& m);
 // Drops every key byte already waiting.
 void keyflush(machine& m);
 

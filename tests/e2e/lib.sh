@@ -112,9 +112,29 @@ kill_server() {
 # The entry form in the 100 x 30 terminal: 0-based columns of its fields, its two form rows.
 call=1 portable=8 rcvd=45 csd=78 row=8 row2=10
 
-# From the opening screen into the entry.
+# The start stops on its loading lines with this prompt when one of them failed (a station of
+# make_station alone has no HAMLOG files, code table nor user list).
+loadfail_prompt="使えない機能があります。"
+
+# The demo station as demo.sh makes it, with its HAMLOG files, code table and user list.
+make_full_station() {
+  make_station
+  "$(dirname "$KOB")/tools/stationfiles/mkstation" demo "$STATION" "$SRC/data/codes" >/dev/null || fail "mkstation"
+}
+
+# The start as far as the opening screen, the prompt after failed loading lines answered.
+pass_loading() {
+  within 10 opening_or_stop || fail "neither the opening screen nor the loading lines' prompt came"
+  if on_screen "$loadfail_prompt"; then
+    keys Space
+    wait_for "何かキーを押してください。"
+  fi
+}
+opening_or_stop() { on_screen "何かキーを押してください。" || on_screen "$loadfail_prompt"; }
+
+# From the start into the entry.
 enter_entry() {
-  wait_for "何かキーを押してください。"
+  pass_loading
   sleep 0.3
   keys Space
   wait_for "【ＱＳＯデータ入力】"

@@ -3,7 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 make_station
 start_kob
-wait_for "何かキーを押してください。"
+pass_loading
 wait_for "ＪＡ１ＺＺＺ"          # a header note of KOB.CFG
 keys Space
 wait_for "1Call j 2His"           # the key line

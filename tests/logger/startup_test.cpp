@@ -47,10 +47,14 @@ struct startupfixture : ::testing::Test {
       if (s.find(utf8) != std::string::npos) return true;
     return false;
   }
+  // The station has no HAMLOG files, code table nor user list: the start stops on their failed
+  // loading lines, and a key typed on each empty wait answers that prompt.
   void start(std::vector<std::string> args = {"kob"}) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
+    t.tm.keys.on_empty = [this] { t.tm.keys.push(" "); };
     kob_startup(k, child, static_cast<int>(argv.size()), argv.data(), caps);
+    t.tm.keys.on_empty = nullptr;
   }
 };
 
@@ -70,6 +74,57 @@ TEST_F(startupfixture, the_opening_screen_shows_the_loading_lines_and_notes_then
   EXPECT_EQ(t.tm.m.gr.shown_dot(320, 2 * 16 + 8), 8);  // background 1 inside the frame
   EXPECT_EQ(t.tm.m.gr.shown_dot(1, 2 * 16 + 8), 3);    // the frame colour at the edge
   EXPECT_EQ(t.tm.m.gr.shown_dot(320, 6 * 16 + 8), 2);  // the entry status row
+}
+
+// Each loading line is on the terminal while the step after it runs: a frame shows it as the last
+// line written, before the result of its step comes.
+TEST_F(startupfixture, every_loading_line_reaches_the_terminal_as_it_is_written) {
+  write_cfg("[USER-SET]\r\nHIN=10M\r\nUZ1=KOBUSER.TXT\r\n");
+  watch();
+  start({"kob", "/NGC", (dir / "EXTRA.CFG").string()});
+  for (const char8_t* line : {u8"EXTRA.CFG 読込中。", u8"HLT=KOB_LOG.TXT ＫＯＢ ログ読込中。", u8"HAN=CALL.NDX 読込中。",
+                              u8"FHN=FHED.NDX 読込中。", u8"CDN=CODE.NDX 読込中。", u8"UZT=KOBUSER.TXT 読込中。",
+                              u8"KOB.RES 読込中。"}) {
+    SCOPED_TRACE(testing::show(testing::utf(line)));
+    bool last = false;
+    for (const std::string& s : seen) {
+      std::string rows = s.substr(0, s.find_last_not_of(" \n") + 1);
+      last = last || rows.ends_with(testing::utf(line));
+    }
+    EXPECT_TRUE(last);
+  }
+}
+
+// A failed loading line holds the start on the lines with a prompt until a key, however long;
+// then the opening screen comes.
+TEST_F(startupfixture, a_failed_loading_line_stops_the_start_until_a_key) {
+  write_cfg("[USER-SET]\r\nHIN=10M\r\n");
+  std::string missing = (dir / "CONTEST.CFG").string();
+  std::vector<std::string> args{"kob", "/NGC", missing};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  const std::string prompt = testing::utf(u8"使えない機能があります。上の行を確かめてからキーを押してください。");
+  uint64_t prompted = 0;
+  t.tm.keys.push(" ");  // typed ahead during the loading: it does not pass the prompt
+  t.tm.keys.on_empty = [&] {
+    std::string shown = t.tm.rows(0, 24);
+    if (shown.find(prompt) != std::string::npos) {
+      if (prompted == 0) prompted = t.tm.clk.monotonic_ms();
+      if (t.tm.clk.monotonic_ms() - prompted > 3600 * 1000) {
+        EXPECT_NE(shown.find(testing::utf(u8"CONTEST.CFG 読込中。")), std::string::npos);
+        EXPECT_NE(shown.find(testing::utf(u8"    初期設定ファィル読込失敗。")), std::string::npos);
+        EXPECT_NE(shown.find(testing::utf(u8"    読込失敗。ハムログのデータを検索出来ません。(open)")), std::string::npos);
+        EXPECT_FALSE(t.tm.m.gr.shown());
+        t.tm.keys.push(" ");
+      }
+    } else if (shown.find(testing::utf(u8"何かキーを押してください。")) != std::string::npos) {
+      t.tm.keys.push(" ");
+    }
+  };
+  kob_startup(k, child, static_cast<int>(argv.size()), argv.data(), caps);
+  EXPECT_NE(prompted, 0u);
+  EXPECT_GT(t.tm.clk.monotonic_ms() - prompted, 3600u * 1000);
+  EXPECT_EQ(t.tm.row(24).substr(0, 8), "1Call j ");
 }
 
 TEST_F(startupfixture, the_clock_line_runs_a_second_later) {
@@ -147,7 +202,7 @@ TEST_F(startupfixture, ngc_skips_the_check_only_in_capitals_and_first) {
     for (auto& a : r.args) argv.push_back(a.data());
     termcaps eight{8, true, true};
     bool ended = false;
-    fresh.tm.keys.push(" ");
+    fresh.tm.keys.on_empty = [&fresh] { fresh.tm.keys.push(" "); };
     try {
       kob_startup(fresh.k, child, static_cast<int>(argv.size()), argv.data(), eight);
     } catch (const testing::exited&) {
