@@ -24,6 +24,7 @@ int run(term& t, editsettings& set, int& start, bool fixed, std::span<formitem> 
   if (items.empty()) return 0;
 
   int savecol = t.m.con.col(), saverow = t.m.con.row();
+  bool saveshown = t.m.scr.cursor.shown;
   uint16_t saveexits = set.exitkeys;
   uint32_t savefkeys = set.fkeyexits;
   uint8_t saveafter = set.aftercolour;
@@ -51,6 +52,8 @@ int run(term& t, editsettings& set, int& start, bool fixed, std::span<formitem> 
     uint8_t colour = colours.empty() ? attr_white
                      : static_cast<uint8_t>(colours[std::min<size_t>(m, colours.size() - 1)]);
     cursor_set(t.m, it.valuecol, it.row);
+    // The terminal's cursor stands in the field being edited; the line editor shapes it.
+    cursor_show(t.m, true);
     code = fixed ? lineedit_fixed(t, it.mode, it.width, it.cursor, colour, *it.value)
                  : lineedit(t, it.mode, it.width, it.width, it.cursor, colour, *it.value);
     if (code == key::up || code == key::left) {
@@ -71,6 +74,7 @@ int run(term& t, editsettings& set, int& start, bool fixed, std::span<formitem> 
     }
   }
 
+  cursor_show(t.m, saveshown);
   cursor_set(t.m, savecol, saverow);
   set.exitkeys = saveexits;
   set.fkeyexits = savefkeys;
