@@ -3,9 +3,22 @@
 
 #include "frame/mousecodes.h"
 #include "term/conout.h"
+#include "term/mouse.h"
+#include "term/waits.h"
 #include "term/windows.h"
 
 namespace kob {
+namespace {
+
+// How long a click that ran the command may stay down before the child starts (display frames,
+// about a second): a release still on its way would reach the child as typed text.
+constexpr int release_frames = 60;
+
+void release_wait(kobctx& k) {
+  for (int i = 0; i < release_frames && mouse_buttons(k.t) != 0; ++i) frame_wait(k.m, 1);
+}
+
+}  // namespace
 
 std::vector<std::string> shell_command(const environment& env, int clicked) {
   if (clicked == mouse_index_date) return {"date"};
@@ -17,6 +30,7 @@ std::vector<std::string> shell_command(const environment& env, int clicked) {
 
 void shell(kobctx& k, childrunner& child, const std::function<void(bool on)>& hooks) {
   int clicked = k.t.mouse.index;
+  release_wait(k);
   // The child cannot see the graphics layer, which is not saved: the frame is hidden.
   k.m.gr.select(0, 0);
   text_save(k.t, 0, 0, screen_cols - 1, screen_rows - 1);
@@ -24,6 +38,9 @@ void shell(kobctx& k, childrunner& child, const std::function<void(bool on)>& ho
   esc_out(k.m, "\x1b[>5l");
   cls(k.m);
   child.run(shell_command(k.m.env, clicked), clicked == mouse_index_date || clicked == mouse_index_time);
+  // Mouse reports were off while the child ran: a button released meanwhile told no one.
+  k.m.mse.release();
+  k.t.mouse.lastbuttons = 0;
   hooks(true);
   text_restore(k.t, 0);
   k.m.gr.select(1, 1);

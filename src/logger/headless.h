@@ -19,6 +19,7 @@ struct nokeys : keyboard {
 struct nomouse : mouse {
   void enable(bool) override {}
   mousestate state() override { return {}; }
+  void release() override {}
 };
 struct nobuzzer : buzzer {
   void on() override {}

@@ -64,6 +64,7 @@ struct mousestate {
   bool right = false;
   int x = 0;  // dots, 0..639
   int y = 0;  // dots, 0..399
+  unsigned mods = 0;  // shiftbit::shift and shiftbit::ctrl held at the last press or release
 };
 
 class mouse {
@@ -71,6 +72,9 @@ class mouse {
   virtual ~mouse() = default;
   virtual void enable(bool on) = 0;
   virtual mousestate state() = 0;
+  // The buttons count as up: while another program had the terminal, their release went to it
+  // or was never reported.
+  virtual void release() = 0;
 };
 
 // A sound that is started and not waited for: each step is gap display frames of silence, then

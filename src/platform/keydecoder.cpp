@@ -397,6 +397,9 @@ void keydecoder::mousereport(int b, int x, int y, bool release) {
   pointer_.x = std::clamp((x - 1) * 8 + 4, 0, 639);
   pointer_.y = std::clamp((y - 1) * 16 + 8, 0, 399);
   if ((b & 64) != 0 || (b & 32) != 0) return;  // wheel, or a drag that only moves
+  // The report's own modifier bits: a terminal without key release events tells SHIFT and CTRL
+  // of a click nowhere else.
+  pointer_.mods = ((b & 4) != 0 ? shiftbit::shift : 0u) | ((b & 16) != 0 ? shiftbit::ctrl : 0u);
   bool down = !release;
   if ((b & 3) == 0) pointer_.left = down;
   if ((b & 3) == 2) pointer_.right = down;
@@ -404,8 +407,12 @@ void keydecoder::mousereport(int b, int x, int y, bool release) {
 }
 
 void termmouse::enable(bool on) {
-  tty_.write(on ? "\x1b[?1002h\x1b[?1006h" : "\x1b[?1006l\x1b[?1002l");
+  tty_.mouse_report(on);
 }
+
+void keydecoder::release_buttons() { pointer_.left = pointer_.right = false; }
+
+void termmouse::release() { dec_.release_buttons(); }
 
 mousestate termmouse::state() {
   dec_.pump();

@@ -35,6 +35,7 @@ class keydecoder : public keyboard {
   bool kana() const { return kana_; }
   int refusals() const { return refusals_; }
   mousestate pointer() const { return pointer_; }
+  void release_buttons();
   // The next CSI row ; col R is a cursor position report (not a modified F3); taken once.
   void expect_cursor_report() { expect_cpr_ = true; }
   std::optional<std::pair<int, int>> cursor_report();
@@ -97,6 +98,7 @@ class termmouse : public mouse {
   // Asks the terminal for button and drag reports in SGR form (modes 1002 and 1006), or stops them.
   void enable(bool on) override;
   mousestate state() override;
+  void release() override;
 
  private:
   keydecoder& dec_;

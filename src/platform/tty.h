@@ -32,7 +32,6 @@ inline constexpr std::string_view tty_setup =
     "\x1b[>31u"       // push the kitty keyboard flags (kitty_flags)
     "\x1b[>4;2m"      // xterm modifyOtherKeys level 2
     "\x1b[?25l";      // the renderer shows the cursor when the program wants it
-inline constexpr std::string_view tty_mouse_on = "\x1b[?1002h\x1b[?1006h";
 inline constexpr std::string_view tty_restore =
     "\x1b[?1002l\x1b[?1006l"  // mouse reports off
     "\x1b[<u"                 // pop the kitty flags (before leaving the screen that holds them)
@@ -66,8 +65,7 @@ class tty : public ttyio {
   void watch(const wakeups* w) { watch_ = w; }
   void write(std::string_view bytes) override;
 
-  // xterm button-event mouse reports in SGR form (modes 1002 and 1006).
-  void mouse_report(bool on);
+  void mouse_report(bool on) override;
   termsize size() const;
   // True once after a resize, a continue after a stop, or resume(): the screen must be redrawn.
   bool take_redraw();

@@ -208,7 +208,7 @@ void enter() {
 void mouse(bool on) {
   hold h;
   b.mouse = on ? 1 : 0;
-  if (b.armed && !b.away) put(on ? tty_mouse_on : std::string_view("\x1b[?1002l\x1b[?1006l"));
+  if (b.armed && !b.away) put(on ? tty_mouse_on : tty_mouse_off);
 }
 
 bool take_redraw() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/pages.h"
+#include "term/mouse.h"
 #include "entryfixture.h"
 
 namespace kob {
@@ -39,8 +40,10 @@ struct recordchild : childrunner {
   std::vector<std::string> ran;
   bool pause = false, hooks = true;
   int showbank = -1;
+  unsigned buttons = 0;
   explicit recordchild(kobctx& c) : k(c) {}
   int run(const std::vector<std::string>& argv, bool p) override {
+    buttons = mouse_buttons(k.t);
     ran = argv;
     pause = p;
     hooks = k.frame.hooks;
@@ -70,6 +73,37 @@ TEST(entry_shell, the_child_runs_on_a_cleared_screen_without_hooks_and_everythin
   shell(w.k, child, [&w](bool on) { on ? hooks_install(w.k) : hooks_remove(w.k); });
   EXPECT_EQ(child.ran, std::vector<std::string>{"date"});
   EXPECT_TRUE(child.pause);
+}
+
+// The click on the clock is still down when F18 comes: its release is the logger's before the
+// child starts, and whatever the buttons did while the child ran, they are up afterwards.
+TEST(entry_shell, the_click_that_ran_the_clock_command_is_released_before_and_up_after) {
+  struct row {
+    const char* name;
+    int downs;           // reports with the left button down before its release; the last stays
+    bool released;       // whether the release comes at all
+    unsigned in_child;   // the buttons the child's run finds
+  } rows[] = {
+      {"released two reads later", 2, true, 0},
+      {"released at once", 0, true, 0},
+      {"held past the wait", 1, false, mousebit::left},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure();
+    mousestate down{true, false, 100, 8}, up{false, false, 100, 8};
+    for (int i = 0; i < rw.downs; ++i) w.tm.mse.push(down);
+    if (rw.released) w.tm.mse.push(up);
+    w.k.t.mouse.lastbuttons = mousebit::left;
+    w.k.t.mouse.index = mouse_index_date;
+    recordchild child(w.k);
+    shell(w.k, child, [&w](bool on) { on ? hooks_install(w.k) : hooks_remove(w.k); });
+    EXPECT_EQ(child.buttons, rw.in_child);
+    EXPECT_EQ(w.tm.mse.releases, 1);
+    EXPECT_EQ(mouse_buttons(w.k.t), 0u) << "the next click is a new press";
+    EXPECT_EQ(w.k.t.mouse.lastbuttons, 0u);
+  }
 }
 
 }  // namespace

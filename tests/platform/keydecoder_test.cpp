@@ -410,7 +410,7 @@ TEST_F(decoderfix, mouse_reports_give_buttons_and_the_cell_centre_in_dots) {
   EXPECT_EQ(dec.poll(0), 'z') << "keys after a report are kept";
   mse.enable(true);
   mse.enable(false);
-  EXPECT_EQ(tty.out, "\x1b[?1002h\x1b[?1006h\x1b[?1006l\x1b[?1002l");
+  EXPECT_EQ(tty.out, "\x1b[?1002h\x1b[?1006h\x1b[?1002l\x1b[?1006l");
 }
 
 }  // namespace

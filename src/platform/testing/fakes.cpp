@@ -117,6 +117,11 @@ mousestate scriptmouse::state() {
   return last_;
 }
 
+void scriptmouse::release() {
+  last_.left = last_.right = false;
+  ++releases;
+}
+
 void recordbuzzer::play(const soundpattern& p) {
   played.emplace_back(clk_.monotonic_ms(), p);
   double t = std::max(busy_until_ms_, static_cast<double>(clk_.monotonic_ms()));

@@ -139,7 +139,10 @@ class scriptmouse : public mouse {
  public:
   void enable(bool on) override { enabled_ = on; }
   mousestate state() override;
+  // The buttons of the last state are up; the states still to come stay as pushed.
+  void release() override;
   bool enabled() const { return enabled_; }
+  int releases = 0;
   // States returned by successive reads; the last one stays.
   void push(mousestate s) { states_.push_back(s); }
 
