@@ -82,11 +82,15 @@ void mouse_tracking(framectx& k) {
 }
 
 int mouse_click(framectx& k) {
+  k.t.mouse.mods = 0;
   if (k.cfg.msp == 0) return 0;
   mousestate s = k.m.mse.state();
   unsigned now = (s.left ? mousebit::left : 0u) | (s.right ? mousebit::right : 0u);
   unsigned pressed = now & ~k.t.mouse.lastbuttons;
   k.t.mouse.lastbuttons = now;
+  // The report's SHIFT and CTRL count as held while its code is processed: a terminal without
+  // key release events tells them nowhere else.
+  if (pressed != 0) k.t.mouse.mods = s.mods & (shiftbit::shift | shiftbit::ctrl);
   if (pressed & mousebit::right) {
     wait_release(k, mousebit::right);
     k.t.mouse.lastbuttons = mouse_buttons(k.t);

@@ -49,7 +49,7 @@ int pollkey(term& t) {
 
 int editkey(term& t) { return keywait(t, true); }
 
-unsigned shiftstate(term& t, unsigned mask) { return t.m.kbd.shiftstate() & mask; }
+unsigned shiftstate(term& t, unsigned mask) { return (t.m.kbd.shiftstate() | t.mouse.mods) & mask; }
 
 bool helpdown(term& t) { return t.m.kbd.helpdown(); }
 

@@ -27,6 +27,9 @@ struct mousectl {
   int target = -100;
   int index = 0;
   unsigned lastbuttons = 0;        // the mouse hook reacts to a button going down
+  // SHIFT and CTRL of the click the mouse hook last turned into a code, held for that code
+  // until the hook runs again (before the next key wait's poll).
+  unsigned mods = 0;
   // The pointer on screen: where it stands and the graphics under it.
   bool shown = false;
   int px = 0, py = 0;

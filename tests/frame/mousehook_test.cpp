@@ -91,6 +91,38 @@ TEST(mouse_hook, a_held_button_counts_once_and_the_right_button_is_return) {
   EXPECT_EQ(mouse_hook(f.k), 0);
 }
 
+// A terminal without key release events tells the SHIFT and CTRL of a click only in its report:
+// they count as held while the click's code is processed, and no longer.
+TEST(mouse_hook, the_reports_shift_and_ctrl_hold_for_the_clicks_code) {
+  struct row {
+    const char* name;
+    mousestate press;
+    int code;
+    unsigned held;  // SHIFT and CTRL as the code's processing reads them
+  } rows[] = {
+      {"SHIFT on the key line: F11", {true, false, 3, 24 * 16 + 5, shiftbit::shift}, 'k', shiftbit::shift},
+      {"SHIFT on the key line: F20", {true, false, 79 * 8, 24 * 16 + 5, shiftbit::shift}, 't', shiftbit::shift},
+      {"no modifier: F1", {true, false, 3, 24 * 16 + 5, 0}, 'a', 0},
+      {"CTRL on the key line: F2, CTRL held", {true, false, 8 * 8 + 3, 24 * 16 + 5, shiftbit::ctrl}, 'b', shiftbit::ctrl},
+      {"CTRL+right button: RETURN, CTRL held", {false, true, 0, 0, shiftbit::ctrl}, key::ret, shiftbit::ctrl},
+      {"SHIFT+CTRL on a field", {true, false, 3 * 8 + 3, 8 * 16 + 5, shiftbit::shift | shiftbit::ctrl}, mouse_code_field,
+       shiftbit::shift | shiftbit::ctrl},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    hookfixture f;
+    f.k.t.mouse.target = mouse_target_entry;
+    f.tm.mse.push(rw.press);
+    mousestate up = rw.press;
+    up.left = up.right = false;
+    f.tm.mse.push(up);
+    EXPECT_EQ(mouse_hook(f.k), rw.code);
+    EXPECT_EQ(shiftstate(f.k.t, shiftbit::shift | shiftbit::ctrl), rw.held);
+    mouse_hook(f.k);
+    EXPECT_EQ(shiftstate(f.k.t, shiftbit::shift | shiftbit::ctrl), 0u) << "the next wait holds nothing";
+  }
+}
+
 TEST(mouse_hook, with_msp_0_the_buttons_do_nothing) {
   hookfixture f;
   f.k.cfg.msp = 0;

@@ -386,16 +386,23 @@ TEST_F(decoderfix, mouse_reports_give_buttons_and_the_cell_centre_in_dots) {
     std::string in;
     bool left, right;
     int x, y;
+    unsigned mods;
   } steps[] = {
-      {"left press at column 11, row 3", "\x1b[<0;11;3M", true, false, 84, 40},
-      {"drag", "\x1b[<32;12;3M", true, false, 92, 40},
-      {"left release", "\x1b[<0;12;3m", false, false, 92, 40},
-      {"right press top left", "\x1b[<2;1;1M", false, true, 4, 8},
-      {"right release", "\x1b[<2;1;1m", false, false, 4, 8},
-      {"wheel moves nothing but the pointer", "\x1b[<64;80;25M", false, false, 636, 392},
-      {"beyond the 80 x 25 screen", "\x1b[<35;120;40M", false, false, 639, 399},
-      {"X10 press", "\x1b[M" "\x20\x2b\x23", true, false, 84, 40},
-      {"X10 release", "\x1b[M" "\x23\x2b\x23", false, false, 84, 40},
+      {"left press at column 11, row 3", "\x1b[<0;11;3M", true, false, 84, 40, 0},
+      {"drag", "\x1b[<32;12;3M", true, false, 92, 40, 0},
+      {"left release", "\x1b[<0;12;3m", false, false, 92, 40, 0},
+      {"right press top left", "\x1b[<2;1;1M", false, true, 4, 8, 0},
+      {"right release", "\x1b[<2;1;1m", false, false, 4, 8, 0},
+      {"SHIFT+left press on the key line", "\x1b[<4;17;25M", true, false, 132, 392, shiftbit::shift},
+      {"its release, still with SHIFT", "\x1b[<4;17;25m", false, false, 132, 392, shiftbit::shift},
+      {"CTRL+right press", "\x1b[<18;2;2M", false, true, 12, 24, shiftbit::ctrl},
+      {"SHIFT+CTRL+ALT+left press", "\x1b[<28;2;2M", true, true, 12, 24, shiftbit::shift | shiftbit::ctrl},
+      {"left release without modifiers", "\x1b[<0;2;2m", false, true, 12, 24, 0},
+      {"right release", "\x1b[<2;2;2m", false, false, 12, 24, 0},
+      {"wheel moves nothing but the pointer", "\x1b[<64;80;25M", false, false, 636, 392, 0},
+      {"beyond the 80 x 25 screen", "\x1b[<35;120;40M", false, false, 639, 399, 0},
+      {"X10 press", "\x1b[M" "\x20\x2b\x23", true, false, 84, 40, 0},
+      {"X10 SHIFT+release", "\x1b[M" "\x27\x2b\x23", false, false, 84, 40, shiftbit::shift},
   };
   for (auto& s : steps) {
     SCOPED_TRACE(s.name);
@@ -405,6 +412,7 @@ TEST_F(decoderfix, mouse_reports_give_buttons_and_the_cell_centre_in_dots) {
     EXPECT_EQ(st.right, s.right);
     EXPECT_EQ(st.x, s.x);
     EXPECT_EQ(st.y, s.y);
+    EXPECT_EQ(st.mods, s.mods);
   }
   tty.push("\x1b[<0;2;2Mz");
   EXPECT_EQ(dec.poll(0), 'z') << "keys after a report are kept";
