@@ -15,14 +15,20 @@ namespace {
 
 constexpr int blank_keyset = 4;
 
+// The frame's dialogs, the same for every subsystem's screens.
+auto opener(kobctx& k) {
+  return [&k](int col, int row, int w, int h, std::string_view title) { dialog_open(k, col, row, w, h, title); };
+}
+auto closer(kobctx& k) {
+  return [&k] { dialog_close(k); };
+}
+
 }  // namespace
 
 outlink frame_outlink(kobctx& k) {
   outlink l;
-  l.dialog_open = [&k](int col, int row, int w, int h, std::string_view title) {
-    dialog_open(k, col, row, w, h, title);
-  };
-  l.dialog_close = [&k] { dialog_close(k); };
+  l.dialog_open = opener(k);
+  l.dialog_close = closer(k);
   l.fkey_set = [&k](int set) { fkey_set(k, set); };
   l.idle = [&k] { idle_service(k); };
   l.exports = [&k](exportkind kind, std::optional<std::string_view> merged_as) { export_menu(k, kind, merged_as); };
@@ -32,10 +38,8 @@ outlink frame_outlink(kobctx& k) {
 
 cityui frame_cityui(kobctx& k) {
   cityui ui;
-  ui.open = [&k](int col, int row, int w, int h, std::string_view title) {
-    dialog_open(k, col, row, w, h, title);
-  };
-  ui.close = [&k] { dialog_close(k); };
+  ui.open = opener(k);
+  ui.close = closer(k);
   ui.idle = [&k] { idle_service(k); };
   ui.help = [&k](int page) { kob_help(k, {page, help_last}); };
   auto before = std::make_shared<int16_t>(0);
@@ -52,10 +56,8 @@ cityui frame_cityui(kobctx& k) {
 
 hamlink frame_hamlink(kobctx& k) {
   hamlink l;
-  l.dialog_open = [&k](int col, int row, int w, int h, std::string_view title) {
-    dialog_open(k, col, row, w, h, title);
-  };
-  l.dialog_close = [&k] { dialog_close(k); };
+  l.dialog_open = opener(k);
+  l.dialog_close = closer(k);
   return l;
 }
 

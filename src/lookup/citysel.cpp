@@ -90,7 +90,7 @@ std::string citysel(codestate& s, ndxreader& x, const cfgdata& c, term& t, const
   scrollsel_reset(t);
   scrollsel_keys(t, esc, "", "", "");
   scrollsel_keyfn(t, [&ui](term& tt, int key) {
-    if (key == scroll_fskey + 'H') {
+    if (key == scroll_fskey + fskey::help) {
       if (ui.help) ui.help(helpno::lists);
       return 0;
     }

@@ -21,7 +21,7 @@ constexpr int list_keyset = 4;
 constexpr const char* list_title = " マルチ一覧";
 
 int listkey(term& t, int key) {
-  if (key == scroll_fskey + 'H') {
+  if (key == scroll_fskey + fskey::help) {
     if (t.win.showhelp) t.win.showhelp(helpno::lists);
     return 0;
   }
