@@ -1,21 +1,14 @@
 // Fuzz target: the rig link's kHz side file with arbitrary bytes, and a record line of the same
 // bytes as the exports see it; frequencies are positive and stamps are real moments.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzzrun.h"
 #include "output/exportqso.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  static const std::string path = [] {
-    char name[] = "/tmp/kob_khz_fuzzXXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    return std::string(name);
-  }();
+  static const std::string path = kobfuzz::workdir("khz") + "KOB_LOG.KHZ";
   std::string data(reinterpret_cast<const char*>(bytes), size);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
   kob::khztable t = kob::khz_read(path);

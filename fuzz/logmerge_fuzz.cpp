@@ -1,11 +1,8 @@
 // Fuzz target: the merged log of a multi-operator entry (sheets, both check lists, the
 // electronic log) from a side file of arbitrary bytes, the other stations' records read as the
 // logger reads them at start-up, beside a local log of two contacts.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,19 +12,10 @@
 #include "logstore/peers.h"
 #include "net/netline.h"
 #include "output/logmake.h"
-#include "platform/testing/fakes.h"
+#include "fuzz/fuzzrun.h"
 #include "term/term.h"
 
 namespace {
-
-std::string workdir() {
-  static std::string dir = [] {
-    std::string d = "/tmp/kob_fuzz_merge." + std::to_string(::getpid());
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
 
 void contact(kob::logstore& log, const kob::cfgdata& cfg, const char* call, const char* freq, const char* rcvd) {
   kob::logrec r;
@@ -44,16 +32,16 @@ void contact(kob::logstore& log, const kob::cfgdata& cfg, const char* call, cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  std::string dir = workdir();
-  kob::testing::testmachine tm;
+  const std::string& dir = kobfuzz::workdir("merge");
+  kob::testing::testmachine& tm = kobfuzz::machine();
   kob::term t(tm.m);
   kob::cfgdata cfg;
   kob::logstore log{tm.env};
-  cfg.hlt = dir + "/L.TXT";
+  cfg.hlt = dir + "L.TXT";
   std::remove(cfg.hlt.c_str());
-  cfg.jal = dir + "/J.TXT";
-  cfg.jac = dir + "/C.TXT";
-  cfg.jam = dir + "/M.TXT";
+  cfg.jal = dir + "J.TXT";
+  cfg.jac = dir + "C.TXT";
+  cfg.jam = dir + "M.TXT";
   cfg.lsz = 10;
   cfg.mmd = static_cast<int16_t>(size % 12);
   cfg.cwf = static_cast<int16_t>(size % 2);

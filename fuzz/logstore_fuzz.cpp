@@ -1,6 +1,4 @@
 // Fuzz target: the log file reader and the record line parser on arbitrary bytes.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +8,12 @@
 #include "logstore/dupecheck.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
-#include "platform/testing/fakes.h"
+#include "fuzz/fuzzrun.h"
 
 namespace {
 
 struct fuzzrun {
-  kob::testing::testmachine tm;
+  kob::testing::testmachine& tm = kobfuzz::machine();
   kob::cfgdata cfg;
   kob::logstore log{tm.env};
   fuzzrun(const std::string& path) {
@@ -27,10 +25,7 @@ struct fuzzrun {
   }
 };
 
-std::string logpath() {
-  static std::string path = "/tmp/kob_fuzz_log." + std::to_string(::getpid());
-  return path;
-}
+std::string logpath() { return kobfuzz::workdir("log") + "L.TXT"; }
 
 void checkline(std::string_view data, int mlen) {
   kob::logrec r;

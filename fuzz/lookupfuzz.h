@@ -1,16 +1,13 @@
 // Shared by the fuzz targets of the station lookup: a directory of files made by the writers, one
 // of them replaced by the fuzzer's bytes, and a configuration naming them.
 #pragma once
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "cfg/cfgdata.h"
+#include "fuzz/fuzzrun.h"
 #include "lookup/lookupstate.h"
-#include "platform/testing/fakes.h"
 #include "stationfiles/codelist.h"
 #include "stationfiles/hamwrite.h"
 #include "stationfiles/listwrite.h"
@@ -18,14 +15,12 @@
 namespace kobfuzz {
 
 struct lookuprun {
-  kob::testing::testmachine tm;
+  kob::testing::testmachine& tm = machine();
   kob::cfgdata cfg;
   kob::lookupstate ls;
-  std::string dir;
+  std::string dir = freshdir("lookup");
 
   lookuprun() {
-    dir = "/tmp/kob_fuzz_lookup." + std::to_string(::getpid()) + "/";
-    std::filesystem::create_directories(dir);
     cfg.has = dir + "HAMLOG.DBS";
     cfg.har = dir + "HAMLOG.DBR";
     cfg.han = dir + "CALL.NDX";
@@ -39,10 +34,6 @@ struct lookuprun {
       cfg.emt[n] = "#";
       cfg.id[n] = dir + "KOB_UZ0" + std::to_string(n) + ".IDX";
     }
-  }
-  ~lookuprun() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   void write(const std::string& name, std::string_view bytes) const {
     kob::stationfiles::file_write(dir + name, bytes);

@@ -1,47 +1,30 @@
 // Fuzz target: the whole log output (sheets, both check lists, the electronic log) from a log
 // file of arbitrary bytes.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "cfg/cfgdata.h"
 #include "logstore/logfile.h"
 #include "output/logmake.h"
-#include "platform/testing/fakes.h"
+#include "fuzz/fuzzrun.h"
 #include "term/term.h"
 
-namespace {
-
-std::string workdir() {
-  static std::string dir = [] {
-    std::string d = "/tmp/kob_fuzz_out." + std::to_string(::getpid());
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  std::string dir = workdir();
-  std::string path = dir + "/L.TXT";
+  const std::string& dir = kobfuzz::workdir("out");
+  std::string path = dir + "L.TXT";
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(bytes, 1, size, f);
     std::fclose(f);
   }
-  kob::testing::testmachine tm;
+  kob::testing::testmachine& tm = kobfuzz::machine();
   kob::term t(tm.m);
   kob::cfgdata cfg;
   kob::logstore log{tm.env};
   cfg.hlt = path;
-  cfg.jal = dir + "/J.TXT";
-  cfg.jac = dir + "/C.TXT";
-  cfg.jam = dir + "/M.TXT";
+  cfg.jal = dir + "J.TXT";
+  cfg.jac = dir + "C.TXT";
+  cfg.jam = dir + "M.TXT";
   cfg.lsz = 100;
   cfg.mmd = static_cast<int16_t>(size % 12);
   cfg.cwf = static_cast<int16_t>(size % 2);

@@ -1,6 +1,4 @@
 // Fuzz target: the resume file's reader on arbitrary bytes after this build's identification.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +6,7 @@
 #include <string>
 
 #include "entry/resume.h"
-#include "platform/testing/fakes.h"
+#include "fuzz/fuzzrun.h"
 
 namespace {
 
@@ -49,11 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(s);
 
   // The start-up read of the same bytes as a file.
-  static const std::string dir = "/tmp/kob_fuzz_res." + std::to_string(::getpid()) + "/";
-  static bool made = (std::system(("mkdir -p " + dir).c_str()), true);
-  (void)made;
+  const std::string& dir = kobfuzz::workdir("res");
   std::ofstream(dir + "KOB.RES", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  kob::testing::testmachine tm;
+  kob::testing::testmachine& tm = kobfuzz::machine();
   runstate r;
   kob::resume_read(tm.m.con, tm.env, dir + "KOB.RES", false, r.parts());
   check(r);

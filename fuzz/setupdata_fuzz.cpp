@@ -1,8 +1,10 @@
 // Fuzz target: the definition stream (a KOBSETUP.DAT or kobsetup's own file) on any contents.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/setupdata.h"
 #include "setup/setuptemplate.h"
@@ -11,14 +13,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view file(reinterpret_cast<const char*>(data), size);
   kob::setupsource span = kob::setupdata_locate_bytes(file);
   if (span.start > span.end || span.end > size) __builtin_trap();
-  for (std::string_view bytes : {file, file.substr(span.start, span.end - span.start)}) {
+  // The whole file, and the stream its trailer points at when that is less than the whole.
+  std::vector<std::string_view> streams{file};
+  if (span.start != 0 || span.end != size) streams.push_back(file.substr(span.start, span.end - span.start));
+  for (std::string_view bytes : streams) {
     kob::setupstream s = kob::setupdata_parse(bytes);
     for (const auto& l : s.lines)
       if (l.size() > static_cast<size_t>(kob::setupline_max)) __builtin_trap();
     kob::setuptemplate tpl = kob::setup_template("2003-01-04");
     const kob::setuptemplate fresh = tpl;
     std::string comments, echo;
-    for (const auto& name : kob::contest_names(s)) kob::contest_load(s, name, tpl, comments, echo);
+    // The first few definitions: each further one takes the same path at the cost of a whole scan.
+    std::vector<std::string> names = kob::contest_names(s);
+    names.resize(std::min<size_t>(names.size(), 4));
+    for (const auto& name : names) kob::contest_load(s, name, tpl, comments, echo);
     // A loaded line fits its 80-byte slot (the template's own lines are UTF-8 in this build).
     for (size_t i = 0; i < tpl.lines.size(); ++i)
       if (tpl.lines[i].text != fresh.lines[i].text && tpl.lines[i].text.size() > size_t(kob::tpl_text_max))

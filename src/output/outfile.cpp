@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -38,9 +39,11 @@ bool outfile::create(const environment& env, std::string_view dosname) {
 }
 
 void outfile::write(std::string_view text, const char* message) {
-  for (char c : text) {
-    if (c == '\n') held_ += '\r';
-    held_ += c;
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = std::min(text.find('\n', at), text.size());
+    held_.append(text, at, nl - at);
+    if (nl < text.size()) held_ += "\r\n";
+    at = nl + 1;
   }
   marks_.push_back({sent_ + held_.size(), message});
   if (held_.size() >= send_bytes) send();
