@@ -1,4 +1,4 @@
-// Fuzz target: the merged log of a multi-operator entry (sheets, both check lists, the
+// Fuzz target: the merged log of a multi-operator entry (sheets with both check lists, or the
 // electronic log) from a side file of arbitrary bytes, the other stations' records read as the
 // logger reads them at start-up, beside a local log of two contacts.
 #include <cstdint>
@@ -56,11 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (r.station != "A") kob::peer_put(log, cfg, r.station, r.recno, r.line);
   kob::outstate st;
   kob::wayout way;
+  // One output an input, the parity of the bytes' sum choosing: the sheets with both check lists,
+  // or the electronic log.
+  unsigned sum = 0;
+  for (size_t i = 0; i < size; ++i) sum += bytes[i];
+  const bool sheets = sum % 2 == 0;
   try {
-    st.dest = kob::outdest::files;
-    kob::logmake_write(cfg, log, t, st, way, true, "A");
-    st.dest = kob::outdest::email;
-    kob::logmake_write(cfg, log, t, st, way, false, "A");
+    st.dest = sheets ? kob::outdest::files : kob::outdest::email;
+    kob::logmake_write(cfg, log, t, st, way, sheets, "A");
   } catch (const kob::leaving&) {
     // An output file that cannot be written stops the output with its message, as it should.
   }
