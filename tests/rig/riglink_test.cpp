@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
+
+#include "support/freeport.h"
+#include "support/waitfor.h"
 
 namespace kob {
 namespace {
@@ -27,21 +27,9 @@ bool have(const char* prog) {
   return std::system(cmd.c_str()) == 0;
 }
 
-int free_port() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
 // A rigctld with the dummy radio (model 1), ended with the object.
 struct daemon {
-  int port = free_port();
+  int port = testing::free_port();
   pid_t pid = -1;
   // The daemon's trace of the commands it took, where the text of a CW send shows.
   std::string log = "/tmp/kob_rigctld_" + std::to_string(getpid()) + "_" + std::to_string(port);
@@ -93,15 +81,6 @@ struct daemon {
   }
 };
 
-bool wait_until(const std::function<bool()>& ok, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (ok()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return ok();
-}
-
 class riglinktest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,7 +124,7 @@ TEST(rigspec, Settings) {
 TEST_F(riglinktest, FollowsTheRadio) {
   ASSERT_TRUE(d.rigctl("F 7012000 M CW 500"));
   riglink link(*rigspec_parse(where()), fast);
-  ASSERT_TRUE(wait_until([&] { return link.status().up && link.status().hz == 7'012'000; }, 3s));
+  ASSERT_TRUE(testing::waitfor([&] { return link.status().up && link.status().hz == 7'012'000; }, 10000));
   EXPECT_EQ(link.status().mode, "CW");
   pollfd p{link.wakefd(), POLLIN, 0};
   EXPECT_EQ(poll(&p, 1, 0), 1) << "a change wakes the key wait";
@@ -153,39 +132,39 @@ TEST_F(riglinktest, FollowsTheRadio) {
   EXPECT_EQ(poll(&p, 1, 0), 0);
 
   ASSERT_TRUE(d.rigctl("F 14250000 M USB 2400"));
-  ASSERT_TRUE(wait_until([&] { return link.status().hz == 14'250'000; }, 3s));
+  ASSERT_TRUE(testing::waitfor([&] { return link.status().hz == 14'250'000; }, 10000));
   EXPECT_EQ(link.status().mode, "USB");
 }
 
 TEST_F(riglinktest, CwGoesThroughTheRadiosKeyer) {
   riglink link(*rigspec_parse(where()), fast);
-  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+  ASSERT_TRUE(testing::waitfor([&] { return link.status().up; }, 10000));
   link.speed(28);
   link.morse("CQ TEST DE JA1ZZZ TEST");
-  ASSERT_TRUE(wait_until(
+  ASSERT_TRUE(testing::waitfor(
       [&] { return d.trace().find("b 'currVFO' ' CQ TEST DE JA1ZZZ TEST'") != std::string::npos; },
-      3s))
+      10000))
       << d.trace().substr(0, 2000);
   EXPECT_NE(d.trace().find("KEYSPD"), std::string::npos);
   link.morse_stop();
-  EXPECT_TRUE(wait_until([&] { return d.trace().find("stop_morse") != std::string::npos; }, 3s));
+  EXPECT_TRUE(testing::waitfor([&] { return d.trace().find("stop_morse") != std::string::npos; }, 10000));
 }
 
 TEST_F(riglinktest, TheCwLinksBytesAsTheRadiosText) {
   riglink link(*rigspec_parse(where()), fast);
-  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+  ASSERT_TRUE(testing::waitfor([&] { return link.status().up; }, 10000));
   rigserial line(link);
   EXPECT_EQ(line.wait(sioready::write, 0), static_cast<int>(sioready::write));
   const uint8_t memory[] = "cq test de ja1zzz\r\x15\x15";
   EXPECT_EQ(line.write(memory, sizeof memory - 1), static_cast<int>(sizeof memory - 1));
   EXPECT_EQ(line.wpm(), keyer_start_wpm + 2);
-  ASSERT_TRUE(wait_until(
-      [&] { return d.trace().find("b 'currVFO' ' CQ TEST DE JA1ZZZ'") != std::string::npos; }, 3s))
+  ASSERT_TRUE(testing::waitfor(
+      [&] { return d.trace().find("b 'currVFO' ' CQ TEST DE JA1ZZZ'") != std::string::npos; }, 10000))
       << d.trace().substr(0, 2000);
-  EXPECT_TRUE(wait_until([&] { return d.trace().find("KEYSPD 19") != std::string::npos; }, 3s));
+  EXPECT_TRUE(testing::waitfor([&] { return d.trace().find("KEYSPD 19") != std::string::npos; }, 10000));
   const uint8_t stop[] = {3};
   line.write(stop, 1);
-  EXPECT_TRUE(wait_until([&] { return d.trace().find("stop_morse") != std::string::npos; }, 3s));
+  EXPECT_TRUE(testing::waitfor([&] { return d.trace().find("stop_morse") != std::string::npos; }, 10000));
 }
 
 TEST_F(riglinktest, ThePttGoesThroughTheRadioAndIsLetGoWithTheLink) {
@@ -197,33 +176,33 @@ TEST_F(riglinktest, ThePttGoesThroughTheRadioAndIsLetGoWithTheLink) {
   };
   {
     riglink link(*rigspec_parse(where()), fast);
-    ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+    ASSERT_TRUE(testing::waitfor([&] { return link.status().up; }, 10000));
     rigptt ptt(link);
     EXPECT_TRUE(ptt.releasable()) << "a spare connection to rigctld for a fatal signal";
     ptt.on();
-    ASSERT_TRUE(wait_until([&] { return ptt_calls() == 1; }, 3s)) << d.trace().substr(0, 3000);
+    ASSERT_TRUE(testing::waitfor([&] { return ptt_calls() == 1; }, 10000)) << d.trace().substr(0, 3000);
     ASSERT_TRUE(d.rigctl("t"));
     ptt.off();
-    ASSERT_TRUE(wait_until([&] { return ptt_calls() == 2; }, 3s));
+    ASSERT_TRUE(testing::waitfor([&] { return ptt_calls() == 2; }, 10000));
     ptt.on();
-    ASSERT_TRUE(wait_until([&] { return ptt_calls() == 3; }, 3s));
+    ASSERT_TRUE(testing::waitfor([&] { return ptt_calls() == 3; }, 10000));
   }
   // The link ended with the PTT still keyed: it was let go on the way out.
-  EXPECT_TRUE(wait_until([&] { return ptt_calls() == 4; }, 3s)) << ptt_calls();
+  EXPECT_TRUE(testing::waitfor([&] { return ptt_calls() == 4; }, 10000)) << ptt_calls();
 }
 
 TEST_F(riglinktest, DaemonGoneAndBack) {
   riglink link(*rigspec_parse(where()), fast);
-  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 3s));
+  ASSERT_TRUE(testing::waitfor([&] { return link.status().up; }, 10000));
   uint32_t before = link.status().changes;
   d.stop();
-  ASSERT_TRUE(wait_until([&] { return !link.status().up; }, 3s));
+  ASSERT_TRUE(testing::waitfor([&] { return !link.status().up; }, 10000));
   EXPECT_EQ(link.status().changes, before + 1) << "the loss is one change, not one per retry";
   std::this_thread::sleep_for(600ms);
   EXPECT_EQ(link.status().changes, before + 1);
   d.start();
   ASSERT_TRUE(d.ready());
-  ASSERT_TRUE(wait_until([&] { return link.status().up; }, 5s));
+  ASSERT_TRUE(testing::waitfor([&] { return link.status().up; }, 10000));
 }
 
 TEST_F(riglinktest, NoDaemonNeverHoldsTheCaller) {

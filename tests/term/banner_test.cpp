@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/fontrom.h"
 #include "platform/testing/fakes.h"
+#include "support/tempdir.h"
 #include "term/conout.h"
 #include "term/term.h"
 
@@ -16,21 +16,6 @@ namespace kob {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct hexdir {
-  fs::path dir;
-  hexdir() {
-    dir = fs::temp_directory_path() /
-          ("kob_font_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  ~hexdir() { fs::remove_all(dir); }
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-    return (dir / name).string();
-  }
-};
 
 // 'A' as a hollow 8-dot bar pattern, 漢 (U+6F22) as a 16-dot one; lines sorted as in unifont.
 const std::string narrow_a = "0041:" + std::string(30, '0') + "FF";
@@ -41,7 +26,7 @@ const std::string fixture = "0020:00000000000000000000000000000000\n" + narrow_a
                             "FF76:" + std::string(32, '8') + "\n";
 
 TEST(fontrom, finds_lines_of_a_sorted_hex_file_and_fits_widths) {
-  hexdir d;
+  testing::tempdir d;
   fontrom f({d.write("a.hex", fixture)});
   struct row {
     const char* name;
@@ -68,7 +53,7 @@ TEST(fontrom, finds_lines_of_a_sorted_hex_file_and_fits_widths) {
 }
 
 TEST(fontrom, missing_codes_fall_to_the_next_file_then_the_built_in_patterns) {
-  hexdir d;
+  testing::tempdir d;
   std::string second = d.write("b.hex", "0043:" + std::string(32, 'F') + "\n");
   fontrom f({d.write("a.hex", fixture), second});
   EXPECT_EQ(f.pattern('C').rows[0], 0xFF00);  // from the second file
@@ -80,11 +65,11 @@ TEST(fontrom, missing_codes_fall_to_the_next_file_then_the_built_in_patterns) {
 }
 
 TEST(fontrom, no_file_or_a_damaged_one_gives_the_built_in_patterns) {
-  hexdir d;
+  testing::tempdir d;
   const std::string damaged[] = {"", "garbage without lines", "0041:12\n", "zz41:00\n0042:0\n"};
   for (const auto& text : damaged) {
     SCOPED_TRACE(text);
-    fontrom f({d.write("bad.hex", text), (d.dir / "missing.hex").string()});
+    fontrom f({d.write("bad.hex", text), d.path + "missing.hex"});
     dotpattern a = f.pattern('A');
     EXPECT_EQ(a.width, 8);
     EXPECT_EQ(a.rows[1], 0x3800);  // "..#.." of the built-in A
@@ -101,8 +86,8 @@ TEST(fontrom, no_file_or_a_damaged_one_gives_the_built_in_patterns) {
 }
 
 TEST(fontrom, reads_the_file_only_when_a_pattern_is_first_asked_for) {
-  hexdir d;
-  std::string path = (d.dir / "late.hex").string();
+  testing::tempdir d;
+  std::string path = d.path + "late.hex";
   fontrom f({path});
   d.write("late.hex", fixture);  // written after the font was made
   EXPECT_EQ(f.pattern('A').rows[15], 0xFF00);
