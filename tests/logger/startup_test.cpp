@@ -28,8 +28,16 @@ struct startupfixture : ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     t.tm.env.vars["KOB_DIR"] = dir.string();
+    // Without HLT= the log is KOB_LOG.TXT of the current directory: the test's own, so that the
+    // start-up's trial of the log never meets that of a test running beside it.
+    was = fs::current_path();
+    fs::current_path(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::current_path(was);
+    fs::remove_all(dir);
+  }
+  fs::path was;
 
   void write_cfg(const std::string& sjis_text) {
     std::ofstream(dir / "KOB.CFG", std::ios::binary) << sjis_text;
