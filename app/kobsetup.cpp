@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fileio.h"
 #include "platform/realterm.h"
 #include "platform/sjis.h"
 #include "setup/setupmain.h"
@@ -25,6 +26,7 @@ std::string builddate() {
 
 int main(int argc, char** argv) {
   using namespace kob;
+  file_limit_as_error();
   std::unique_ptr<realterm> rt = realterm::open();
   if (!rt) {
     std::fputs(sjis_to_utf8("KOBSETUP: 端末から起動してください。\n").c_str(), stderr);

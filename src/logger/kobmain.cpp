@@ -9,6 +9,7 @@
 #include "logger/exportwire.h"
 #include "logger/startup.h"
 #include "logger/station.h"
+#include "platform/fileio.h"
 #include "platform/printer.h"
 #include "platform/realdevices.h"
 #include "platform/realterm.h"
@@ -17,6 +18,7 @@
 namespace kob {
 
 int kobmain(int argc, char** argv) {
+  file_limit_as_error();
   // The commands for scripts (an export, the version, the help) need no terminal.
   if (const clicommand* c = cli_asked(argc, argv)) return c->run(argc, argv);
   // An installed logger keeps its station in the operator's own directory, made on the first start.

@@ -126,8 +126,9 @@ std::string export_write(exportkind kind, const cfgdata& cfg, logstore& local, t
 
   khztable khz = khz_read(khz_sidefile(dos_resolve(local.env, cfg.hlt)));
   outfile file;
-  if (!file.create(log.env, path)) fatal(way, msg_export_open);
+  if (!file.create(log.env, path)) fatal(way, std::string(msg_export_open) + ": " + path);
   ch.file = &file;
+  ch.names_file = true;
   std::string refused;
   switch (kind) {
     case exportkind::adif: adif_write(run, info, khz); break;

@@ -9,8 +9,9 @@
 namespace kob {
 
 void out_stop(outchannel& ch, const char* message) {
-  if (ch.file) ch.file->discard();
-  fatal(ch.way, message);
+  if (!ch.file) fatal(ch.way, message);
+  ch.file->discard();
+  fatal(ch.way, ch.names_file ? std::string(message) + ": " + ch.file->path() : std::string(message));
 }
 
 void out_text(outchannel& ch, std::string_view text, const char* message) {

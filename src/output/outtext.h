@@ -15,6 +15,7 @@ struct outchannel {
   const cfgdata& cfg;
   wayout& way;
   outfile* file = nullptr;  // the file of the current output (files and electronic log)
+  bool names_file = false;  // a stop's message ends with the file's name (the exports)
 };
 
 // Sends text; should the file not take it, the work file goes and the run stops with message.

@@ -34,6 +34,7 @@ int ttychild::run(const std::vector<std::string>& argv, bool pause) {
   pid_t pid = ::fork();
   if (pid == 0) {
     for (int sig : held_signals) signal(sig, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);  // the logger's own writes take the limit as an error; others not
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -2,6 +2,7 @@
 #include "platform/fileio.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,8 @@ bool sync_dir_of(const std::string& path) {
   filefd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return d.ok() && sync_file(d.get());
 }
+
+void file_limit_as_error() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool cut_back(int fd, off_t size) { return ::ftruncate(fd, size) == 0 && sync_file(fd); }
 

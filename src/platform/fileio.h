@@ -67,6 +67,10 @@ bool sync_file(int fd);
 // Syncs the directory that holds path, so a rename or a new name there reaches the disk; false
 // when the directory cannot be opened or synced.
 bool sync_dir_of(const std::string& path);
+// A write past the file-size limit (RLIMIT_FSIZE, "ulimit -f") then fails with EFBIG, as on a
+// full disk, instead of SIGXFSZ ending the program inside a record. Once, first thing in main;
+// a child program started later gets the signal's default back.
+void file_limit_as_error();
 // After a write cut short (a full disk): cuts the file back to size and syncs, so it holds only
 // what was there before. False when that failed too.
 bool cut_back(int fd, off_t size);

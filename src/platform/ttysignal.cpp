@@ -14,12 +14,14 @@
 namespace kob::ttysig {
 namespace {
 
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int all_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default ends the program puts the terminal back first.
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
+constexpr int all_signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,  SIGALRM,
+                               SIGUSR1, SIGUSR2, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int nsignals = sizeof all_signals / sizeof all_signals[0];
 // A crash restores the terminal too, then ends the program as the signal would have (status
 // and core dump kept). These are never held: a crash while held would end without a restore.
-constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGXCPU, SIGSYS};
 constexpr int ncrash = sizeof crash_signals / sizeof crash_signals[0];
 
 // Signal handlers can reach no object, so the one started terminal lives here.

@@ -5,8 +5,8 @@
 
 namespace kob::ttysig {
 
-// Installs the handlers (TERM, HUP, INT, QUIT, TSTP, CONT, WINCH) and an exit handler for the
-// terminal on in/out; false when one is armed already.
+// Installs the handlers (the signals that end the program, TSTP, CONT, WINCH, the crashes) and an
+// exit handler for the terminal on in/out; false when one is armed already.
 bool arm(int in, int out, const termios& saved, const termios& raw);
 // Puts the terminal back (modes and restore string) and removes the handlers.
 void disarm();

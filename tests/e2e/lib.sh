@@ -82,9 +82,10 @@ make_station() {
 }
 
 # Starts the logger in a 100 x 30 terminal; the shell stays when it ends so its output is seen.
+# KOB_BEFORE: shell commands run in that shell first (a ulimit).
 start_kob() {
   tmux -L "$SOCK" -f /dev/null new-session -d -s "$SESSION" -x 100 -y 30 \
-    "cd '$STATION' && TERM=xterm-256color COLORTERM=truecolor ${KOB_ENV:-} KOB_DIR='$STATION' '$KOB' $*; echo \"[exit \$?]\"; sleep 600"
+    "cd '$STATION' && ${KOB_BEFORE:-} TERM=xterm-256color COLORTERM=truecolor ${KOB_ENV:-} KOB_DIR='$STATION' '$KOB' $*; echo \"[exit \$?]\"; sleep 600"
   tmux -L "$SOCK" set-option -g extended-keys on >/dev/null
 }
 

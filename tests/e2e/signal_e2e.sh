@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGHUP while the entry screen waits: the terminal comes back whole.
+# Signals that end the program (SIGTERM, SIGHUP, SIGUSR1, SIGPIPE, SIGXCPU) while the entry
+# screen waits: the terminal comes back whole.
 source "$(dirname "$0")/lib.sh"
 make_station
 base=$SOCK
-for sig in TERM HUP; do
+for sig in TERM HUP USR1 PIPE XCPU; do
   SOCK="${base}_$sig"
   start_kob
   enter_entry

@@ -259,7 +259,7 @@ TEST_F(exports, an_export_that_cannot_be_created_stops_with_its_message_and_keep
   ASSERT_EQ(f19({"6"}), "");
   std::string before = file("L.ADI");
   std::filesystem::create_directory(out + "L.$J$");  // the work file's name is taken
-  EXPECT_EQ(f19({"6"}), msg_export_open);
+  EXPECT_EQ(f19({"6"}), std::string(msg_export_open) + ": " + out + "L.ADI");
   EXPECT_EQ(file("L.ADI"), before);
 }
 
