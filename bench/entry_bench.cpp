@@ -63,7 +63,7 @@ struct station {
     tm.env.vars["KOB_DIR"] = dir;
     std::ofstream(dir + "KOB.CFG", std::ios::binary)
         << "HLT=" << dir << "KOB_LOG.TXT\r\nHIN=10M\r\nMLN=11\r\nMMD=4\r\nCNO=-1\r\nMOD=CW\r\nFRQ=7\r\n"
-           "DBZ=0\r\nNBZ=0\r\nLSZ=4000\r\n";
+           "DBZ=1\r\nNBZ=1\r\nLSZ=4000\r\n";
     std::string log;
     for (int i = 0; i < logged; ++i) log += record(i);
     std::ofstream(dir + "KOB_LOG.TXT", std::ios::binary) << log;

@@ -31,8 +31,9 @@ struct fulllog {
     k.cfg.hlt = dir + "/L.TXT";
     k.cfg.hcp = 12;
     k.cfg.hch = 4;
-    k.cfg.dbz = 0;
-    k.cfg.nbz = 0;
+    // The beeps as the demo station has them: they start and are not waited for.
+    k.cfg.dbz = 1;
+    k.cfg.nbz = 1;
     k.log.dupetable.assign(records + 1, dupeentry{});
     const char* bands[] = {"3.5", "7", "14", "21", "28", "50"};
     for (int i = 0; i < records; ++i) {

@@ -1,5 +1,5 @@
-// The terminal renderer and display: a full frame, a one-cell frame, an unchanged frame, a
-// graphics change, and an idle second of the logger (clock line only) on a pseudo-terminal.
+// The terminal renderer: a full frame, a one-cell frame, an unchanged frame, a graphics change.
+// The idle logger as it really runs (wakeups and CPU a minute) is measured by bench_net_bench idle.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -114,76 +114,6 @@ void graphics_change_frame(benchmark::State& st) {
 }
 BENCHMARK(graphics_change_frame);
 
-double cpu_seconds() {
-  rusage ru{};
-  getrusage(RUSAGE_THREAD, &ru);
-  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-// One second of the key wait loop as the logger runs it (refresh, then a 5 ms key poll), with
-// the clock's seconds digit changing once, on a pseudo-terminal that a thread drains.
-void idle_second(benchmark::State& st) {
-  int master = -1, slave = -1;
-  winsize ws{};
-  ws.ws_col = 80;
-  ws.ws_row = 25;
-  openpty(&master, &slave, nullptr, nullptr, &ws);
-  bool stop = false;
-  std::thread drain([&] {
-    char buf[8192];
-    while (!__atomic_load_n(&stop, __ATOMIC_RELAXED)) {
-      pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, 20) > 0 && read(master, buf, sizeof buf) > 0) {
-        if (std::string_view(buf, 4).find("\x1b[6n") != std::string_view::npos)
-          (void)!write(master, "\x1b[1;2R", 6);
-      }
-    }
-  });
-  tty t(slave, slave);
-  t.start();
-  testing::virtualclock vclk;
-  termdisplay disp(t, vclk, renderopts{});
-  textscreen scr;
-  graphics gr;
-  entry_like(scr, gr);
-  disp.attach(scr, gr);
-  disp.flush();
-  double cpu = 0, bytes = 0, polls = 0;
-  int digit = 0;
-  for (auto _ : st) {
-    uint64_t b0 = disp.bytes();
-    double c0 = cpu_seconds();
-    timespec start{}, now{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    bool ticked = false;
-    for (;;) {
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      double el = static_cast<double>(now.tv_sec - start.tv_sec) +
-                  static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e9;
-      if (el >= 1.0) break;
-      if (!ticked && el >= 0.5) {
-        scr.put_single(22, 0, static_cast<uint8_t>('0' + ++digit % 10), attr_white);
-        ticked = true;
-      }
-      vclk.advance_ms(5);
-      disp.refresh();
-      t.readbyte(5);
-      ++polls;
-    }
-    cpu += cpu_seconds() - c0;
-    bytes += static_cast<double>(disp.bytes() - b0);
-  }
-  st.counters["cpu_ms_per_s"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
-  st.counters["bytes_per_s"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
-  st.counters["polls_per_s"] = benchmark::Counter(polls, benchmark::Counter::kAvgIterations);
-  t.stop();
-  __atomic_store_n(&stop, true, __ATOMIC_RELAXED);
-  drain.join();
-  close(slave);
-  close(master);
-}
-BENCHMARK(idle_second)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kob

@@ -1,5 +1,6 @@
-// CPU time of start-up on the test machine: configuration, picture, check, frame, hooks; the
-// waits pass at once in virtual time, so what is left is the program's own work.
+// CPU time of the start-up's own work on the test machine: configuration, picture, check, frame,
+// hooks, with an empty log; the waits pass at once in virtual time. What the operator waits for
+// from exec to the opening prompt is bench_felt_bench exec_to_prompt.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void startup(benchmark::State& state) {
+void startup_work_in_virtual_time(benchmark::State& state) {
   fs::path dir = fs::temp_directory_path() / ("kob_bench_startup_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "KOB.CFG", std::ios::binary)
@@ -35,6 +36,6 @@ void startup(benchmark::State& state) {
   }
   fs::remove_all(dir);
 }
-BENCHMARK(startup)->Unit(benchmark::kMillisecond);
+BENCHMARK(startup_work_in_virtual_time)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,6 +57,9 @@ class keyboard {
   // With the program's key table special keys arrive as FS and a letter.
   virtual void keytable(bool installed) = 0;
   virtual bool keytable() const = 0;
+  // Whether input is already read and waiting to be taken (keys typed ahead): the screen is
+  // presented once they are taken, not between them.
+  virtual bool waiting() const { return false; }
 };
 
 struct mousestate {

@@ -25,6 +25,7 @@ class keydecoder : public keyboard {
   keydecoder(ttyio& tty, buzzer& bz) : tty_(tty), bz_(bz) {}
 
   int poll(int wait_ms) override;
+  bool waiting() const override { return !queue_.empty() || back_ >= 0 || tty_.buffered(); }
   unsigned shiftstate() override;
   bool helpdown() override;
   void keytable(bool installed) override { table_ = installed; }

@@ -61,6 +61,7 @@ class tty : public ttyio {
   // comes). Blocks in poll(); a signal (resize, continue) or input on a descriptor of the
   // watched wakeups ends the wait early.
   int readbyte(int wait_ms) override;
+  bool buffered() const override { return !pending_.empty(); }
   // The program's wakeups whose descriptors a wait polls beside the terminal (nullptr: none).
   void watch(const wakeups* w) { watch_ = w; }
   void write(std::string_view bytes) override;

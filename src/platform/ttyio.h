@@ -17,6 +17,8 @@ class ttyio {
   // Mouse reports on or off. The real terminal also keeps the setting, so that it comes back
   // after a child program or a stop had the terminal.
   virtual void mouse_report(bool on) { write(on ? tty_mouse_on : tty_mouse_off); }
+  // Whether bytes already read from the terminal wait to be taken.
+  virtual bool buffered() const { return false; }
 };
 
 }  // namespace kob

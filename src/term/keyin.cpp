@@ -22,7 +22,8 @@ int keywait(term& t, bool edit) {
     } else if (hooked) {
       t.hooks.idle();
     }
-    t.m.disp.refresh();
+    // Keys typed ahead are taken first: the screen goes out once, with all of them done.
+    if (!t.m.kbd.waiting()) t.m.disp.refresh();
     // The hook ran the idle service, which serves the program's wakeups: this sleep may end on them.
     wakeups::serving serve(t.m.wake, hooked);
     int k = t.m.kbd.poll(key_sleep_ms(t, hooked));

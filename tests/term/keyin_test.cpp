@@ -32,7 +32,19 @@ TEST_F(keyin, getkey_runs_the_idle_hook_until_a_key_comes) {
   };
   EXPECT_EQ(getkey(t), 'x');
   EXPECT_EQ(idles, 4);
-  EXPECT_GE(tm.disp.refreshes, 4) << "the screen is presented before each wait";
+  EXPECT_EQ(tm.disp.refreshes, 3) << "the screen is presented before each wait, not before a key already there";
+}
+
+// Keys typed ahead are all taken before the screen goes out: the frame shows them done, at once.
+TEST_F(keyin, keys_typed_ahead_are_taken_before_the_screen_is_presented) {
+  tm.keys.push("abc");
+  std::string got;
+  for (int i = 0; i < 3; ++i) got += static_cast<char>(getkey(t));
+  EXPECT_EQ(got, "abc");
+  EXPECT_EQ(tm.disp.refreshes, 0);
+  tm.keys.on_empty = [&] { tm.keys.push("d"); };
+  EXPECT_EQ(getkey(t), 'd');
+  EXPECT_EQ(tm.disp.refreshes, 1) << "presented once nothing waits";
 }
 
 TEST_F(keyin, pollkey_is_one_poll_and_gives_0_when_nothing_waits) {

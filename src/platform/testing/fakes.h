@@ -66,6 +66,7 @@ class scriptkeys : public keyboard {
     dec_.keytable(installed);
   }
   bool keytable() const override { return table_; }
+  bool waiting() const override { return pending() > 0; }
 
   void push(std::string_view bytes) {
     for (char c : bytes) queue_.push_back(static_cast<uint8_t>(c));
