@@ -25,6 +25,10 @@ const clicommand commands[] = {
     {"--hamlog-reindex", reindex_main,
      KOB_UTF8("kob --hamlog-reindex [CFG...]\n"
               "      ハムログの索引 CALL.NDX を HAMLOG.DBS から再構築 / rebuild HAMLOG's call-sign index")},
+    {"--check", check_main,
+     KOB_UTF8("kob --check [FILE] [CFG...]\n"
+              "      電子ログを送る前に点検 (既定: ログと同じ名前の .R2) / check an electronic log before\n"
+              "      sending it: one line per finding, status 0 when it can be sent, 1 when not")},
     {"--help", help_main, KOB_UTF8("kob --help       この説明 / this text")},
     {"--help-keys", helpkeys_main, KOB_UTF8("kob --help-keys  設定ファイルのキーの一覧 / every key of the configuration files")},
     {"--version", version_main, KOB_UTF8("kob --version    版数 / the version")},

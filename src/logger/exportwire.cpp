@@ -14,6 +14,7 @@
 #include "logger/headless.h"
 #include "logstore/logfile.h"
 #include "logger/startup.h"
+#include "output/elogscreen.h"
 #include "output/export.h"
 #include "platform/dospath.h"
 #include "platform/realdevices.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int run_col = 20, run_width = 36;
 constexpr int refusal_col = 4, refusal_width = 72;
+constexpr const char* check_usage = "使い方: kob --check [電子ログのファイル] [設定ファイル...]";
 constexpr const char* usage =
     "使い方: kob --export adif|cabrillo|csv|r2 [-o 出力ファイル] [--rmks2 contest|empty|=文字列] [設定ファイル...]";
 
@@ -42,6 +44,9 @@ void refusal_show(kobctx& k, const std::string& text) {
   win_message(k.t, refusal_col, k.cfg.hcp - 2, refusal_width, 3, " ログ作成", text, 10);
   k.m.gr.select(1, -1);
 }
+
+// The text of the check for the shell, a finding a line.
+void to_stdout(std::string_view sjis) { std::fputs((sjis_to_utf8(sjis) + "\n").c_str(), stdout); }
 
 }  // namespace
 
@@ -62,6 +67,7 @@ void export_menu(kobctx& k, exportkind kind, std::optional<std::string_view> mer
   if (refused.empty()) win_print(k.t, "作成しました。\n");
   dialog_close(k);
   if (!refused.empty()) refusal_show(k, refused);
+  else if (kind == exportkind::r2) elog_show(k.t, elog_check_file(path, elog_rules(k.cfg)));
 }
 
 int export_main(int argc, char** argv) {
@@ -123,6 +129,47 @@ int export_main(int argc, char** argv) {
     to_stderr(k.way.message.empty() ? "出力を中止しました" : k.way.message);
     return 1;
   }
+}
+
+int check_main(int argc, char** argv) {
+  std::string file;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--check") {
+      if (i + 1 < argc && argv[i + 1][0] != '-') file = argv[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      to_stderr(check_usage);
+      return 1;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  sysenv env;
+  realclock clk(env);
+  nokeys kbd;
+  nomouse mse;
+  nobuzzer bz;
+  nodisplay disp;
+  machine m({kbd, mse, clk, bz, disp, env});
+  kobctx k(m);
+  k.progpath = argv[0];
+  // A file named on the line is checked even where no station is set up, by the rules alone.
+  bool station = true;
+  try {
+    cfg_setup(k, static_cast<int>(rest.size()), rest.data(), k.pages);
+  } catch (const leaving&) {
+    if (file.empty()) {
+      to_stderr(k.way.message.empty() ? "設定が読めません" : k.way.message);
+      return 1;
+    }
+    station = false;
+  }
+  if (file.empty()) file = export_name(exportkind::r2, dos_resolve(k.m.env, k.cfg.hlt));
+  std::vector<elogfinding> found = elog_check_file(file, station ? elog_rules(k.cfg) : elogrules{});
+  for (const elogfinding& f : found) to_stdout(elog_finding_text(f));
+  to_stdout(elog_verdict(found.size()));
+  return found.empty() ? 0 : 1;
 }
 
 }  // namespace kob

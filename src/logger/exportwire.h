@@ -14,5 +14,8 @@ void export_menu(kobctx& k, exportkind kind, std::optional<std::string_view> mer
 // The export of the command line with the station's configuration and log found as the logger
 // finds them; 0 when written, else 1 with the message on standard error.
 int export_main(int argc, char** argv);
+// "kob --check [FILE]": the electronic log (FILE, else the R2.1 export beside the log) checked by
+// the JARL's rules; a finding a line and the verdict on standard output, 0 when it can be sent.
+int check_main(int argc, char** argv);
 
 }  // namespace kob

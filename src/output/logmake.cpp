@@ -5,12 +5,14 @@
 #include <iterator>
 
 #include "output/checklist.h"
+#include "output/elogscreen.h"
 #include "output/emaillog.h"
 #include "output/jarlsheet.h"
 #include "output/logmerge.h"
 #include "output/prt.h"
 #include "output/tally.h"
 #include "logstore/peers.h"
+#include "platform/dospath.h"
 #include "term/choice.h"
 #include "term/conout.h"
 #include "term/waits.h"
@@ -177,6 +179,7 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
   link.dialog_open(run_col, cfg.hcp - 2, run_width, cfg.listh + 1, run_title);
   logmake_write(cfg, log, t, st, way, lists, merged_as);
   link.dialog_close();
+  if (st.dest == outdest::email) elog_show(t, elog_check_file(dos_resolve(log.env, cfg.jal), elog_rules(cfg)));
 }
 
 }  // namespace kob

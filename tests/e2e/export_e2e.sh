@@ -34,6 +34,19 @@ run --export r2 || fail "r2: status $?"
 iconv -f CP932 -t UTF-8 KOB_LOG.R2 > r2.txt
 grep -q "<SUMMARYSHEET VERSION=R2.1>" r2.txt && grep -q "^2026-12-20 00:01 7 CW JA1ABC 599 13M 599 13H 13 1"$'\r'"$" r2.txt || fail "r2: $(cat r2.txt)"
 
+# The check before sending: the demo's KOBEMAIL.CFG has no category code yet; with one the file
+# can be sent. A file that cannot be read is told.
+if run --check; then fail "a log without its category passed the check"; fi
+grep -q "^3行目: <CATEGORYCODE> が見本の文" out.txt || fail "check: $(cat out.txt)"
+grep -q "1 件を直してから送って下さい" out.txt || fail "check verdict: $(cat out.txt)"
+cp KOBEMAIL.CFG KOBEMAIL.KEEP
+printf 'Ecc=XMA\r\n' >> KOBEMAIL.CFG
+run --export r2 && run --check || fail "check of a filled-in log: $(cat out.txt)"
+grep -q "このまま送れます" out.txt || fail "check verdict: $(cat out.txt)"
+mv KOBEMAIL.KEEP KOBEMAIL.CFG
+if run --check nosuch.R2; then fail "a missing file passed the check"; fi
+grep -q "nosuch.R2 が読めません" out.txt || fail "missing file: $(cat out.txt)"
+
 # KOB.CFG saved in UTF-8 by a modern editor gives the same export; a file that is neither stops
 # with its name and line.
 cp KOB_LOG.ADI sjis.adi

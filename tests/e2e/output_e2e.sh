@@ -42,6 +42,10 @@ wait_for "ログ出力形式を選択して下さい"
 keys 4
 wait_for "E-mail ファイル（電子ログ）の仕上げと提出"
 keys Escape
+# The check follows: the R1.0 draft still holds the category's placeholder.
+wait_for "電子ログの点検"
+wait_for "<CATEGORYCODE> が見本の文"
+keys Escape
 for i in $(seq 1 100); do grep -q "</LOGSHEET>" "$STATION/JARL_LOG.TXT" 2>/dev/null && break; sleep 0.1; done
 summary=$(iconv -f CP932 -t UTF-8 "$STATION/JARL_LOG.TXT")
 echo "$summary" | grep -q "<CALLSIGN>JA1ZZZ</CALLSIGN>" || fail "no converted call in the electronic log"
