@@ -45,9 +45,6 @@ void refusal_show(kobctx& k, const std::string& text) {
   k.m.gr.select(1, -1);
 }
 
-// The text of the check for the shell, a finding a line.
-void to_stdout(std::string_view sjis) { std::fputs((sjis_to_utf8(sjis) + "\n").c_str(), stdout); }
-
 }  // namespace
 
 void export_menu(kobctx& k, exportkind kind, std::optional<std::string_view> merged_as) {
@@ -145,14 +142,8 @@ int check_main(int argc, char** argv) {
       rest.push_back(argv[i]);
     }
   }
-  sysenv env;
-  realclock clk(env);
-  nokeys kbd;
-  nomouse mse;
-  nobuzzer bz;
-  nodisplay disp;
-  machine m({kbd, mse, clk, bz, disp, env});
-  kobctx k(m);
+  headless h;
+  kobctx k(h.m);
   k.progpath = argv[0];
   // A file named on the line is checked even where no station is set up, by the rules alone.
   bool station = true;
