@@ -2,6 +2,7 @@
 #include "hamappend/hamappend.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "hamappend/hamdb.h"
 #include "hamappend/hamreindex.h"
@@ -62,15 +63,27 @@ int hamlog_append(term& t, const cfgdata& c, wayout& out, const hamlink& l, hamr
   if (!logf) fatal(out, "[" + std::string(logname) + "] open Error");
   win_print(t, format("ハムログレコード数(結合前) = %ld\n", static_cast<long>(db.dbs.hdr.count)));
 
-  std::string line;
-  while (logf.getline(line, line_max)) {
+  std::vector<hamconv> convs;
+  uint64_t growth_dbr = 0;
+  for (std::string line; logf.getline(line, line_max);) {
     if (static_cast<int>(line.size()) > csd_col && line[csd_col] == 'D') continue;
-    hamconv conv = hamconv_from_line(line, mode, text);
+    convs.push_back(hamconv_from_line(line, mode, text));
+    growth_dbr += hamtext_record(convs.back()).size();
+  }
+  // The copies and the records must fit before the first byte is written: a disk filled by the
+  // copies would leave the operator with neither.
+  hamroom room = hamdb_room(db, convs.size() * uint64_t{hamrec::size} + 1, growth_dbr, l.room);
+  if (!convs.empty() && room.lacking > 0)
+    fatal(out, paths2("[%s] & [%s] append Error.  (%d)\n", shown_dbs, shown_dbr, hamerr::nospace) +
+                   "ディスクの空きが足りません。控えと追記に " + std::to_string(room.needed) + " バイト要り、あと " +
+                   std::to_string(room.lacking) + " バイト足りません。\nハムログのファイルは変わっていません。\n");
+  for (const hamconv& conv : convs) {
     if (int e = hamdb_append(db, conv)) {
       std::string msg = paths2("[%s] & [%s] append Error.  (%d)\n", shown_dbs, shown_dbr, e);
       // Nothing was written when the copies could not be made; after that the copies hold the
       // files as they were.
       if (e != hamerr::backup) msg += copies_note(shown_dbs, shown_dbr);
+      else msg += "控えのファイルを作れません。ハムログのファイルは変わっていません。\n";
       fatal(out, msg);
     }
     win_title(t, format(" ハムログへの追記中 (%ld)", static_cast<long>(db.dbs.hdr.count)), title_blue);

@@ -6,6 +6,7 @@
 
 #include "cfg/cfgdata.h"
 #include "hamappend/hamconv.h"
+#include "hamappend/hamdb.h"
 #include "logstore/logstore.h"
 #include "platform/machine.h"
 #include "term/term.h"
@@ -17,6 +18,7 @@ namespace kob {
 struct hamlink {
   std::function<void(int col, int row, int width, int height, std::string_view title)> dialog_open;
   std::function<void()> dialog_close;
+  roomquery room = file_room;  // the free space checked before the copies are made
 };
 
 // Appends every record of the log not marked deleted; every failure ends the run through fatal,

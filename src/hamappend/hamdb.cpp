@@ -28,20 +28,26 @@ bool write_at(int fd, off_t at, const void* bytes, size_t n) {
 
 // A whole copy of the open file src at dest: written under a work name, synced, then renamed, so
 // the copy's name never holds half a file.
+// A copy that failed is removed: half a file must not fill the disk.
 bool copy_whole(int src, const std::string& dest) {
   std::string work = dest + "$";
   filefd out = file_open(work, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!out.ok()) return false;
+  auto failed = [&] {
+    out.close();
+    ::unlink(work.c_str());
+    return false;
+  };
   std::string buf(copy_block, '\0');
   for (off_t at = 0;;) {
     ssize_t n = read_full(src, buf.data(), buf.size(), at);
-    if (n < 0) return false;
+    if (n < 0) return failed();
     if (n == 0) break;
-    if (!write_all(out.get(), {buf.data(), static_cast<size_t>(n)})) return false;
+    if (!write_all(out.get(), {buf.data(), static_cast<size_t>(n)})) return failed();
     at += n;
   }
-  if (!sync_file(out.get()) || !out.close()) return false;
-  if (std::rename(work.c_str(), dest.c_str()) != 0) return false;
+  if (!sync_file(out.get()) || !out.close()) return failed();
+  if (std::rename(work.c_str(), dest.c_str()) != 0) return failed();
   sync_dir_of(dest);
   return true;
 }
@@ -73,6 +79,26 @@ std::string ham_withext(const std::string& path, std::string_view ext) {
                          ? path.substr(0, dot)
                          : path;
   return stem + std::string(ext);
+}
+
+hamroom hamdb_room(const hamdb& db, uint64_t growth_dbs, uint64_t growth_dbr, const roomquery& room) {
+  auto size = [](const filefd& fd) {
+    off_t n = fd.ok() ? file_size(fd.get()) : 0;
+    return n > 0 ? static_cast<uint64_t>(n) : 0;
+  };
+  // The copy takes as much as its file; the appended bytes come on top.
+  uint64_t dbs_need = size(db.dbs.fd) + growth_dbs, dbr_need = size(db.dbr.fd) + growth_dbr;
+  std::optional<fsroom> s = room(db.dbs.path), r = room(db.dbr.path);
+  hamroom out{dbs_need + dbr_need, 0};
+  auto lack = [](uint64_t need, const std::optional<fsroom>& at) {
+    return at && need > at->free ? need - at->free : 0;
+  };
+  if (s && r && s->fsid == r->fsid) {
+    out.lacking = lack(dbs_need + dbr_need, s);
+  } else {
+    out.lacking = lack(dbs_need, s) + lack(dbr_need, r);
+  }
+  return out;
 }
 
 std::string hamdb_copyname(const std::string& path, bool text) { return ham_withext(path, text ? ".BKR" : ".BKS"); }

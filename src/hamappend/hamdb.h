@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,7 @@ inline constexpr int shortwrite = 22;  // a write wrote fewer bytes than asked
 // (the copies hold the files as they were), or a damaged file. Nothing is written then.
 inline constexpr int mismatch = 23;
 inline constexpr int backup = 24;      // the copies could not be made whole; nothing was written
+inline constexpr int nospace = 25;     // the disk has no room for the copies and the records
 }  // namespace hamerr
 
 namespace hamflag {
@@ -59,6 +62,16 @@ struct hamdb {
 std::string hamdb_copyname(const std::string& path, bool text);
 // The path with its extension (after the last "." of its last part) replaced by ext, or added.
 std::string ham_withext(const std::string& path, std::string_view ext);
+
+// The room a file system has left, for the path of a file on it; the test gives its own.
+using roomquery = std::function<std::optional<fsroom>(const std::string& path)>;
+// What the copies of both open files and growth_dbs and growth_dbr bytes appended to them need,
+// and what the disks they are on lack of it (0 when it fits, or when the room cannot be read).
+struct hamroom {
+  uint64_t needed = 0;
+  uint64_t lacking = 0;
+};
+hamroom hamdb_room(const hamdb& db, uint64_t growth_dbs, uint64_t growth_dbr, const roomquery& room);
 
 // host paths of the two files
 int hamdb_open(hamdb& db, const std::string& dbs, const std::string& dbr);

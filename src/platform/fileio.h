@@ -4,6 +4,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -67,6 +69,13 @@ bool sync_file(int fd);
 // Syncs the directory that holds path, so a rename or a new name there reaches the disk; false
 // when the directory cannot be opened or synced.
 bool sync_dir_of(const std::string& path);
+// The room left on the file system that holds path: the bytes an ordinary writer may still put
+// there, and the file system's id (two paths with one id share the room).
+struct fsroom {
+  uint64_t free = 0;
+  uint64_t fsid = 0;
+};
+std::optional<fsroom> file_room(const std::string& path);
 // A write past the file-size limit (RLIMIT_FSIZE, "ulimit -f") then fails with EFBIG, as on a
 // full disk, instead of SIGXFSZ ending the program inside a record. Once, first thing in main;
 // a child program started later gets the signal's default back.

@@ -64,6 +64,66 @@ TEST(hamlog_append_cut, AWriteFailingAfterTheTenthRecord) {
       << "a later append refuses the half-appended file instead of copying it over the copies";
 }
 
+TEST(hamlog_append_cut, ACopyCutShortLeavesNoWorkFileAndNothingChanged) {
+  appendfixture f(3000);
+  f.log(contest_log(5));
+  // The room check passes (the disk seems to have room); then the copy of HAMLOG.DBS cannot be
+  // written whole, through the program's own handling of the file-size limit.
+  rlim_t limit = f.dbs.size() / 2;
+  int status = append_in_child(f, [limit] {
+    file_limit_as_error();
+    rlimit r{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &r);
+  });
+  EXPECT_EQ(status, 1);
+  std::string message = f.dir.read("message.txt");
+  EXPECT_EQ(message.substr(0, message.find('\n') + 1),
+            "[" + f.cfg.has + "] & [" + f.cfg.har + "] append Error.  (24)\n");
+  EXPECT_FALSE(fs::exists(f.dir.path + "HAMLOG.BKS$"));
+  EXPECT_FALSE(fs::exists(f.dir.path + "HAMLOG.BKR$"));
+  EXPECT_EQ(f.dir.read("HAMLOG.DBS"), f.dbs);
+  EXPECT_EQ(f.dir.read("HAMLOG.DBR"), f.dbr);
+}
+
+// The room the copies and records need, against what the disks have: one disk for both files,
+// or two; the test says what each has.
+TEST(hamlog_append_room, TheCopiesAndRecordsMustFitBeforeAnythingIsWritten) {
+  struct row {
+    const char* name;
+    uint64_t dbs_free, dbr_free;
+    bool one_disk;
+    bool refused;
+  } rows[] = {
+      {"room to spare", 1 << 20, 1 << 20, true, false},
+      {"one disk: the copies fit, the records not", 0, 0, true, true},
+      {"two disks, the text file's full", 1 << 20, 10, false, true},
+      {"two disks, each with room", 1 << 20, 1 << 20, false, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    appendfixture f(3000);
+    f.log(contest_log(5));
+    uint64_t copies = f.dbs.size() + f.dbr.size();
+    f.link.room = [&](const std::string& path) -> std::optional<fsroom> {
+      bool text = path.ends_with(".DBR");
+      if (r.one_disk) return fsroom{copies + (r.refused ? 100 : r.dbs_free), 1};
+      return fsroom{(text ? f.dbr.size() + r.dbr_free : f.dbs.size() + r.dbs_free), text ? 2u : 1u};
+    };
+    int status = append_in_child(f, [] {});
+    std::string message = f.dir.read("message.txt");
+    if (r.refused) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(message.find("append Error.  (25)"), std::string::npos) << message;
+      EXPECT_EQ(f.dir.read("HAMLOG.DBS"), f.dbs);
+      EXPECT_EQ(f.dir.read("HAMLOG.DBR"), f.dbr);
+      EXPECT_FALSE(fs::exists(f.dir.path + "HAMLOG.BKS"));
+    } else {
+      EXPECT_EQ(status, 0) << message;
+      EXPECT_EQ(f.dir.read("HAMLOG.BKS"), f.dbs);
+    }
+  }
+}
+
 // What a kill may leave: the copies, where they exist, whole; a file written only once both
 // copies are whole. True when the kill fell inside the append (records written, header not yet).
 bool check_after_kill(appendfixture& f) {
