@@ -295,12 +295,43 @@ TEST_F(cabrillo, the_header_takes_the_items_set_and_the_score_of_the_electronic_
   EXPECT_EQ(tagvalue(s, "NAME"), testing::show("山田　太郎"));
   EXPECT_EQ(tagvalue(s, "EMAIL"), "ja1zzz@example.net");
   EXPECT_EQ(tagvalue(s, "ADDRESS"), "(none)");  // still the placeholder
-  // Dupes, the "S" and the "D" record make no QSO: line.
+  EXPECT_EQ(tagvalue(s, "CONTEST"), "JA-ALLJA");
+  EXPECT_EQ(tagvalue(s, "CATEGORY-POWER"), "LOW");  // the M of the sent number
+  EXPECT_EQ(tagvalue(s, "CATEGORY-TRANSMITTER"), "ONE");
+  EXPECT_EQ(tagvalue(s, "SOAPBOX"), "(none)");
+  // Every contest contact is a QSO: line, dupes too; the "S" record an X-QSO: line; "D" none.
   size_t qsos = 0;
   for (size_t i = s.find("\nQSO: "); i != std::string::npos; i = s.find("\nQSO: ", i + 1)) ++qsos;
-  EXPECT_EQ(qsos, 8u);
-  EXPECT_EQ(s.find("JA6FFF"), std::string::npos);
+  EXPECT_EQ(qsos, 10u);
+  EXPECT_NE(s.find("\nX-QSO: 21000 PH 2026-12-19 1703 JA1ZZZ        59  13M    JA6FFF "), std::string::npos);
   EXPECT_EQ(s.find("JA7GGG"), std::string::npos);
+}
+
+TEST_F(cabrillo, the_categories_follow_the_settings) {
+  add_small_log();
+  struct row {
+    const char* what;
+    const char* cal;
+    const char* cst;
+    const char* epm;
+    const char* tag;
+    const char* want;
+  } rows[] = {
+      {"watts above 100", "ＪＡ１ＺＺＺ", "ＡＬＬ　ＪＡ", "500W", "CATEGORY-POWER", "HIGH"},
+      {"five watts", "ＪＡ１ＺＺＺ", "ＡＬＬ　ＪＡ", "５Ｗ", "CATEGORY-POWER", "QRP"},
+      {"a portable call", "ＪＡ１ＺＺＺ／１", "ＡＬＬ　ＪＡ", "10W", "CATEGORY-STATION", "PORTABLE"},
+      {"a fixed station", "ＪＡ１ＺＺＺ", "ＡＬＬ　ＪＡ", "10W", "CATEGORY-STATION", "FIXED"},
+      {"a contest without a Cabrillo name", "ＪＡ１ＺＺＺ", "ＡＬＬ　ＪＡ１", "10W", "CONTEST", "ALL-JA1"},
+      {"its name for the reader", "ＪＡ１ＺＺＺ", "ＡＬＬ　ＪＡ１", "10W", "SOAPBOX", "ALL JA1 contest"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    k.cfg.cal = r.cal;
+    k.cfg.cst = r.cst;
+    k.cfg.email[e_pm] = r.epm;
+    ASSERT_EQ(f19({"7"}), "");
+    EXPECT_EQ(tagvalue(file("L.CBR"), r.tag), r.want);
+  }
 }
 
 }  // namespace
