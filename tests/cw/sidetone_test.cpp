@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <mutex>
@@ -110,21 +111,41 @@ keyedrun key_paris(const sidetonesettings& set, const std::string& file) {
   return run;
 }
 
+// True when a key change fell in a long stall of the tone's thread: from where it stopped writing
+// (a latency before the samples of one stretch end) to where the next stretch starts. The tone
+// takes the key as it stands when it writes again, as a sound card plays it, so an edge keyed in
+// a stall of more than 20 ms is heard later than the bound below, and an element within it not at
+// all. The stalls of a few milliseconds a busy machine gives all the time stay within the bound.
+bool keyed_in_a_long_stall(const keyedrun& run, const sidetonesettings& set) {
+  const double frame_ns = 1e9 / set.rate;
+  const std::vector<sidetone::stretch>& st = run.when.stretches;
+  for (size_t i = 1; i < st.size(); ++i) {
+    double ends = static_cast<double>(st[i - 1].start_ns) +
+                  static_cast<double>(st[i].first_frame - st[i - 1].first_frame) * frame_ns;
+    double from = ends - set.latency_us * 1e3, to = static_cast<double>(st[i].start_ns);
+    if (to - from <= 20e6) continue;
+    for (const auto& change : run.keyed) {
+      double t = static_cast<double>(change.first);
+      if (t >= from && t <= to) return true;
+    }
+  }
+  return false;
+}
+
 TEST(SideTone, FollowsTheKeyedElementsAtItsPitch) {
   std::string file = capture_file();
   sidetonesettings set;
   set.hz = 800;
-  // The tone follows the key as it stands when a period is written, as a sound card plays it: a
-  // thread held off the processor longer than the device holds starts a stretch of its own, and an
-  // element keyed meanwhile is not heard. Such a run says nothing of the tone; on a machine that
-  // busy the keying is tried again, and only a run in one stretch is judged.
+  // A run where the machine kept the tone's thread from the processor while the key changed says
+  // nothing of the tone: the keying is tried again, and only a run the thread kept up with is judged.
   keyedrun run;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  bool judged = false;
+  for (int attempt = 0; attempt < 5 && !judged; ++attempt) {
     run = key_paris(set, file);
     ASSERT_FALSE(run.when.stretches.empty()) << "the test configuration did not open or was never keyed";
-    if (run.when.stretches.size() == 1) break;
+    judged = !keyed_in_a_long_stall(run, set);
   }
-  if (run.when.stretches.size() != 1) GTEST_SKIP() << "the tone's thread was held off the processor in every run";
+  if (!judged) GTEST_SKIP() << "the tone's thread was held off the processor in every run";
 
   ASSERT_EQ(run.keyed.size(), 2u * 14);  // PARIS: 14 elements
   const std::vector<int16_t>& s = run.samples;
@@ -137,10 +158,12 @@ TEST(SideTone, FollowsTheKeyedElementsAtItsPitch) {
   // machine; the bound leaves room for a test machine busy with other tests, where a thread can
   // be held off the processor for a few milliseconds.
   const double frame_ns = 1e9 / set.rate;
-  const sidetone::stretch in = run.when.stretches.front();
   for (size_t i = 0; i < run.keyed.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(heard[i].second, run.keyed[i].second);
+    sidetone::stretch in = run.when.stretches.front();
+    for (const sidetone::stretch& st : run.when.stretches)
+      if (st.first_frame <= heard[i].first) in = st;
     double at = static_cast<double>(in.start_ns) + static_cast<double>(heard[i].first - in.first_frame) * frame_ns;
     double late_ms = (at - static_cast<double>(run.keyed[i].first)) / 1e6;
     EXPECT_GE(late_ms, -1.0);
