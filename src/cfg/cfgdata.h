@@ -52,6 +52,7 @@ struct cfgdata {
 
   // Contest rules.
   int16_t cwf, ccc, mmd, jcc;
+  std::string nmw;  // the word beside the new-multiplier mark on the entry screen
   std::string ken;  // bonus rule, at most 63 bytes
   // Points by band (or letter, or digit): cwp[n] is the digit at position n, 1..63.
   std::array<int8_t, cfg_pointslots> cwp, amp, cwb, amb;

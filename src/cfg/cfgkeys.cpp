@@ -172,6 +172,8 @@ constexpr cfgkey keys[] = {
         "how the multiplier is taken from the number received: 0 none, 1 to 11 the rules"),
     num("JCC=", 0, 2, 0, 2, N(jcc),
         "the multiplier into the code field as a JCC/JCG code: 0 never, 1 when blank, 2 always"),
+    word("NMW=", 12, "ニューマルチ", S(nmw),
+         "the word beside the mark of a new multiplier on the entry screen (the contest's own word)"),
     word("KEN=", 63, "0", S(ken), "bonus rule: 0 none, B or C and the first letters, j, t, T, or p (no score)"),
     digits("CWP=", 1, D(cwp), "CW points by band, one digit a band"),
     digits("AMP=", 1, D(amp), "phone points by band, one digit a band"),

@@ -58,6 +58,14 @@ struct entrystate {
   bool cursor_after = false;  // the next edit starts just after the field's text, not in column 1
 };
 
+// The marks the page on screen carries, said in words on the status row beside their colours:
+// the worked-before area shows a dupe (until the lookup areas are cleared), the new-multiplier
+// colour stands on a field (until the page is drawn again).
+struct entrymarks {
+  bool dupe = false;
+  bool newmult = false;
+};
+
 // What other subsystems plug into the entry loop, each given only the page. Every slot is a pure
 // virtual: the top level's parts (src/logger/wiring.h) implement them all, so a part left out is a
 // compile error, not a key that does nothing.

@@ -16,6 +16,8 @@ namespace {
 // The entry status row's texts (their columns are in frame/entryform.h).
 constexpr int status_count_width = 5;
 constexpr const char* status_title = "【ＱＳＯデータ入力】";
+constexpr int status_title_width = 20;
+constexpr const char* dupe_word = "重複";
 constexpr const char* status_pg = "ＰＧ　Ｈ";
 // Written over the date and time fields when TFG=2 stamps them at the commit.
 constexpr const char* autotime_note = "終了時自動設定";
@@ -29,7 +31,7 @@ void status_show(kobctx& k) {
   char num[16];
   std::snprintf(num, sizeof num, "%-*d", status_count_width, k.log.logcount + 1);
   putstr_at(k.m, status_count_col, row, num, attr_white);
-  putstr_at(k.m, status_title_col, row, status_title, attr_white);
+  marks_draw(k);
   for (int p = 0; p < entry_pages; ++p) {
     uint8_t attr = p == k.entry.page ? attr_reverse_white
                    : field_blank(k.pages[p].get(f_call)) ? attr_black
@@ -49,6 +51,25 @@ void blank_tone(logrec& r, int f) {
 
 }  // namespace
 
+void marks_draw(kobctx& k) {
+  int row = k.cfg.nop - 1;
+  if (!k.marks.dupe && !k.marks.newmult) {
+    putstr_at(k.m, status_title_col, row, status_title, attr_white);
+    return;
+  }
+  // Each word in its mark's colour, reversed so it reads without colour and without blink.
+  std::string mult = rtrimmed(k.cfg.nmw);
+  int width = (k.marks.dupe ? 4 : 0) + (k.marks.dupe && k.marks.newmult ? 1 : 0) +
+              (k.marks.newmult ? static_cast<int>(mult.size()) : 0);
+  putstr_at(k.m, status_title_col, row, std::string(status_title_width, ' '), attr_white);
+  int col = status_title_col + (status_title_width - width) / 2;
+  if (k.marks.dupe) {
+    putstr_at(k.m, col, row, dupe_word, static_cast<uint8_t>(k.cfg.hcd | attrbit::reverse));
+    col += 5;
+  }
+  if (k.marks.newmult) putstr_at(k.m, col, row, mult, static_cast<uint8_t>(k.cfg.man | attrbit::reverse));
+}
+
 std::string_view page_letter(const kobctx& k, int page) {
   std::string_view all = page_letters;
   if (k.frame.pageletters.size() >= 2 * entry_pages) all = k.frame.pageletters;
@@ -65,6 +86,8 @@ void page_new(kobctx& k, int page) {
 }
 
 void page_show(kobctx& k) {
+  // The page's fields are drawn in white: a new-multiplier colour is gone with its word.
+  k.marks.newmult = false;
   status_show(k);
   logrec& r = k.pages[k.entry.page];
   if (r.get(f_mode).substr(0, 2) != "CW") {
@@ -80,6 +103,8 @@ void page_show(kobctx& k) {
 
 void lookup_clear(kobctx& k) {
   const cfgdata& c = k.cfg;
+  k.marks.dupe = false;
+  marks_draw(k);
   if (c.hch > 0) fill_char(k.m, 0, c.hcp - 1, screen_cols - 1, c.hcp + c.hch - 2, ' ');
   if (c.uzp > c.hap) fill_char(k.m, 0, c.hap - 1, screen_cols - 1, c.uzp - 2, ' ');
   fill_char(k.m, 0, c.uzp - 1, screen_cols - 1, c.uzp - 1, ' ');

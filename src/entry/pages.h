@@ -14,6 +14,9 @@ inline constexpr uint8_t attr_yellow = 0xC1;
 void page_new(kobctx& k, int page);
 // Redraws the entry status row and the current page; blanks the RST tones outside CW.
 void page_show(kobctx& k);
+// The status row's title, or in its place the words of the marks the page carries: "重複" and
+// the new-multiplier word of NMW=.
+void marks_draw(kobctx& k);
 // Blanks the worked-before area, the HAMLOG area and the user-list row; attributes stay.
 void lookup_clear(kobctx& k);
 // The page's call is not blank: the oldest undo entry goes and a copy of the page comes last.

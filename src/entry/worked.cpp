@@ -2,6 +2,7 @@
 #include "entry/worked.h"
 
 #include "entry/fields.h"
+#include "entry/pages.h"
 #include "platform/textscreen.h"
 #include "term/conout.h"
 #include "term/waits.h"
@@ -27,7 +28,9 @@ void worked_show(kobctx& k, std::string_view line) {
   int bottom = top + c.hch - 1;
   fill_char(k.m, 0, top, screen_cols - 1, bottom, ' ');
   workedlist found = logfind(k.log, c, line);
+  k.marks.dupe = false;
   for (const workedline& w : found.lines) {
+    if (w.kind == workedkind::dupe) k.marks.dupe = true;
     if (w.kind == workedkind::dupe && c.dbz == 1) beep(k.m, 2);
     scroll_up(k.m, 0, top, screen_cols - 1, bottom, 0);
     putstr_at(k.m, 1, bottom, w.text, workedattr(c, w.kind));
@@ -41,6 +44,8 @@ void newmult_show(kobctx& k, const logrec& page, multform form) {
   int f = form == multform::call ? f_call : f_rcvdno;
   int x = field_x(f), y = field_y(c, f);
   fill_attr(k.m, x, y, x + entry_form[f].shown - 1, y, c.man);
+  k.marks.newmult = true;
+  marks_draw(k);
   if (c.nbz == 1) beep(k.m, 1);
 }
 
