@@ -29,8 +29,11 @@ std::string workname(const std::string& path) {
 bool outfile::create(const environment& env, std::string_view dosname) {
   discard();
   path_ = dos_resolve(env, dosname);
-  work_ = workname(path_);
-  fd_ = file_open(work_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW).release();
+  // A device or FIFO named as the output takes the text itself: a file renamed over it would
+  // put a plain file in its place.
+  inplace_ = exists_unplain(path_);
+  work_ = inplace_ ? std::string() : workname(path_);
+  fd_ = (inplace_ ? device_open(path_) : file_open(work_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW)).release();
   held_.clear();
   marks_.clear();
   sent_ = 0;
@@ -77,14 +80,15 @@ const char* outfile::close() {
   if (fd_ < 0) return failed_;
   const char* last = marks_.empty() ? "" : marks_.back().message;
   bool ok = send();
-  if (ok && (!sync_file(fd_) || ::close(fd_) != 0)) {
+  // A device has no data of its own to sync.
+  if (ok && ((!inplace_ && !sync_file(fd_)) || ::close(fd_) != 0)) {
     failed_ = last;
     ok = false;
     fd_ = -1;
   }
   if (ok) {
     fd_ = -1;
-    if (std::rename(work_.c_str(), path_.c_str()) != 0) {
+    if (!inplace_ && std::rename(work_.c_str(), path_.c_str()) != 0) {
       failed_ = last;
       ok = false;
     }
@@ -95,7 +99,7 @@ const char* outfile::close() {
 
 void outfile::discard() {
   if (fd_ >= 0) ::close(fd_);
-  if (fd_ >= 0 || (!work_.empty() && failed_)) ::unlink(work_.c_str());
+  if (!work_.empty() && (fd_ >= 0 || failed_)) ::unlink(work_.c_str());
   fd_ = -1;
 }
 

@@ -17,7 +17,8 @@ class outfile {
   outfile& operator=(const outfile&) = delete;
   ~outfile() { discard(); }
 
-  // Creates the work file for the DOS name; false when it cannot be created.
+  // Creates the work file for the DOS name, or opens the target itself when it is a device or a
+  // FIFO; false when it cannot be created or opened.
   bool create(const environment& env, std::string_view dosname);
   // Text with each newline as CR LF. Held in memory and written in large pieces; message is the
   // one to stop with should the bytes of this text fail to reach the file.
@@ -39,7 +40,8 @@ class outfile {
     const char* message;
   };
   int fd_ = -1;
-  std::string path_, work_;
+  bool inplace_ = false;  // the target is a device or FIFO, written where it is
+  std::string path_, work_;  // no work file for a target written in place
   std::string held_;
   size_t sent_ = 0;  // bytes already in the file
   std::vector<mark> marks_;

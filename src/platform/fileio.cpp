@@ -52,6 +52,20 @@ filefd file_open(const std::string& path, int flags, mode_t mode) {
   return f;
 }
 
+bool exists_unplain(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+filefd device_open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return filefd(-1, errno == ENOENT ? openerr::missing : openerr::refused);
+  filefd f(fd);
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) return filefd(-1, openerr::refused);
+  return f;
+}
+
 cfile file_fopen(const std::string& path, const char* mode) {
   std::string_view m(mode);
   bool plus = m.find('+') != std::string_view::npos;

@@ -47,6 +47,14 @@ class filefd {
 // is closed again and refused (openerr::notplain).
 filefd file_open(const std::string& path, int flags, mode_t mode = 0666);
 
+// True when path names something that exists and is not a plain file (a device, a FIFO, a
+// directory); a symbolic link counts as what it points to.
+bool exists_unplain(const std::string& path);
+// Such an output target, a device or a FIFO that someone reads, opened for writing where it is:
+// never created nor replaced, and without waiting for a reader (a FIFO no one reads and a
+// directory are refused).
+filefd device_open(const std::string& path);
+
 struct fileclose {
   void operator()(FILE* f) const { std::fclose(f); }
 };

@@ -4,11 +4,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
 #include "output/checklist.h"
 #include "output/emaillog.h"
+#include "output/export.h"
 #include "output/jarlsheet.h"
 #include "output/outfixture.h"
 #include "output/tally.h"
@@ -145,6 +151,81 @@ TEST_F(outfail, a_file_that_cannot_be_made_stops_with_its_open_message) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     k.t.win.stack.clear();
   }
+}
+
+// An output named after a device is written to the device itself, never replaced by a file: a
+// device that refuses the text (as /dev/full) stops the run with the part's message, one that
+// takes it (as /dev/null, or a FIFO someone reads) gets it all. The nodes are the test's own.
+TEST_F(outfail, a_device_named_as_the_output_is_written_in_place_and_stays_a_device) {
+  struct devcase {
+    const char* name;
+    int which;  // 0 JAL=, 1 JAC=, 2 JAM=
+    dev_t dev;
+    const char8_t* message;  // null: the run ends well
+  } rows[] = {
+      {"JARL log on a full device", 0, makedev(1, 7), u8"ファィル書込みエラー (ret5458)"},
+      {"dupe check list on a full device", 1, makedev(1, 7), nullptr},
+      {"multiplier check list on a null device", 2, makedev(1, 3), nullptr},
+      {"JARL log on a null device", 0, makedev(1, 3), nullptr},
+  };
+  for (const devcase& r : rows) {
+    SCOPED_TRACE(r.name);
+    k.cfg.jal = out + "JARL_LOG.TXT";
+    k.cfg.jac = out + "CALL_CHK.TXT";
+    k.cfg.jam = out + "MULT_CHK.TXT";
+    std::string& target = r.which == 0 ? k.cfg.jal : r.which == 1 ? k.cfg.jac : k.cfg.jam;
+    target = out + "DEVICE";
+    std::filesystem::remove(target);
+    if (::mknod(target.c_str(), S_IFCHR | 0666, r.dev) != 0) GTEST_SKIP() << "no device node can be made here";
+    std::string said = f19({"3", "1"});
+    k.t.win.stack.clear();
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+    EXPECT_EQ(st.st_rdev, r.dev);
+    if (r.message) {
+      EXPECT_EQ(show(said).substr(0, utf(r.message).size()), utf(r.message));
+    } else if (r.dev == makedev(1, 7)) {
+      // The dupe list comes after the sheets: the first text that does not reach it stops the run.
+      EXPECT_FALSE(said.empty());
+    } else {
+      EXPECT_EQ(show(said), "");
+    }
+    std::vector<std::string> left = leftovers();
+    std::erase(left, std::string("DEVICE"));
+    EXPECT_EQ(left, std::vector<std::string>{});
+  }
+}
+
+TEST_F(outfail, an_export_named_after_a_full_device_says_so_and_leaves_the_device) {
+  const std::string target = out + "L.ADI";  // the ADIF export beside the log L.TXT
+  if (::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node can be made here";
+  EXPECT_EQ(f19({"6"}), std::string(msg_export_write) + ": " + target);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+}
+
+TEST_F(outfail, a_fifo_named_as_the_output_takes_the_text_and_one_no_one_reads_is_refused) {
+  const std::string fifo = out + "PIPE";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  k.cfg.jal = fifo;
+  // No reader: the open is refused at once, never waited on.
+  EXPECT_EQ(show(f19({"3", "1"})), utf(u8"JARL ログオープンエラー (logmake)"));
+  k.t.win.stack.clear();
+  // A reader: the sheets fit in the FIFO's buffer, so they are read after the run.
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(show(f19({"3", "1"})), "");
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  ::close(reader);
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_GT(got.size(), 1000u);
+  EXPECT_NE(got.find("\r\n"), std::string::npos);
 }
 
 }  // namespace
