@@ -23,7 +23,6 @@
 #include "term/lineedit.h"
 #include "term/scrollsel.h"
 #include "term/sjtext.h"
-#include "term/waits.h"
 #include "term/windows.h"
 #include "term/helppages.h"
 
@@ -109,7 +108,8 @@ struct editor {
     set.fkeyexits = fkeys_all;
     cursor_set(k.m, field_x(field), field_y(c, field));
     fkeyline(k);
-    keyflush(k.m);
+    // Keys typed ahead stay, as in the entry form: a burst after a function key (F4 2 7 H F10
+    // RETURN) reaches the fields it was typed for, in order.
     k.t.mouse.target = static_cast<int16_t>(mouse_target_entry + field);
     k.t.mouse.index = -1;
     std::string text = field_text(rec, field);

@@ -15,7 +15,6 @@
 #include "term/helpview.h"
 #include "term/keyin.h"
 #include "term/lineedit.h"
-#include "term/waits.h"
 #include "term/windows.h"
 #include "term/helppages.h"
 
@@ -58,7 +57,7 @@ int memo_form(kobctx& k, memostate& s) {
     fkey_set(k, memo_keyset);
     k.t.mouse.target = mouse_target_memo;
     k.t.mouse.index = -1;
-    keyflush(k.m);
+    // Keys typed ahead stay, as in the entry form: HOME and the memo typed in one go land in it.
     draw_letters(k, title, page);
     std::string pagetext = text_of(k.entry.slot[page].memo), common = text_of(k.entry.common);
     formitem items[] = {
