@@ -4,6 +4,7 @@
 #include "entry/fields.h"
 #include "entry/logarea.h"
 #include "entry/loop.h"
+#include "entry/pagelookup.h"
 #include "entry/pages.h"
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
@@ -128,7 +129,7 @@ void blank(logrec& r, const cfgdata& c, int f) { r.set(f, std::string(field_stor
 // The fields are blanked first: a lookup that finds nothing leaves them blank.
 void user_again(kobctx& k, entrypass&) {
   for (int f : {f_name, f_code, f_qth}) blank(page_of(k), k.cfg, f);
-  k.entrycalls->user_lookup(page_of(k));
+  page_lookup(k);
   page_show(k);
 }
 

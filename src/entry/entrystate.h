@@ -36,6 +36,9 @@ struct pagestate {
   int16_t field = 0;  // current field 0..19
   int16_t fresh = 1;  // 1 after the slot was blanked
   pagememo memo = blank_memo();
+  // What the user-list lookup put into the page for the call in its call field (blank where
+  // it put nothing); not kept by the resume file.
+  logrec filled{};
 };
 
 // A page cleared by TAB or CSD "D", whole.

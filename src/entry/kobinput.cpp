@@ -7,6 +7,7 @@
 #include "entry/fields.h"
 #include "entry/loop.h"
 #include "entry/numbers.h"
+#include "entry/pagelookup.h"
 #include "entry/pages.h"
 #include "entry/worked.h"
 #include "frame/fkeyline.h"
@@ -37,7 +38,7 @@ void portable_left(kobctx& k, const entrypass& p) {
     const logrec& d = k.pages[kobctx::defaults_page];
     for (int f : {f_code, f_grid, f_qth}) r.set(f, d.get(f));
   } else if (p.key != key::left && !clicked(k, p, f_call)) {
-    k.entrycalls->user_lookup(r);
+    page_lookup(k);
   } else {
     return;
   }
@@ -47,6 +48,7 @@ void portable_left(kobctx& k, const entrypass& p) {
 
 void call_left(kobctx& k, const entrypass& p) {
   logrec& r = k.pages[k.entry.page];
+  page_lookup_forget(k);
   history_add(k, r.get(f_call));
   worked_show(k, logrec_toline(r, k.cfg.mln));
   k.entrycalls->hamlog_lookup(r);

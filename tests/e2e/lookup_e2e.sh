@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Station lookup on the demo station with its HAMLOG files, code table and user list made by
 # mkstation: leaving the call field lists HAMLOG's QSOs, leaving the portable field fills name,
-# code and QTH from the user list with its label, SHIFT+HELP picks a city from the list.
+# code and QTH from the user list with its label, SHIFT+HELP picks a city from the list, a
+# retyped call takes the new station's name.
 source "$(dirname "$0")/lib.sh"
 make_station
 "$(dirname "$KOB")/tools/stationfiles/mkstation" demo "$STATION" "$SRC/data/codes" || fail "mkstation"
@@ -32,6 +33,15 @@ keys Enter
 within 10 row_has 9 "10002" || fail "the county's code did not reach the code field"
 within 10 row_has 11 "東京都西多摩郡" || fail "the county's name did not reach the QTH"
 wait_gone "市群区選択"
+# F1, CTRL+Y and another call: the name the list gave JA1ABC makes way for JP1LRT's; the city
+# picked by hand stays.
+keys F1
+wait_cursor $call $row
+keys C-y J P 1 L R T
+wait_cursor $portable $row
+keys Enter
+within 10 row_has 11 "ｱｷﾗ *東京都西多摩郡" || fail "the retyped call kept the old name"
+within 10 row_has 9 "10002" || fail "the picked code did not stay"
 # The user list's index was built beside the program and is taken again at the next start.
 [ -s "$STATION/KOB_UZ01.IDX" ] || fail "no user-list index"
 keys Tab

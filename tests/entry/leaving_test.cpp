@@ -1,6 +1,7 @@
 // What leaving a field does: the time stamp by TFG=, the worked-before list, the lookups, the code by JCC=.
 #include <gtest/gtest.h>
 
+#include "entry/pages.h"
 #include "entryfixture.h"
 #include "term/sjtext.h"
 
@@ -71,6 +72,57 @@ TEST(entry_leaving, the_lookups_run_where_the_keys_say) {
     EXPECT_EQ(calls, rw.calls);
     // SHIFT+RETURN takes the grid locator back from the defaults entry; other keys keep the typed one.
     EXPECT_EQ(w.text(0, f_grid), rw.shift ? "PM95  " : "QM05  ");
+  }
+}
+
+// The user list as the lookup reads it: name, code and QTH of a call, each put only into a
+// blank field.
+struct liststation {
+  const char *call, *name, *code, *qth;
+};
+constexpr liststation user_list[] = {
+    {"JA1ABC", "TARO", "100110", "MEGURO"},
+    {"JP1LRT", "AKIRA", "1015", "KOKUBUNJI"},
+};
+
+void list_lookup(const cfgdata& c, logrec& r) {
+  for (const liststation& s : user_list) {
+    if (r.get(f_call) != padcopy(s.call, 6)) continue;
+    for (auto [f, text] : {std::pair{f_name, s.name}, {f_code, s.code}, {f_qth, s.qth}})
+      if (field_blank(r.get(f))) r.set(f, padcopy(text, field_stored(c, f)));
+  }
+}
+
+// F1, CTRL+Y and another call: what the lookup filled for the first call is filled again for
+// the new one, or cleared; what the operator typed or left alone for the same call stays.
+TEST(entry_leaving, a_retyped_call_takes_back_what_the_lookup_filled_for_the_old_one) {
+  const std::string f1 = "\eOP", f7 = "\e[18~", ctrl_y = "\x19";
+  struct row {
+    const char* name;
+    std::vector<std::string> bursts;  // after JA1ABC, RETURN, RETURN
+    const char *qra, *code, *qth;
+  } rows[] = {
+      {"a station in the list", {f1 + ctrl_y + "JP1LRT\r\r"}, "AKIRA", "1015", "KOKUBUNJI"},
+      {"a station not in it", {f1 + ctrl_y + "JA9ZZZ\r\r"}, "", "", ""},
+      {"a name typed stays", {f7 + ctrl_y + "KEN\r", f1 + ctrl_y + "JA9ZZZ\r\r"}, "KEN", "", ""},
+      {"a QTH typed stays, the name is the new one's",
+       {"\e[19~" + ctrl_y + "TACHIKAWA\r", f1 + ctrl_y + "JP1LRT\r\r"}, "AKIRA", "1015", "TACHIKAWA"},
+      {"the same call again keeps it all", {f1 + ctrl_y + "JA1ABC\r\r"}, "TARO", "100110", "MEGURO"},
+      {"the call left by F4: the lookup runs at once", {f1 + ctrl_y + "JP1LRT\eOS"}, "AKIRA", "1015",
+       "KOKUBUNJI"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    entryworld w;
+    w.configure();
+    w.spy().on.user_lookup = [&w](logrec& r) { list_lookup(w.k.cfg, r); };
+    w.steps.push_back(typed("JA1ABC\r\r"));
+    for (const std::string& b : rw.bursts) w.steps.push_back(typed(b));
+    w.run();
+    EXPECT_EQ(rtrimmed(w.text(0, f_name)), rw.qra);
+    EXPECT_EQ(rtrimmed(w.text(0, f_code)), rw.code);
+    EXPECT_EQ(rtrimmed(w.text(0, f_qth)), rw.qth);
+    EXPECT_EQ(rtrimmed(w.shown(f_name)), rw.qra) << "the page shows it";
   }
 }
 
