@@ -82,9 +82,22 @@ contacts to a HAMLOG database. Its screens are Japanese.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from what the programs really link; unifont is read at run time.
+# The libraries come from what the programs really link; unifont is read at run time; the
+# libraries opened when their link starts are not linked, so their packages are named here, as
+# this system installs them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "unifont")
+set(kob_package_depends unifont)
+foreach(row IN LISTS kob_lazy_libraries)
+  string(REGEX REPLACE ".*=" "" soname "${row}")
+  execute_process(COMMAND sh -c "dpkg-query -S '*/${soname}' 2>/dev/null | head -n 1 | cut -d: -f1"
+                  OUTPUT_VARIABLE pkg OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(pkg)
+    list(APPEND kob_package_depends ${pkg})
+  else()
+    message(WARNING "no installed package holds ${soname}: the .deb will not name it")
+  endif()
+endforeach()
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${kob_package_depends})
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libhamlib-utils, mosquitto, cwdaemon")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -12,6 +12,7 @@
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "logstore/peers.h"
+#include "net/mosquittocalls.h"
 #include "platform/dospath.h"
 #include "platform/fileio.h"
 #include "term/conout.h"
@@ -91,6 +92,8 @@ bool net_start(kobctx& k) {
   }
   conprintf(k.m, " 局名 \e[36m%s\e[m (\e[33m%d\e[m局 \e[33m%d\e[m件)\n", s.station.c_str(),
             peer_stations(k.log), static_cast<int>(k.log.peers.size()));
+  if (std::string why; !mosquitto_load(why))
+    conprintf(k.m, "    MQTT のライブラリがありません (%s)。ネットワークは切断のままです。\n", why.c_str());
   k.net.link = std::make_unique<netlink>(s, *k.net.spool, [&k](const netline& r) { take(k, r); });
   k.net.link->service(k.m.clk.monotonic_ms());
   // The key waits sleep until the socket has something to read, or can take what waits to be

@@ -9,6 +9,7 @@
 #include "output/exportqso.h"
 #include "platform/dospath.h"
 #include "platform/fileio.h"
+#include "rig/hamlibcalls.h"
 #include "rig/rigmap.h"
 #include "rig/rigptt.h"
 #include "rig/rigserial.h"
@@ -23,6 +24,10 @@ bool rig_start(kobctx& k) {
   std::optional<rigspec> spec = rigspec_parse(*setting);
   if (!spec) {
     k.m.con.write("\n    設定不正。リグ制御を使いません。\n");
+    return false;
+  }
+  if (std::string why; !hamlib_load(why)) {
+    conprintf(k.m, "\n    Hamlib がありません (%s)。リグ制御を使いません。\n", why.c_str());
     return false;
   }
   k.rig.link = std::make_unique<riglink>(*spec);

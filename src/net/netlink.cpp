@@ -1,5 +1,6 @@
 // The MQTT client on the caller's thread: libmosquitto's socket read and written when poll says
 // so, records retained with QoS 1 on a topic each, acknowledgements emptying the spool.
+#include "net/mosquittocalls.h"
 #include "net/netlink.h"
 
 #include <mosquitto.h>
@@ -84,6 +85,8 @@ netsetup netsettings_from(const environment& env) {
 netlink::netlink(netsettings s, netspool& spool, receiver got, timing t)
     : s_(std::move(s)), spool_(spool), got_(std::move(got)), t_(t),
       prefix_(net_topic_prefix(s_.contest)) {
+  // Without libmosquitto the link stays down; the start said why.
+  if (std::string why; !mosquitto_load(why)) return;
   lib_init();
   std::string id = "kob-" + s_.contest + "-" + s_.station;
   m_ = mosquitto_new(id.c_str(), true, this);

@@ -1,4 +1,5 @@
 // Printer back ends: a raw job through CUPS, or an existing device or file.
+#include "platform/cupscalls.h"
 #include "platform/printer.h"
 
 #include <cups/cups.h>
@@ -94,6 +95,8 @@ class devicesink : public printsink {
 class realports : public printerports {
  public:
   std::unique_ptr<printsink> queue() override {
+    // Without CUPS there is no print queue, as on a machine that has none.
+    if (std::string why; !cups_load(why)) return nullptr;
     cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!d) return nullptr;
     std::string name = d->name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/itimer.h"
+#include "platform/alsacalls.h"
 #include "platform/sigthread.h"
 
 namespace kob {
@@ -48,6 +49,8 @@ int sidetone_pitch(const environment& env) {
 }
 
 std::unique_ptr<sidetone> sidetone::open(const sidetonesettings& s) {
+  // Without ALSA the terminal bell stands in, as for a machine without a sound device.
+  if (std::string why; !alsa_load(why)) return nullptr;
   snd_lib_error_set_handler(quiet);
   auto dev = std::make_unique<device>();
   // Non-blocking open: a sound server that is not there must not hold the start of the program.

@@ -1,4 +1,5 @@
 // The rig thread: opens the radio, reads it a few times a second, retries quietly when it is gone.
+#include "rig/hamlibcalls.h"
 #include "rig/riglink.h"
 
 #include <hamlib/rig.h>
@@ -39,6 +40,8 @@ struct righandle {
 };
 
 bool rig_connect(const rigspec& spec, int timeout_ms, righandle& h) {
+  // Without Hamlib the link stays down; the start said why.
+  if (std::string why; !hamlib_load(why)) return false;
   h.rig = rig_init(spec.model ? spec.model : RIG_MODEL_NETRIGCTL);
   if (!h.rig) return false;
   setconf(h.rig, "rig_pathname", spec.address);
@@ -75,7 +78,7 @@ std::optional<rigspec> rigspec_parse(std::string_view s) {
 
 riglink::riglink(rigspec spec, timing t) : spec_(std::move(spec)), timing_(t) {
   // The library reports on stderr, which is the operator's screen: it stays silent.
-  rig_set_debug(RIG_DEBUG_NONE);
+  if (std::string why; hamlib_load(why)) rig_set_debug(RIG_DEBUG_NONE);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   // Signals stay with the screen thread, which restores the terminal; this thread never takes one.
   sigset_t all, old;

@@ -47,6 +47,12 @@ for row in "kob $build/KOB.HLP" "kobsetup $build/setupdata/KOBSETUP.DAT"; do
   cmp -s <(tail -c $((size + 16)) "$prefix/bin/$1" | head -c "$size") "$2" || fail "$1 does not carry $2"
 done
 
+# The libraries opened when their link starts are not loaded with the program.
+needed=$(readelf -d "$prefix/bin/kob" | grep NEEDED)
+for lib in libhamlib libmosquitto libasound libcups; do
+  grep -q "$lib" <<<"$needed" && fail "kob is linked to $lib, which it opens only when its link starts"
+done
+
 # The manual pages render without a warning, and name every command and environment variable.
 for page in kob kobsetup; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)

@@ -1,0 +1,45 @@
+// Hamlib, opened when the rig link starts: the functions the rig link calls, one row each.
+#include <hamlib/rig.h>
+
+#include "platform/lazylib.h"
+#include "rig/hamlibcalls.h"
+
+#define KOB_HAMLIB(X)                                                                          \
+  X(int, rig_cleanup, (RIG * a), (a))                                                         \
+  X(int, rig_close, (RIG * a), (a))                                                           \
+  X(int, rig_get_freq, (RIG * a, vfo_t b, freq_t * c), (a, b, c))                             \
+  X(int, rig_get_mode, (RIG * a, vfo_t b, rmode_t * c, pbwidth_t * d), (a, b, c, d))          \
+  X(RIG*, rig_init, (rig_model_t a), (a))                                                     \
+  X(int, rig_open, (RIG * a), (a))                                                            \
+  X(int, rig_send_morse, (RIG * a, vfo_t b, const char* c), (a, b, c))                        \
+  X(int, rig_set_conf, (RIG * a, token_t b, const char* c), (a, b, c))                        \
+  X(void, rig_set_debug, (enum rig_debug_level_e a), (a))                                     \
+  X(int, rig_set_level, (RIG * a, vfo_t b, setting_t c, value_t d), (a, b, c, d))             \
+  X(int, rig_set_ptt, (RIG * a, vfo_t b, ptt_t c), (a, b, c))                                 \
+  X(int, rig_stop_morse, (RIG * a, vfo_t b), (a, b))                                          \
+  X(const char*, rig_strrmode, (rmode_t a), (a))                                              \
+  X(token_t, rig_token_lookup, (RIG * a, const char* b), (a, b))
+
+namespace {
+
+enum { KOB_HAMLIB(KOB_LAZY_INDEX) };
+
+// The one Hamlib of the process, as the dynamic loader keeps it.
+kob::lazylib& lazy_library() {
+  static kob::lazylib lib(KOB_SONAME_HAMLIB, {KOB_HAMLIB(KOB_LAZY_NAME)});
+  return lib;
+}
+
+}  // namespace
+
+KOB_HAMLIB(KOB_LAZY_DEFINE)
+
+namespace kob {
+
+bool hamlib_load(std::string& why) {
+  if (lazy_library().load()) return true;
+  why = lazy_library().why();
+  return false;
+}
+
+}  // namespace kob
