@@ -1,4 +1,5 @@
-// Time of the live dupe and multiplier tests over a full table, and of re-reading a full log.
+// Time of the live dupe and multiplier tests over a full table, of the live score at a commit, and
+// of re-reading a full log.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,6 +9,8 @@
 
 #include "entry/worked.h"
 #include "entry/kobctx.h"
+#include "logstore/dupecheck.h"
+#include "logstore/livescore.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "platform/testing/fakes.h"
@@ -76,6 +79,28 @@ void logfind_newmult(benchmark::State& state, const char* call) {
 }
 BENCHMARK_CAPTURE(logfind_newmult, full_table, "JA1ZZZ")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(logfind_newmult, no_match_full_table, "7K1XYZ")->Unit(benchmark::kMicrosecond);
+
+// What the live score adds to a commit at 4000 contacts: the dupetable entry of the new record
+// built alone, and built with the score taken back and counted again (as dupeset does), then the
+// totals the status row shows. The difference is the score's cost.
+void commit_entry(benchmark::State& state) {
+  fulllog log;
+  bool with_score = state.range(0) != 0;
+  logrec r = fulllog::contact("JA9NEW", "21", "1301M");
+  std::string line = logrec_toline(r, log.k.cfg.mln);
+  int n = records;  // the record just committed, written again each round
+  int64_t score = 0;
+  for (auto _ : state) {
+    if (with_score) {
+      if (!dupeset(log.k.log, log.k.cfg, n, line).ok()) std::abort();
+      score += live_total(log.k.log.live).score;
+    } else {
+      log.k.log.dupetable[static_cast<size_t>(n - 1)] = dupe_make(log.k.cfg, n, line);
+    }
+    benchmark::DoNotOptimize(score);
+  }
+}
+BENCHMARK(commit_entry)->Arg(0)->Arg(1)->ArgName("score")->Unit(benchmark::kMicrosecond);
 
 void BM_logreread_4000_records(benchmark::State& state) {
   fulllog log;

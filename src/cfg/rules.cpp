@@ -121,6 +121,14 @@ int64_t days(int y, int m, int d) {
   return era * 146097 + doe - 730425;  // 730425: days from 0000-03-01 to 2000-01-01
 }
 
+std::string two(int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); }
+
+// JST minutes as "01/02 21:00" (month and day, hour and minute).
+std::string stampwords(int64_t minute) {
+  jststamp t = jst_stamp(minute);
+  return two(t.month) + "/" + two(t.day) + " " + two(t.hour) + ":" + two(t.minute);
+}
+
 std::string hoursminutes(int64_t minutes) {
   std::string mm = std::to_string(minutes % 60);
   return std::to_string(minutes / 60) + ":" + (mm.size() < 2 ? "0" : "") + mm;
@@ -227,12 +235,35 @@ exchverdict exch_check(const exchrules& r, std::string_view rcvd) {
   return {};
 }
 
+exchverdict contact_check(const contestrules& r, std::string_view rcvd, int64_t minute) {
+  periodplace at = period_place(r, minute);
+  if (at != periodplace::none && at != periodplace::inside) {
+    const char* when = at == periodplace::after ? "の後" : at == periodplace::between ? "の部と部の間" : "の前";
+    if (minute < 0) return {false, "期間外: 交信の日時が読めません", true};
+    return {false, "期間外: 交信時刻 " + stampwords(minute) + " はコンテスト期間" + when + "です", true};
+  }
+  return exch_check(r.exch, rcvd);
+}
+
 int64_t jst_minutes(int year, int month, int day, int hour, int minute) {
   static constexpr int monthdays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1 || day > monthdays[month - 1] || hour > 23 || minute > 59) return -1;
   if (month == 2 && day == 29 && !(year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) return -1;
   if (year < 2000 || hour < 0 || minute < 0) return -1;
   return (days(year, month, day) * 24 + hour) * 60 + minute;
+}
+
+jststamp jst_stamp(int64_t minute) {
+  int64_t z = minute / (24 * 60) + 730425;  // days from 0000-03-01
+  int64_t era = z / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+  int64_t m = minute % (24 * 60);
+  return {year, month, static_cast<int>(doy - (153 * mp + 2) / 5 + 1), static_cast<int>(m / 60), static_cast<int>(m % 60)};
 }
 
 int64_t jst_fields(std::string_view yy, std::string_view mo, std::string_view dd, std::string_view hh,
@@ -251,18 +282,17 @@ periodplace period_place(const contestrules& r, int64_t minute) {
 }
 
 std::string period_text(const contestrules& r, int64_t minute) {
-  switch (period_place(r, minute)) {
-    case periodplace::none: return {};
-    case periodplace::after: return "終了";
-    case periodplace::inside:
-      for (const periodpart& p : r.period)
-        if (minute >= p.start && minute < p.end) return "残り " + hoursminutes(p.end - minute);
-      return {};
-    case periodplace::before:
-    case periodplace::between:
-      for (const periodpart& p : r.period)
-        if (minute < p.start) return "開始まで " + hoursminutes(p.start - minute);
-      return {};
+  periodplace at = period_place(r, minute);
+  if (at == periodplace::none) return {};
+  if (at == periodplace::after) return "終了";
+  for (const periodpart& p : r.period) {
+    if (at == periodplace::inside && minute >= p.start && minute < p.end) return "残り " + hoursminutes(p.end - minute);
+    if (at != periodplace::inside && minute < p.start) {
+      jststamp t = jst_stamp(p.start);
+      // A start a day or more ahead by its date, a nearer one by its time.
+      if (p.start - minute >= 24 * 60) return "開始 " + two(t.month) + "/" + two(t.day);
+      return "開始 " + two(t.hour) + ":" + two(t.minute);
+    }
   }
   return {};
 }

@@ -56,6 +56,7 @@ struct contestrules {
 struct exchverdict {
   bool ok = true;
   std::string why;
+  bool period = false;  // refused for its time, not its number
 };
 
 // MLT= value: false (and no list) when a word names no list.
@@ -72,8 +73,17 @@ std::string exch_listname(const exchrules& r);
 // The received number of a contact against the rules; an empty number is left to CCC=.
 exchverdict exch_check(const exchrules& r, std::string_view rcvd);
 
+// A contest contact by the rules: its time inside the period (minute from jst_fields), then its
+// received number; the first refusal.
+exchverdict contact_check(const contestrules& r, std::string_view rcvd, int64_t minute);
+
 // JST minutes of a date and time; -1 when the date is not one.
 int64_t jst_minutes(int year, int month, int day, int hour, int minute);
+// The date and time of JST minutes.
+struct jststamp {
+  int year, month, day, hour, minute;
+};
+jststamp jst_stamp(int64_t minute);
 // The record's two-digit year, month, day, hour and minute fields; -1 when not all are digits.
 int64_t jst_fields(std::string_view yy, std::string_view mo, std::string_view dd, std::string_view hh,
                    std::string_view mi);
@@ -85,7 +95,8 @@ inline bool period_holds(const contestrules& r, int64_t minute) {
   periodplace p = period_place(r, minute);
   return p == periodplace::none || p == periodplace::inside;
 }
-// The title row's words at that minute: "残り 3:25", "開始まで 12:00", "終了"; empty without a period.
+// The title row's words at that minute, at most 10 columns: "残り 3:25" in a part, "開始 21:00" (or
+// "開始 04/25" a day or more ahead) before a part, "終了" after the last; empty without a period.
 std::string period_text(const contestrules& r, int64_t minute);
 
 }  // namespace kob

@@ -56,6 +56,7 @@ void call_left(kobctx& k, const entrypass& p) {
   csd_auto(k, r);
   page_show(k);
   newmult_show(k, r, multform::call);
+  rules_show(k, r, multform::call);
   bool to_portable = p.key == key::ret || p.key == key::right || p.key == key::past ||
                      clicked(k, p, f_portable) || p.key == mouse_code_page;
   if (!to_portable) portable_left(k, p);
@@ -67,6 +68,7 @@ void rcvd_left(kobctx& k) {
   code_from_mult(k, r);
   page_show(k);
   newmult_show(k, r, multform::rcvd);
+  rules_show(k, r, multform::rcvd);
 }
 
 void code_left(kobctx& k) {

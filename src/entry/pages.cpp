@@ -6,6 +6,7 @@
 
 #include "entry/fields.h"
 #include "entry/serial.h"
+#include "logstore/livescore.h"
 #include "logstore/multkey.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
@@ -25,12 +26,20 @@ constexpr int autotime_col = 12;
 
 constexpr int tone = 2;  // the third character of an RST field
 
+// "120×45=5400"; the score alone when the three do not fit; nothing before the first point.
+std::string score_text(const livetotal& t) {
+  if (t.total.points == 0) return {};
+  std::string all = std::to_string(t.total.points) + "×" + std::to_string(t.total.mults) + "=" + std::to_string(t.score);
+  return static_cast<int>(all.size()) <= status_score_width ? all : "=" + std::to_string(t.score);
+}
+
 void status_show(kobctx& k) {
   int row = k.cfg.nop - 1;
   putstr_at(k.m, status_no_col, row, "No.", attr_white);
   char num[16];
   std::snprintf(num, sizeof num, "%-*d", status_count_width, k.log.logcount + 1);
   putstr_at(k.m, status_count_col, row, num, attr_white);
+  putstr_at(k.m, status_score_col, row, padcopy(score_text(live_total(k.log.live)), status_score_width), attr_cyan);
   marks_draw(k);
   for (int p = 0; p < entry_pages; ++p) {
     uint8_t attr = p == k.entry.page ? attr_reverse_white

@@ -1,6 +1,7 @@
 // Drawing what the log store found: the worked-before lines in their colours, the new-multiplier field.
 #include "entry/worked.h"
 
+#include "cfg/cfgkeys.h"
 #include "entry/fields.h"
 #include "entry/pages.h"
 #include "platform/textscreen.h"
@@ -9,6 +10,8 @@
 
 namespace kob {
 namespace {
+
+constexpr int refused_colour = 2;  // red
 
 uint8_t workedattr(const cfgdata& c, workedkind kind) {
   switch (kind) {
@@ -36,6 +39,22 @@ void worked_show(kobctx& k, std::string_view line) {
     putstr_at(k.m, 1, bottom, w.text, workedattr(c, w.kind));
   }
   if (!found.ok()) fatal(k.way, found.error);
+}
+
+void rules_show(kobctx& k, const logrec& page, multform form) {
+  const cfgdata& c = k.cfg;
+  exchverdict v = page_verdict(c, page);
+  if (v.period && form == multform::rcvd) v = exch_check(c.rules.exch, page.get(f_rcvdno));
+  if (v.ok) return;
+  uint8_t red = cfg_colour(refused_colour, false);
+  if (!v.period) {
+    int x = field_x(f_rcvdno), y = field_y(c, f_rcvdno);
+    fill_attr(k.m, x, y, x + entry_form[f_rcvdno].shown - 1, y, red);
+  }
+  if (c.hch < 1) return;
+  int top = c.hcp - 1, bottom = top + c.hch - 1;
+  scroll_up(k.m, 0, top, screen_cols - 1, bottom, 0);
+  putstr_at(k.m, 1, bottom, v.why, red);
 }
 
 void newmult_show(kobctx& k, const logrec& page, multform form) {

@@ -28,6 +28,8 @@ extern const entryfield entry_form[entry_fields];
 // correction mode and found by the mouse hook.
 inline constexpr int status_no_col = 2;
 inline constexpr int status_count_col = 5;
+inline constexpr int status_score_col = 11;      // the live score: points x multipliers = score
+inline constexpr int status_score_width = 14;
 inline constexpr int status_title_col = 26;
 inline constexpr int status_letters_col = 48;    // the twelve page letters, two columns each
 inline constexpr int status_letters_width = 24;

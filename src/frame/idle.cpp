@@ -4,9 +4,16 @@
 #include <cstdio>
 
 #include "frame/fkeyline.h"
+#include "term/conout.h"
+#include "term/sjtext.h"
 #include "term/waits.h"
 
 namespace kob {
+namespace {
+
+constexpr uint8_t period_attr = attr_cyan;
+
+}  // namespace
 
 void clock_draw(const framectx& k, const calendar& now) {
   char text[32];  // room for any int the clock could give, though each part is two digits
@@ -29,6 +36,14 @@ void clock_blank(const framectx& k) {
     k.m.scr.put_single(clock_col + i, row, ' ', k.m.scr.at(clock_col + i, row).attr);
 }
 
+void period_draw(const framectx& k, const calendar& now) {
+  const contestrules& r = k.cfg.rules;
+  int row = k.frame().clockrow - 1;
+  if (r.period.empty() || !textscreen::inside(0, row)) return;
+  std::string text = period_text(r, jst_minutes(now.year, now.month, now.day, now.hour, now.minute));
+  putstr_at(k.m, period_col, row, padcopy(text, period_width), period_attr);
+}
+
 void idle_service(framectx& k) {
   // A key poll inside the work run here (the serial poll, a CW message sent) comes back through
   // the idle hook; running again there would nest without end.
@@ -49,6 +64,7 @@ void idle_service(framectx& k) {
   // The same pass as the second: the minute's work runs at its first second, not one later.
   if (now.minute != k.frame().lastminute) {
     k.frame().lastminute = now.minute;
+    period_draw(k, now);
     if (k.frame().work) k.frame().work->each_minute();
   }
   fkey_follow_shift(k);

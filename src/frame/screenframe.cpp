@@ -56,6 +56,7 @@ void frame_titles(const framectx& k) {
   putstr_at(k.m, 215 / col_dots, c.ttp - 1, "ＫＯＢ", attr_name);
   putstr_at(k.m, 57, c.ttp - 1, "V.", attr_name);
   putstr_at(k.m, 59, c.ttp - 1, kob_version, attr_name);
+  period_draw(k, k.m.clk.now());
 }
 
 void layout_switch(framectx& k, int full) {

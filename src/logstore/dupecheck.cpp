@@ -6,6 +6,7 @@
 #include "logstore/bandtab.h"
 #include "cfg/callpack.h"
 #include "logstore/logfile.h"
+#include "logstore/livescore.h"
 #include "logstore/logline.h"
 #include "logstore/multkey.h"
 
@@ -43,14 +44,26 @@ unsigned char dupe_bandbyte(int cwf, std::string_view line) {
   return static_cast<unsigned char>(code | (cw ? band_cwflag : 0));
 }
 
+exchverdict dupe_verdict(const cfgdata& cfg, std::string_view line) {
+  auto at = [&](int f) { return part(line, logline_col(f), 2); };
+  int64_t minute = jst_fields(at(f_year), at(f_month), at(f_day), at(f_hour), at(f_minute));
+  return contact_check(cfg.rules, part(line, logline_col(f_rcvdno), 26), minute);
+}
+
 dupeentry dupe_make(const cfgdata& cfg, int n, std::string_view line) {
   dupeentry e;
   e.setcall(callpack(part(line, 0, 6)));
   e.setrecno(static_cast<uint16_t>(n));
   if (part(line, logline_col(f_csd), 1) == "C") {
     e.setband(dupe_bandbyte(cfg.cwf, line));
-    e.setkeyflag(multkey(cfg.mmd, cfg.ccc, part(line, logline_col(f_rcvdno), 26), part(line, 0, 6))
-                     .keyflag());
+    multkeyval mk = multkey(cfg.mmd, cfg.ccc, part(line, logline_col(f_rcvdno), 26), part(line, 0, 6));
+    e.setkeyflag(mk.keyflag());
+    exchverdict v = dupe_verdict(cfg, line);
+    if (!v.ok) {
+      // No multiplier; the points stay only where the rules keep them for a wrong number.
+      bool keeps = !v.period && cfg.rules.exch.ivp == 1 && mk.flag() == dupeflag::counts;
+      e.setkeyflag(keeps ? "        1" : "         ");
+    }
   } else {
     e.setband(0);
     e.setkeyflag("         ");
@@ -62,6 +75,7 @@ logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line
   if (n > ls.capacity()) return {msg_capacity};
   if (n < 1) return {};
   ls.dupetable[n - 1] = dupe_make(cfg, n, line);
+  live_set(ls.live, cfg, n, ls.dupetable[n - 1], line);
   return {};
 }
 
@@ -105,12 +119,18 @@ workedlist logfind(const logstore& ls, const cfgdata& c, std::string_view line) 
   return found;
 }
 
+exchverdict page_verdict(const cfgdata& cfg, const logrec& page) {
+  int64_t minute = jst_fields(page.get(f_year), page.get(f_month), page.get(f_day), page.get(f_hour),
+                              page.get(f_minute));
+  return contact_check(cfg.rules, page.get(f_rcvdno), minute);
+}
+
 bool newmult_check(const logstore& ls, const cfgdata& c, const logrec& page, multform form) {
   bool fromcall = mmd_fromcall(c.mmd);
   if (form == multform::call && !fromcall) return false;
   if (form == multform::rcvd && (fromcall || c.ccc != 2 || blankfirst(page.get(f_rcvdno)))) return false;
   multkeyval mk = multkey(c.mmd, c.ccc, page.get(f_rcvdno), page.get(f_call));
-  if (mk.key()[0] == ' ') return false;
+  if (mk.key()[0] == ' ' || !page_verdict(c, page).ok) return false;
   int band = bandcode(page.get(f_freq));
   for (int i = 0; i < ls.logcount && i < static_cast<int>(ls.dupetable.size()); ++i) {
     const dupeentry& e = ls.dupetable[i];

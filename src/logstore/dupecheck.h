@@ -13,6 +13,12 @@ namespace kob {
 inline constexpr const char* msg_capacity =
     "ログサイズが [KOB.CFG] の指定値 [LSZ=] を超過しました。\n[LSZ=] の値を増やして下さい。 (MAX = 65535)";
 
+// What the contest's rules say of a record line, and of an entry page: its time in the period,
+// its received number valid. A contest contact they refuse has no multiplier and no points (a wrong
+// number keeps its points with IVP=1).
+exchverdict dupe_verdict(const cfgdata& cfg, std::string_view line);
+exchverdict page_verdict(const cfgdata& cfg, const logrec& page);
+
 // The dupetable entry of record n's line.
 dupeentry dupe_make(const cfgdata& cfg, int n, std::string_view line);
 // Entry n - 1 from record n's line; a record number above LSZ= is a failure.

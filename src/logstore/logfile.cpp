@@ -10,6 +10,7 @@
 #include <new>
 
 #include "logstore/dupecheck.h"
+#include "logstore/livescore.h"
 #include "logstore/logline.h"
 #include "platform/dospath.h"
 #include "platform/fileio.h"
@@ -181,6 +182,7 @@ logstatus logupdate(logstore& ls, const cfgdata& cfg, int n, logrec& r) {
 }
 
 logstatus logreread(logstore& ls, const cfgdata& cfg) {
+  live_clear(ls.live);
   filefd f = file_open(logpath(ls, cfg), O_RDONLY);
   if (!f.ok()) {
     ls.logcount = 0;

@@ -24,6 +24,10 @@ struct linepart {
 inline constexpr int lineparts = 24;
 extern const linepart logline_layout[lineparts];
 
+// The stored bytes of a field (logfield), blank-padded when the line is short; the contest
+// numbers are their full 26 columns.
+std::string linefield(std::string_view line, int field);
+
 // Column of a field in the record line (the CSD character is at 146).
 int logline_col(int field);
 // The stored width of a field; the two contest numbers take mlen (MLN=).

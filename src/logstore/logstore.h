@@ -2,11 +2,15 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "logstore/bandtab.h"
 #include "platform/devices.h"
 
 namespace kob {
@@ -77,6 +81,25 @@ struct peerrec {
   dupeentry entry;    // built as for a local record (recno the station's own)
 };
 
+// What the score of one band comes to, as the tally counts it for the electronic log.
+struct bandscore {
+  int qsos = 0, points = 0, mults = 0;
+};
+
+// The tally of F19 kept record by record as the log changes (livescore.h): the contacts that
+// count for a station on a band, and the first of each multiplier on a band.
+struct livescore {
+  struct rec {
+    dupeentry e;
+    int points = 0;  // by the points rule, whether or not the contact is the one that counts
+  };
+  std::vector<rec> recs;  // record n at n - 1
+  std::map<std::pair<uint32_t, uint8_t>, std::set<uint16_t>> stations;  // flag "1": packed call, band byte
+  std::map<std::pair<uint8_t, std::string>, std::set<uint16_t>> mults;  // those first, by band code and key
+  std::array<bandscore, band_count> bands{};
+  bool multpass = true;  // CCC=2: F19 counts a multiplier once a band; else every keyed contact
+};
+
 struct logstore {
   explicit logstore(const environment& e) : env(e) {}
   logstore(const logstore&) = delete;
@@ -91,6 +114,8 @@ struct logstore {
   // The other stations' records, in the order they first came; the index finds "station/recno".
   std::vector<peerrec> peers;
   std::unordered_map<std::string, size_t> peerindex;
+  // The score of the local log, kept by every dupeset.
+  livescore live;
 
   int capacity() const { return dupetable.empty() ? 0 : static_cast<int>(dupetable.size()) - 1; }
 };

@@ -6,7 +6,7 @@
 #include "cfg/logrec.h"
 #include "logstore/bandtab.h"
 #include "output/export.h"
-#include "output/linefields.h"
+#include "logstore/logline.h"
 #include "output/ruled.h"
 #include "platform/sjis.h"
 #include "term/sjtext.h"

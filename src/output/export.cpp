@@ -4,7 +4,7 @@
 #include "cfg/cfgkeys.h"
 #include "cfg/logrec.h"
 #include "output/emaillog.h"
-#include "output/linefields.h"
+#include "logstore/logline.h"
 #include "output/logmerge.h"
 #include "output/outfile.h"
 #include "output/tally.h"

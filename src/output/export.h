@@ -35,9 +35,6 @@ std::optional<exportkind> export_kind(std::string_view word);
 // The export's file beside the log: the log's name with the export's extension.
 std::string export_name(exportkind kind, const std::string& logpath);
 
-struct bandscore {
-  int qsos = 0, points = 0, mults = 0;
-};
 struct exportscore {
   std::array<bandscore, band_count> bands{};
   bandscore total;

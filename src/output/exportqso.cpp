@@ -7,7 +7,7 @@
 
 #include "cfg/logrec.h"
 #include "logstore/bandtab.h"
-#include "output/linefields.h"
+#include "logstore/logline.h"
 #include "platform/fileio.h"
 
 namespace kob {

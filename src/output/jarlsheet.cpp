@@ -5,7 +5,7 @@
 
 #include "cfg/logrec.h"
 #include "logstore/bandtab.h"
-#include "output/linefields.h"
+#include "logstore/logline.h"
 #include "output/ruled.h"
 #include "term/sjtext.h"
 

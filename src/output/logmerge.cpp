@@ -7,7 +7,7 @@
 
 #include "cfg/logrec.h"
 #include "logstore/dupecheck.h"
-#include "output/linefields.h"
+#include "logstore/logline.h"
 
 namespace kob {
 namespace {

@@ -2,7 +2,7 @@
 #include "output/logrun.h"
 
 #include "cfg/logrec.h"
-#include "output/linefields.h"
+#include "logstore/logline.h"
 #include "output/tally.h"
 #include "term/sjtext.h"
 #include "term/windows.h"

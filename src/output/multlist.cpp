@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "logstore/bandtab.h"
+#include "logstore/livescore.h"
 #include "cfg/callpack.h"
 #include "output/tally.h"
 #include "term/keyin.h"
@@ -29,6 +30,23 @@ int listkey(term& t, int key) {
 }
 
 }  // namespace
+
+std::vector<std::string> multlist_score(const livescore& live) {
+  std::vector<std::string> out;
+  char buf[80];
+  for (int b = 1; b < band_count; ++b) {
+    const bandscore& s = live.bands[static_cast<size_t>(b)];
+    if (s.qsos == 0) continue;
+    std::snprintf(buf, sizeof buf, "%5.5sMHz %4d局 %4dマルチ %5d点", std::string(bandname(b)).c_str(), s.qsos,
+                  s.mults, s.points);
+    out.push_back(buf);
+  }
+  livetotal t = live_total(live);
+  std::snprintf(buf, sizeof buf, "得点 %d点×%dマルチ=%lld", t.total.points, t.total.mults,
+                static_cast<long long>(t.score));
+  out.push_back(buf);
+  return out;
+}
 
 std::string multlist_line(const cfgdata& cfg, const logstore& log, int n) {
   if (n < 1 || n > static_cast<int>(log.work.size())) return {};
@@ -60,12 +78,15 @@ void multlist(const cfgdata& cfg, logstore& log, term& t, const outlink& link) {
   char title[80];
   std::snprintf(title, sizeof title, "マルチ=%d,  有効局=%d ↑↓", mults, valid);
   win_title(t, title, 0);
+  std::vector<std::string> score = multlist_score(log.live);
+  int head = static_cast<int>(score.size());
   const char endkeys[] = {static_cast<char>(key::esc), static_cast<char>(key::ctrl_c), '\0'};
   scrollsel_reset(t);
   scrollsel_keys(t, "", endkeys, "", "");
   scrollsel_keyfn(t, listkey);
   scrollsel(
-      t, [&](int n) { return multlist_line(cfg, log, n); }, 1, 1, mults,
+      t, [&](int n) { return n <= head ? score[static_cast<size_t>(n - 1)] : multlist_line(cfg, log, n - head); }, 1, 1,
+      head + mults,
       [&link] {
         if (link.idle) link.idle();
         return 0;

@@ -5,6 +5,7 @@
 
 #include "cfg/cfgdata.h"
 #include "logstore/logstore.h"
+#include "logstore/points.h"
 
 namespace kob {
 
@@ -24,7 +25,5 @@ int tally_newmults(logstore& log);
 
 // The points ("0" to "9") of work entry i, whose record line is given.
 char qsopoints(const cfgdata& cfg, const logstore& log, int i, std::string_view line);
-// The value of a point table at index k (1 to 63); 0 elsewhere.
-int points_at(const std::array<int8_t, cfg_pointslots>& table, int k);
 
 }  // namespace kob

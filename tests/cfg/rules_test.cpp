@@ -112,7 +112,8 @@ TEST(period, parts_hold_from_their_start_to_before_their_end) {
     periodplace want;
     const char* text;
   } rows[] = {
-      {jst_minutes(2026, 4, 25, 20, 59), periodplace::before, "開始まで 0:01"},
+      {jst_minutes(2026, 4, 20, 12, 0), periodplace::before, "開始 04/25"},
+      {jst_minutes(2026, 4, 25, 20, 59), periodplace::before, "開始 21:00"},
       {jst_minutes(2026, 4, 25, 21, 0), periodplace::inside, "残り 24:00"},
       {end - 1, periodplace::inside, "残り 0:01"},
       {end, periodplace::after, "終了"},
@@ -127,13 +128,40 @@ TEST(period, parts_hold_from_their_start_to_before_their_end) {
   EXPECT_EQ(jst_fields("26", "04", "26", "2 ", "59"), -1);
 }
 
+TEST(period, a_contact_outside_is_refused_with_its_time_before_its_number) {
+  contestrules r;
+  ASSERT_TRUE(rules_setprd(r, "202612312100-202701012100"));
+  ASSERT_TRUE(rules_setmlt(r.exch, "PREF"));
+  exchverdict late = contact_check(r, "99M", jst_minutes(2027, 1, 1, 21, 0));
+  EXPECT_FALSE(late.ok);
+  EXPECT_TRUE(late.period);
+  EXPECT_EQ(show(late.why), show("期間外: 交信時刻 01/01 21:00 はコンテスト期間の後です"));
+  EXPECT_EQ(show(contact_check(r, "13", jst_minutes(2026, 12, 31, 20, 59)).why),
+            show("期間外: 交信時刻 12/31 20:59 はコンテスト期間の前です"));
+  EXPECT_EQ(show(contact_check(r, "13", -1).why), show("期間外: 交信の日時が読めません"));
+  exchverdict number = contact_check(r, "99", jst_minutes(2027, 1, 1, 20, 59));
+  EXPECT_FALSE(number.period);
+  EXPECT_EQ(show(number.why), show("無効なナンバー: 99 は都府県支庁番号にありません"));
+  EXPECT_TRUE(contact_check(r, "13", jst_minutes(2027, 1, 1, 20, 59)).ok);
+}
+
+TEST(period, minutes_and_dates_go_both_ways) {
+  for (int64_t m : {int64_t{0}, jst_minutes(2024, 2, 29, 23, 59), jst_minutes(2026, 12, 31, 21, 0), jst_minutes(2100, 3, 1, 0, 0)}) {
+    jststamp t = jst_stamp(m);
+    EXPECT_EQ(jst_minutes(t.year, t.month, t.day, t.hour, t.minute), m) << t.year << "-" << t.month << "-" << t.day;
+  }
+  EXPECT_EQ(jst_minutes(2000, 1, 1, 0, 0), 0);
+  EXPECT_EQ(jst_minutes(2000, 1, 2, 0, 0), 24 * 60);
+  EXPECT_EQ(jst_minutes(2025, 2, 29, 0, 0), -1);
+}
+
 TEST(period, a_gap_between_parts_counts_nothing) {
   contestrules r;
   ASSERT_TRUE(rules_setprd(r, "202608011200-202608011500,202608011800-202608012100"));
   int64_t gap = jst_minutes(2026, 8, 1, 16, 0);
   EXPECT_EQ(period_place(r, gap), periodplace::between);
   EXPECT_FALSE(period_holds(r, gap));
-  EXPECT_EQ(show(period_text(r, gap)), show("開始まで 2:00"));
+  EXPECT_EQ(show(period_text(r, gap)), show("開始 18:00"));
   EXPECT_TRUE(period_holds(r, jst_minutes(2026, 8, 1, 18, 30)));
 }
 

@@ -106,12 +106,13 @@ TEST_F(entryfixture, a_click_on_a_page_letter_makes_that_page_current) {
   EXPECT_EQ(page, 2);
 }
 
-TEST_F(entryfixture, the_status_row_shows_number_title_letters_and_pg) {
+TEST_F(entryfixture, the_status_row_shows_number_score_title_letters_and_pg) {
   configure("", logline("JA2XYZ"));
   std::string row;
   steps.push_back({"", 0, [&] { row = tm.row(k.cfg.nop - 1); }});
   run();
-  EXPECT_EQ(row, utf(u8"  No.2                    【ＱＳＯデータ入力】  ＡＢＣＤＥＦＧＨＩＪＫＬＰＧ　Ｈ"));
+  // One contact of one point with one multiplier: 1 x 1 = 1.
+  EXPECT_EQ(row, utf(u8"  No.2     1×1=1         【ＱＳＯデータ入力】  ＡＢＣＤＥＦＧＨＩＪＫＬＰＧ　Ｈ"));
   EXPECT_EQ(tm.attr(72, k.cfg.nop - 1), attr_yellow);
 }
 

@@ -59,6 +59,10 @@ TEST_F(multscreen, shows_both_counts_and_one_line_per_new_multiplier) {
   run();
   const std::string& seen = shown;
   EXPECT_NE(seen.find(testing::utf(u8"マルチ=2,  有効局=3 ↑↓")), std::string::npos) << seen;
+  // The score first: two bands (CW and phone apart on 14 MHz), then the product.
+  EXPECT_NE(seen.find(testing::utf(u8"   14MHz    2局    1マルチ     2点")), std::string::npos) << seen;
+  EXPECT_NE(seen.find(testing::utf(u8"   21MHz    1局    1マルチ     1点")), std::string::npos) << seen;
+  EXPECT_NE(seen.find(testing::utf(u8"得点 3点×2マルチ=6")), std::string::npos) << seen;
   EXPECT_NE(seen.find("   1    1   14 FONE 13       JA1AAA"), std::string::npos) << seen;
   EXPECT_NE(seen.find("   2    3   21 CW   13       JA1CCC"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("JA1BBB"), std::string::npos) << seen;

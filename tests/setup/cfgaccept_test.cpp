@@ -173,10 +173,10 @@ TEST(cfgaccept, the_logger_scores_contacts_by_the_chosen_contests_rules) {
       // Today's rules: phone on 1.9 MHz counts, 3.8 MHz is no contest band.
       {"ＡＬＬＪＡコンテスト(2025)", {{"1.9", "SSB", "13M", '1'}, {"3.8", "CW", "13M", '0'}, {"50", "CW", "13M", '1'}}, true},
       // HF and 50 MHz only.
-      {"ＡＬＬ　ＪＡ１コンテスト(2022)", {{"7", "CW", "1001M", '1'}, {"144", "FM", "13M", '0'}}, true},
+      {"ＡＬＬ　ＪＡ１コンテスト(2022)", {{"7", "CW", "1002M", '1'}, {"144", "FM", "13M", '0'}}, true},
       // Every band from 1.9 MHz, 1200 MHz and up.
-      {"フィールドデーコンテスト(2025)", {{"1.9", "CW", "1001M", '1'}, {"5600", "CW", "13M", '1'}, {"18", "CW", "13M", '0'}}, true},
-      {"６ｍ_AND_DOWN_ｺﾝﾃｽﾄ(2026)", {{"430", "FM", "1001M", '1'}, {"5600", "CW", "13M", '2'}, {"28", "SSB", "13M", '0'}}, true},
+      {"フィールドデーコンテスト(2025)", {{"1.9", "CW", "1002M", '1'}, {"5600", "CW", "13M", '1'}, {"18", "CW", "13M", '0'}}, true},
+      {"６ｍ_AND_DOWN_ｺﾝﾃｽﾄ(2026)", {{"430", "FM", "1002M", '1'}, {"5600", "CW", "13M", '2'}, {"28", "SSB", "13M", '0'}}, true},
   };
   setupstream shipped = testing::shipped_stream(), outside = outside_stream();
   for (const auto& r : rows) {
@@ -185,8 +185,18 @@ TEST(cfgaccept, the_logger_scores_contacts_by_the_chosen_contests_rules) {
     testing::tempdir dir;
     ASSERT_TRUE(start_on(r.outside ? outside : shipped, r.contest, t, dir)) << testing::show(t.k.way.message);
     testing::logfiles files(t.k.cfg, t.k.log);
+    // Inside the contest's period, where its definition gives one.
+    const auto& period = t.k.cfg.rules.period;
+    jststamp at = jst_stamp(period.empty() ? 0 : period.front().start);
+    auto two = [](int v) { return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10); };
     int n = 0;
-    for (const auto& q : r.qsos) files.add("JA" + std::to_string(++n) + "ABC", q.freq, q.mode, q.rcvd);
+    for (const auto& q : r.qsos) {
+      logrec rec = files.qso("JA" + std::to_string(++n) + "ABC", q.freq, q.mode, q.rcvd);
+      for (auto [f, v] : {std::pair{f_year, at.year}, {f_month, at.month}, {f_day, at.day}, {f_hour, at.hour}, {f_minute, at.minute}})
+        rec.set(f, two(v));
+      ++t.k.log.logcount;
+      ASSERT_TRUE(logappend(t.k.log, t.k.cfg, rec).ok());
+    }
     work_fill(t.k.log);
     dupe_mark(t.k.log);
     work_sort(t.k.log, workorder::record);

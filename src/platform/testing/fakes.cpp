@@ -8,7 +8,9 @@
 
 namespace kob::testing {
 
-virtualclock::virtualclock(calendar s) {
+virtualclock::virtualclock(calendar s) { set(s); }
+
+void virtualclock::set(calendar s) {
   std::tm tm{};
   tm.tm_year = s.year - 1900;
   tm.tm_mon = s.month - 1;
@@ -16,7 +18,7 @@ virtualclock::virtualclock(calendar s) {
   tm.tm_hour = s.hour;
   tm.tm_min = s.minute;
   tm.tm_sec = s.second;
-  start_epoch_ = timegm(&tm);
+  start_epoch_ = timegm(&tm) - static_cast<int64_t>(ms_ / 1000);
 }
 
 calendar virtualclock::now() {

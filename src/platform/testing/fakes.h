@@ -20,6 +20,8 @@ class virtualclock : public clock {
  public:
   explicit virtualclock(calendar start = {2026, 12, 20, 12, 0, 0, 0});
   calendar now() override;
+  // The calendar shows at from now on; the monotonic time goes on as it was.
+  void set(calendar at);
   uint64_t monotonic_ms() override { return ms_; }
   // The start is a whole second, so seconds change at whole thousands of virtual ms.
   uint64_t next_second_ms() override { return (ms_ / 1000 + 1) * 1000; }

@@ -1,6 +1,4 @@
 // Fields of a record line by the record layout.
-#include "output/linefields.h"
-
 #include "logstore/logline.h"
 
 namespace kob {
