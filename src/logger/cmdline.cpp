@@ -20,7 +20,7 @@ namespace {
 
 const clicommand commands[] = {
     {"--export", export_main,
-     KOB_UTF8("kob --export adif|cabrillo|csv|r2 [-o FILE] [--rmks2 contest|empty|=TEXT] [CFG...]\n"
+     KOB_UTF8("kob --export adif|adx|cabrillo|csv|r2 [-o FILE] [--rmks2 contest|empty|=TEXT] [CFG...]\n"
               "      ログを書き出す / write the log for other programs (status 0: the file's name)")},
     {"--hamlog-reindex", reindex_main,
      KOB_UTF8("kob --hamlog-reindex [CFG...]\n"

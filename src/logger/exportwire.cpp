@@ -29,7 +29,7 @@ constexpr int run_col = 20, run_width = 36;
 constexpr int refusal_col = 4, refusal_width = 72;
 constexpr const char* check_usage = "使い方: kob --check [電子ログのファイル] [設定ファイル...]";
 constexpr const char* usage =
-    "使い方: kob --export adif|cabrillo|csv|r2 [-o 出力ファイル] [--rmks2 contest|empty|=文字列] [設定ファイル...]";
+    "使い方: kob --export adif|adx|cabrillo|csv|r2 [-o 出力ファイル] [--rmks2 contest|empty|=文字列] [設定ファイル...]";
 
 exportinfo info_for(hamrm2 mode, std::string text) {
   exportinfo info;

@@ -1,10 +1,15 @@
-// The ADIF 3.1 export: every record not deleted, UTF-8, lengths in bytes.
+// The ADIF 3.1 exports of every record not deleted: the .ADI file in ASCII, its text fields
+// transliterated where a rule exists and left out where none does, and the ADX file in UTF-8
+// XML with the international fields beside the ASCII ones.
 #include <cstdio>
 
 #include "output/export.h"
+#include "output/romaji.h"
 
 namespace kob {
 namespace {
+
+constexpr const char* adif_version = "3.1.4";
 
 // The log's mode words as ADIF's modes, with the submode ADIF asks for where the mode is one.
 struct moderow {
@@ -26,14 +31,12 @@ const moderow* moderow_of(std::string_view logged) {
   return nullptr;
 }
 
-void field(std::string& out, std::string_view name, std::string_view value) {
-  if (value.empty()) return;
-  out += "<";
-  out += name;
-  out += ":" + std::to_string(value.size()) + ">";
-  out += value;
-  out += " ";
-}
+// HAMLOG's QSL mark as ADIF's sent status and route: "J" is a card to go through the JARL
+// bureau (queued), "N" no card; a blank says nothing.
+struct qslrow {
+  std::string_view mark, sent, via;
+};
+constexpr qslrow qslmarks[] = {{"J", "Q", "B"}, {"N", "N", ""}};
 
 std::string twodigits(int n) {
   char b[8];
@@ -41,52 +44,148 @@ std::string twodigits(int n) {
   return b;
 }
 
+// One field of a record: its value as the log holds it (Shift-JIS), and the name of its
+// international form when ADIF has one (the text may then be other than ASCII).
+struct adiffield {
+  std::string_view name;
+  std::string value;
+  std::string_view intl;
+};
+
+std::vector<adiffield> fields_of(const exportqso& q) {
+  std::vector<adiffield> f;
+  auto add = [&f](std::string_view name, std::string value, std::string_view intl = {}) {
+    if (!value.empty()) f.push_back({name, std::move(value), intl});
+  };
+  add("CALL", q.call);
+  if (q.timeok) {
+    add("QSO_DATE", std::to_string(q.when.year) + twodigits(q.when.month) + twodigits(q.when.day));
+    add("TIME_ON", twodigits(q.when.hour) + twodigits(q.when.minute));
+  }
+  add("BAND", std::string(adif_band(q.band)));
+  if (q.hz > 0) add("FREQ", mhz_text(q.hz));
+  if (const moderow* m = moderow_of(q.mode)) {
+    add("MODE", std::string(m->mode));
+    add("SUBMODE", std::string(m->submode));
+  } else {
+    add("MODE", q.mode);
+  }
+  add("RST_SENT", q.hisrst);
+  add("RST_RCVD", q.myrst);
+  add("STX_STRING", q.sent);
+  add("SRX_STRING", q.rcvd);
+  add("NAME", q.name, "NAME_INTL");
+  add("QTH", q.qth, "QTH_INTL");
+  add("GRIDSQUARE", q.grid);
+  add("CNTY", q.code);
+  for (const qslrow& r : qslmarks) {
+    if (q.qsl != r.mark) continue;
+    add("QSL_SENT", std::string(r.sent));
+    add("QSL_SENT_VIA", std::string(r.via));
+  }
+  add("COMMENT", q.remarks, "COMMENT_INTL");
+  return f;
+}
+
+// The ASCII form of a field: as it stands, its full-width letters and digits made ASCII, or the
+// kana of a text field as romaji; nullopt when no rule gives one.
+std::optional<std::string> ascii_form(const adiffield& f) {
+  if (std::optional<std::string> a = ascii_only(f.value)) return a;
+  if (!f.intl.empty()) return romaji_of(f.value);
+  return std::nullopt;
+}
+
+void adi_field(std::string& out, std::string_view name, std::string_view value) {
+  out += "<";
+  out += name;
+  out += ":" + std::to_string(value.size()) + ">";
+  out += value;
+  out += " ";
+}
+
+// Text for XML: the five characters of markup as entities, control bytes (which XML 1.0 does
+// not allow) as blanks.
+std::string xml_text(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? ' ' : c;
+    }
+  }
+  return out;
+}
+
+void adx_field(std::string& out, std::string_view name, std::string_view value) {
+  out += "      <";
+  out += name;
+  out += ">" + xml_text(value) + "</";
+  out += name;
+  out += ">\n";
+}
+
+std::vector<exportqso> records(const logrun& run, const khztable& khz) {
+  std::vector<exportqso> out;
+  out.reserve(run.recs.lines.size());
+  for (size_t n = 1; n <= run.recs.lines.size(); ++n) {
+    exportqso q = export_qso(run.recs.lines[n - 1], static_cast<int>(n), khz);
+    if (q.csd != 'D') out.push_back(std::move(q));
+  }
+  return out;
+}
+
 }  // namespace
 
 void adif_write(logrun& run, const exportinfo& info, const khztable& khz) {
+  std::string body;
+  size_t left_out = 0;
+  std::string rec;
+  for (const exportqso& q : records(run, khz)) {
+    rec.clear();
+    for (const adiffield& f : fields_of(q)) {
+      if (std::optional<std::string> a = ascii_form(f))
+        adi_field(rec, f.name, *a);
+      else
+        ++left_out;
+    }
+    body += rec + "<EOR>\n";
+  }
+  // The header's free text tells a reader what the ASCII file could not hold.
   std::string head = std::string(info.program) + " contest log\n";
-  field(head, "ADIF_VER", "3.1.4");
-  field(head, "PROGRAMID", info.program);
-  field(head, "PROGRAMVERSION", info.version);
+  head += "ASCII only: half-width kana in NAME, QTH and COMMENT are written in romaji";
+  head += left_out ? "; " + std::to_string(left_out) + " fields with other characters (kanji) are left out, the ADX file holds them.\n"
+                   : ".\n";
+  adi_field(head, "ADIF_VER", adif_version);
+  adi_field(head, "PROGRAMID", info.program);
+  adi_field(head, "PROGRAMVERSION", info.version);
   head += "<EOH>\n";
   out_text(run.ch, head, msg_export_write);
-  std::string rec;
-  for (size_t n = 1; n <= run.recs.lines.size(); ++n) {
-    exportqso q = export_qso(run.recs.lines[n - 1], static_cast<int>(n), khz);
-    if (q.csd == 'D') continue;
-    rec.clear();
-    field(rec, "CALL", utf8_of(q.call));
-    if (q.timeok) {
-      field(rec, "QSO_DATE", std::to_string(q.when.year) + twodigits(q.when.month) + twodigits(q.when.day));
-      field(rec, "TIME_ON", twodigits(q.when.hour) + twodigits(q.when.minute));
+  out_text(run.ch, body, msg_export_write);
+}
+
+void adx_write(logrun& run, const exportinfo& info, const khztable& khz) {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n";
+  s += "    <ADIF_VER>" + std::string(adif_version) + "</ADIF_VER>\n";
+  s += "    <PROGRAMID>" + xml_text(info.program) + "</PROGRAMID>\n";
+  s += "    <PROGRAMVERSION>" + xml_text(info.version) + "</PROGRAMVERSION>\n";
+  s += "  </HEADER>\n  <RECORDS>\n";
+  for (const exportqso& q : records(run, khz)) {
+    s += "    <RECORD>\n";
+    for (const adiffield& f : fields_of(q)) {
+      std::optional<std::string> a = ascii_form(f);
+      if (a) adx_field(s, f.name, *a);
+      // The text as logged, where the ASCII form is not all of it.
+      if (!f.intl.empty() && a != f.value) adx_field(s, f.intl, utf8_of(f.value));
     }
-    field(rec, "BAND", adif_band(q.band));
-    if (q.hz > 0) field(rec, "FREQ", mhz_text(q.hz));
-    if (const moderow* m = moderow_of(q.mode)) {
-      field(rec, "MODE", m->mode);
-      field(rec, "SUBMODE", m->submode);
-    } else {
-      field(rec, "MODE", utf8_of(q.mode));
-    }
-    field(rec, "RST_SENT", utf8_of(q.hisrst));
-    field(rec, "RST_RCVD", utf8_of(q.myrst));
-    field(rec, "STX_STRING", utf8_of(q.sent));
-    field(rec, "SRX_STRING", utf8_of(q.rcvd));
-    field(rec, "NAME", utf8_of(q.name));
-    field(rec, "QTH", utf8_of(q.qth));
-    field(rec, "GRIDSQUARE", utf8_of(q.grid));
-    field(rec, "CNTY", utf8_of(q.code));
-    // "J" sends the card through the JARL bureau; "N" sends none.
-    if (q.qsl == "J") {
-      field(rec, "QSL_SENT", "R");
-      field(rec, "QSL_SENT_VIA", "B");
-    } else if (q.qsl == "N") {
-      field(rec, "QSL_SENT", "N");
-    }
-    field(rec, "COMMENT", utf8_of(q.remarks));
-    rec += "<EOR>\n";
-    out_text(run.ch, rec, msg_export_write);
+    s += "    </RECORD>\n";
   }
+  s += "  </RECORDS>\n</ADX>\n";
+  out_text(run.ch, s, msg_export_write);
 }
 
 }  // namespace kob

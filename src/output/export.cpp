@@ -24,6 +24,7 @@ constexpr kindrow kinds[] = {
     {"cabrillo", exportkind::cabrillo, ".CBR"},
     {"csv", exportkind::csv, ".CSV"},
     {"r2", exportkind::r2, ".R2"},
+    {"adx", exportkind::adx, ".ADX"},
 };
 
 }  // namespace
@@ -135,6 +136,7 @@ std::string export_write(exportkind kind, const cfgdata& cfg, logstore& local, t
     case exportkind::cabrillo: cabrillo_write(run, info, khz); break;
     case exportkind::csv: csv_write(run, info); break;
     case exportkind::r2: refused = jarlr2_write(run); break;
+    case exportkind::adx: adx_write(run, info, khz); break;
   }
   if (!refused.empty()) return refused;  // the work file goes with file
   out_close(ch);

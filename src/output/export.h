@@ -1,4 +1,4 @@
-// The exports of the log for today's programs: ADIF, Cabrillo, the CSV of today's HAMLOG and
+// The exports of the log for today's programs: ADIF (.ADI and ADX), Cabrillo, the CSV of today's HAMLOG and
 // the JARL summary sheet R2.1, from F19 or from the command line.
 #pragma once
 #include <array>
@@ -30,7 +30,7 @@ struct exportinfo {
   std::function<std::string(std::string_view line)> csvline;
 };
 
-// "adif", "cabrillo", "csv", "r2".
+// "adif", "cabrillo", "csv", "r2", "adx".
 std::optional<exportkind> export_kind(std::string_view word);
 // The export's file beside the log: the log's name with the export's extension.
 std::string export_name(exportkind kind, const std::string& logpath);
@@ -60,6 +60,7 @@ std::string export_write(exportkind kind, const cfgdata& cfg, logstore& log, ter
 // The writers over a tallied run, with the side file's frequencies; the R2.1 writer gives the
 // refusal of export_write, writing nothing then.
 void adif_write(logrun& run, const exportinfo& info, const khztable& khz);
+void adx_write(logrun& run, const exportinfo& info, const khztable& khz);
 void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz);
 std::string jarlr2_write(logrun& run);
 void csv_write(logrun& run, const exportinfo& info);

@@ -3,6 +3,6 @@
 
 namespace kob {
 
-enum class exportkind { adif, cabrillo, csv, r2 };
+enum class exportkind { adif, cabrillo, csv, r2, adx };
 
 }  // namespace kob

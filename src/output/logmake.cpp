@@ -27,11 +27,13 @@ constexpr const char* form_choices =
     "  \e[42m1\e[m  全て印刷します。\n  \e[43m2\e[m  ログのみ印刷します。\n  \e[46m3\e[m  ファイル作成します。\n"
     "  \e[47m4\e[m  E-mailﾌｧｲﾙ作成します。\n  \e[45m5\e[m  ログ作成中止します。\n"
     "  \e[46m6\e[m  ADIFﾌｧｲﾙ作成します。\n  \e[46m7\e[m  Cabrilloﾌｧｲﾙ作成します。\n"
-    "  \e[46m8\e[m  ﾊﾑﾛｸﾞCSVﾌｧｲﾙ作成します。\n  \e[46m9\e[m  JARL R2.1ﾌｧｲﾙ作成します。";
+    "  \e[46m8\e[m  ﾊﾑﾛｸﾞCSVﾌｧｲﾙ作成します。\n  \e[46m9\e[m  JARL R2.1ﾌｧｲﾙ作成します。\n"
+    "  \e[46m0\e[m  ADX(XML)ﾌｧｲﾙ作成します。";
 // The exports after the five choices, by choice number from 6.
-constexpr exportkind export_choices[] = {exportkind::adif, exportkind::cabrillo, exportkind::csv, exportkind::r2};
+constexpr exportkind export_choices[] = {exportkind::adif, exportkind::cabrillo, exportkind::csv, exportkind::r2,
+                                        exportkind::adx};
 constexpr int first_export = 6;
-constexpr int form_rows = 10;
+constexpr int form_rows = 11;
 // The lowest choice row that leaves the form above the key line (the window opens two rows up).
 constexpr int form_lowest_row = 24 - form_rows - 1 + 2 - 1;
 constexpr const char* long_title = "長いﾅﾝﾊﾞは用紙の関係で切断されます";

@@ -75,6 +75,7 @@ int choicebox(term& t, std::string_view title, std::string_view text, int width,
     }
     if (k == key::ret && choice >= 1 && choice <= rows - 1) result = choice;
     else if (k > '0' && k - '0' < rows) result = k - '0';
+    else if (k == '0' && rows > choice_zero) result = choice_zero;  // the tenth choice, as on the key line
     else if (k == key::esc) result = -1;
   }
   win_close(t);

@@ -16,8 +16,10 @@ inline constexpr int mouse_target_none = -100;
 // the title row); ↓ and ↑ move it, any other key ends. Returns the bar's row counted from the
 // title row; the ending key (or the edit hook's value) is left in term::win.lastkey.
 int barselect(term& t, int row);
+inline constexpr int choice_zero = 10;  // the choice of the key 0
 // A centred window of width columns and rows rows (title included) one row above the choice row,
-// the text written into it; returns the choice 1 .. rows - 1, or -1 for ESC.
+// the text written into it; returns the choice 1 .. rows - 1, or -1 for ESC. The digits choose
+// 1 to 9, and 0 the tenth.
 int choicebox(term& t, std::string_view title, std::string_view text, int width, int rows,
               int helppage);
 // A message window: opened, text written, then held until a key or for seconds (0: until a key),

@@ -22,6 +22,11 @@ grep -q "<CALL:6>JH2XYZ <QSO_DATE:8>20261220 <TIME_ON:4>0002" KOB_LOG.ADI || fai
 grep -q "KOB_LOG.ADI" out.txt || fail "the file's name is not told"
 [ ! -s err.txt ] || fail "adif wrote to stderr: $(cat err.txt)"
 
+run --export adx || fail "adx: status $? $(cat err.txt)"
+xmllint --noout KOB_LOG.ADX || fail "the ADX file is not well-formed XML"
+[ "$(xmllint --xpath 'count(/ADX/RECORDS/RECORD)' KOB_LOG.ADX)" = 2 ] || fail "adx records"
+[ "$(xmllint --xpath 'string(/ADX/RECORDS/RECORD[2]/TIME_ON)' KOB_LOG.ADX)" = 0002 ] || fail "adx time"
+
 run --export cabrillo -o "$STATION/mine.log" || fail "cabrillo: status $? $(cat err.txt)"
 grep -q "^START-OF-LOG: 3.0" mine.log && grep -q "^END-OF-LOG:" mine.log || fail "cabrillo: $(cat mine.log)"
 [ "$(grep -c '^QSO: ' mine.log)" -eq 2 ] || fail "cabrillo QSO lines"

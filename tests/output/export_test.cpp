@@ -94,6 +94,8 @@ struct exports : ::testing::Test, testing::outworld {
     y.set(f_myrst, "599");
     y.set(f_sentno, "13M");
     y.set(f_qsl, "N");
+    y.set(f_name, "ﾔﾏﾀﾞ ｼﾞｭﾝｲﾁﾛｰ");
+    y.set(f_qth, "ｻｯﾎﾟﾛｼ");
     add_record(y);
     std::ofstream(dir + "/L.KHZ", std::ios::binary) << "4 JA3CCC 261220 0110 14025.500\r\n"
                                                        "2 JA1AAA 261220 0003 7001.000\r\n"
@@ -112,6 +114,7 @@ TEST_F(exports, each_file_from_f19_matches_its_reviewed_copy) {
       {{"7"}, "L.CBR", "small.cbr"},
       {{"8", "1"}, "L.CSV", "small_hamlog.csv"},
       {{"9"}, "L.R2", "small_r2.txt"},
+      {{"0"}, "L.ADX", "small.adx"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.copy);
@@ -157,14 +160,15 @@ TEST_F(exports, another_reader_takes_every_field_of_every_adif_record) {
   want[10].erase("BAND");
   want[10].erase("FREQ");
   want[11]["RST_RCVD"] = "57";
-  want[11]["NAME"] = "山田　太郎";
-  want[11]["QTH"] = "東京都港区\"芝\"";
+  // Kanji have no ASCII form: NAME and QTH are left out (the ADX file holds them).
   want[11]["CNTY"] = "100105";
   want[11]["GRIDSQUARE"] = "PM95UQ";
-  want[11]["QSL_SENT"] = "R";
+  want[11]["QSL_SENT"] = "Q";
   want[11]["QSL_SENT_VIA"] = "B";
   want[11]["COMMENT"] = "QSL \"via\" bureau";
   want[12]["QSL_SENT"] = "N";
+  want[12]["NAME"] = "Yamada Jun'ichiro";
+  want[12]["QTH"] = "Sapporoshi";
   // The literals of this file are Shift-JIS; the ADIF file is UTF-8.
   for (rec& r : want)
     for (auto& [name, value] : r) value = testing::show(value);
