@@ -17,10 +17,11 @@ fi
 # A station of an older checkout lived in build/demo: it moves here with its log.
 if [ -d build/demo ] && [ ! -e "$station" ]; then mv build/demo "$station"; fi
 tools/demostation.sh "$station" build/tools/stationfiles/mkstation
-# The demo contest lasts 24 hours from 21:00 JST before the station was made, as ALL JA does.
+# The demo contest lasts 24 hours, as ALL JA does, from the hour (JST) the station was made.
 if ! grep -q '^PRD=' "$station/KOB.CFG"; then
-  start=$(date -u -d "-21 hours +9 hours" +%Y%m%d)2100
-  end=$(date -u -d "+3 hours +9 hours" +%Y%m%d)2100
+  now=$(date -u +%s)
+  start=$(date -u -d "@$((now + 9 * 3600))" +%Y%m%d%H)00
+  end=$(date -u -d "@$((now + 33 * 3600))" +%Y%m%d%H)00
   printf 'PRD=%s-%s\r\n' "$start" "$end" >> "$station/KOB.CFG"
 fi
 # ./demo.sh cw: the same station with CW keyed by the program itself and its side tone.

@@ -159,8 +159,8 @@ int check_main(int argc, char** argv) {
   if (file.empty()) file = export_name(exportkind::r2, dos_resolve(k.m.env, k.cfg.hlt));
   std::vector<elogfinding> found = elog_check_file(file, station ? elog_rules(k.cfg) : elogrules{});
   for (const elogfinding& f : found) to_stdout(elog_finding_text(f));
-  to_stdout(elog_verdict(found.size()));
-  return found.empty() ? 0 : 1;
+  to_stdout(elog_verdict(elog_faults(found)));
+  return elog_faults(found) == 0 ? 0 : 1;
 }
 
 }  // namespace kob

@@ -219,6 +219,15 @@ void check_line_r2(const textline& l, const elogrules& rules, tally& t, std::vec
       find("交信時刻 " + when + " がコンテスト期間 (" + rules.period->first + " - " + rules.period->second +
            ") の外です");
   }
+  if (rules.exch) {
+    exchverdict v = exch_check(*rules.exch, f[8]);
+    bool claims = f[9] != "-" && !f[9].empty();
+    if (f.size() >= 11 && f[10] != "0") claims = true;
+    if (!v.ok) {
+      if (claims) find(v.why + "。得点 0、マルチ - で書いて下さい");
+      else out.push_back({l.no, v.why + " (0 点で記載済み)", true});
+    }
+  }
   if (f.size() < 11) return;
   if (!digits(f[10]) || f[10].size() > points_digits)
     return find("得点は4桁までの数字で書いて下さい (" + std::string(f[10]) + ")");
@@ -355,7 +364,12 @@ std::vector<elogfinding> elog_check(std::string_view file, const elogrules& rule
 }
 
 std::string elog_finding_text(const elogfinding& f) {
-  return f.line ? std::to_string(f.line) + "行目: " + f.text : f.text;
+  std::string text = (f.note ? "注: " : "") + f.text;
+  return f.line ? std::to_string(f.line) + "行目: " + text : text;
+}
+
+size_t elog_faults(const std::vector<elogfinding>& found) {
+  return static_cast<size_t>(std::count_if(found.begin(), found.end(), [](const elogfinding& f) { return !f.note; }));
 }
 
 std::string elog_verdict(size_t findings) {

@@ -2,6 +2,7 @@
 #include "output/elogscreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/fileio.h"
 #include "term/choice.h"
@@ -17,7 +18,21 @@ constexpr int show_seconds = 30;
 
 }  // namespace
 
-elogrules elog_rules(const cfgdata&) { return {}; }
+elogrules elog_rules(const cfgdata& cfg) {
+  const contestrules& r = cfg.rules;
+  elogrules out;
+  for (const category& c : r.categories) out.codes.push_back(c.code);
+  auto when = [](int64_t minute) {
+    jststamp t = jst_stamp(minute);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    return std::string(text);
+  };
+  // The sheet's times are whole minutes: the last one inside is a minute before the end.
+  if (!r.period.empty()) out.period = std::pair{when(r.period.front().start), when(r.period.back().end - 1)};
+  if (exch_checked(r.exch)) out.exch = r.exch;
+  return out;
+}
 
 std::vector<elogfinding> elog_check_file(const std::string& path, const elogrules& rules) {
   std::optional<std::string> bytes = file_read(path, elog_max);
@@ -31,7 +46,7 @@ void elog_show(term& t, const std::vector<elogfinding>& findings) {
   for (size_t i = 0; i < shown; ++i) text += sj_head(elog_finding_text(findings[i]), show_width - 2) + "\n";
   if (findings.size() > shown)
     text += "ほか " + std::to_string(findings.size() - shown) + " 件 (kob --check ですべて表示)\n";
-  text += elog_verdict(findings.size());
+  text += elog_verdict(elog_faults(findings));
   int rows = static_cast<int>(shown + (findings.size() > shown ? 1 : 0)) + 2;
   t.m.gr.select(0, -1);
   win_message(t, show_col, show_row, show_width, rows, " 電子ログの点検", text, show_seconds);

@@ -115,6 +115,36 @@ TEST(elog_check, the_contest_period_and_field_days_coefficient) {
   EXPECT_TRUE(elog_check(replaced(fd, "<TOTALSCORE>6<", "<TOTALSCORE>12<"), {}).empty());
 }
 
+// The rules of the contest's definition: its categories, its period to its last minute, and a
+// contact with an invalid number listed, a fault only where it claims points or a multiplier.
+TEST(elog_check, the_definitions_rules_and_the_invalid_contacts) {
+  cfgdata cfg;
+  ASSERT_TRUE(rules_setmlt(cfg.rules.exch, "PREF"));
+  cfg.rules.exch.suffixes = "PLMH";
+  ASSERT_TRUE(rules_setprd(cfg.rules, "202604252100-202604262100"));
+  rules_addctg(cfg.rules, "XMA:電信電話　マルチオペ");
+  elogrules rules = elog_rules(cfg);
+  EXPECT_EQ(rules.codes, std::vector<std::string>{"XMA"});
+  ASSERT_TRUE(rules.period);
+  EXPECT_EQ(rules.period->first, "2026-04-25 21:00");
+  EXPECT_EQ(rules.period->second, "2026-04-26 20:59");
+  EXPECT_TRUE(elog_check(sendable, rules).empty());
+
+  std::string zero = replaced(sendable, "599 13M - 0", "599 99M - 0");
+  std::vector<elogfinding> found = elog_check(zero, rules);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0].note);
+  EXPECT_EQ(elog_faults(found), 0u);
+  EXPECT_EQ(testing::show(elog_finding_text(found[0])),
+            testing::show("24行目: 注: 無効なナンバー: 99 は都府県支庁番号にありません (0 点で記載済み)"));
+
+  found = elog_check(replaced(sendable, "599 13M - 1", "599 99M - 1"), rules);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_FALSE(found[0].note);
+  EXPECT_EQ(found[0].line, 23);
+  EXPECT_EQ(elog_faults(found), 1u);
+}
+
 TEST(elog_check, an_r1_draft_is_checked_for_its_tags_and_its_score) {
   std::string r1 = replaced(sendable, "R2.1>", "R1.0>");
   size_t at = r1.find("DATE(JST)");
