@@ -3,6 +3,7 @@
 // rig link's side file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -61,6 +62,55 @@ adifdata adif_parse(std::string_view s) {
     i += len;
   }
   if (!cur.empty() && d.error.empty()) d.error = "fields after the last <EOR>";
+  return d;
+}
+
+// The output of a shell command, its last line end taken off.
+std::string command(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return "(popen failed)";
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ::pclose(p);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// The ADI file as adif-parser-ts from the npm registry reads it (tools/adifreader). The test
+// command installs it with tools/install-deps.sh; a checkout that has not run that yet gets it
+// here, by its lock file, from npm's cache when it holds it.
+adifdata adif_by_npm(const std::string& path) {
+  adifdata d;
+  std::string reader = std::string(KOB_SOURCE_DIR) + "/tools/adifreader";
+  if (!std::filesystem::exists(reader + "/node_modules/adif-parser-ts"))
+    command("npm ci --prefix '" + reader + "' --prefer-offline --no-audit --no-fund --silent 2>&1");
+  std::string text = command("node '" + reader + "/read.js' '" + path + "' 2>&1");
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    std::map<std::string, std::string> fields;
+    size_t tab = line.find('\t');
+    std::string kind = line.substr(0, tab);
+    while (tab != std::string::npos) {
+      size_t next = line.find('\t', tab + 1);
+      std::string f = line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1);
+      size_t eq = f.find('=');
+      fields[f.substr(0, eq)] = eq == std::string::npos ? "" : f.substr(eq + 1);
+      tab = next;
+    }
+    if (kind == "header") {
+      fields.erase("TEXT");
+      d.header = fields;
+    } else if (kind == "record") {
+      d.records.push_back(fields);
+    } else {
+      d.error += line + "\n";
+    }
+  }
   return d;
 }
 
@@ -172,11 +222,35 @@ TEST_F(exports, another_reader_takes_every_field_of_every_adif_record) {
   // The literals of this file are Shift-JIS; the ADIF file is UTF-8.
   for (rec& r : want)
     for (auto& [name, value] : r) value = testing::show(value);
-  ASSERT_EQ(d.records.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE(want[i]["CALL"]);
-    EXPECT_EQ(d.records[i], want[i]);
+  // The file is ASCII: the reader of the npm registry, which counts characters, reads the same.
+  for (unsigned char c : s) ASSERT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+  adifdata npm = adif_by_npm(out + "L.ADI");
+  ASSERT_EQ(npm.error, "");
+  EXPECT_EQ(npm.header["ADIF_VER"], "3.1.4");
+  EXPECT_EQ(npm.header["PROGRAMID"], "KOB");
+  for (const adifdata* r : {&d, &npm}) {
+    SCOPED_TRACE(r == &d ? "own reader" : "adif-parser-ts");
+    ASSERT_EQ(r->records.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(want[i]["CALL"]);
+      EXPECT_EQ(r->records[i], want[i]);
+    }
   }
+}
+
+TEST_F(exports, xmllint_reads_the_adx_file_with_the_names_in_their_own_script) {
+  ASSERT_EQ(f19({"0"}), "");
+  std::string adx = out + "L.ADX";
+  EXPECT_EQ(command("xmllint --noout '" + adx + "' 2>&1"), "");
+  auto xpath = [&adx](const std::string& path) { return command("xmllint --xpath '" + path + "' '" + adx + "'"); };
+  EXPECT_EQ(xpath("count(/ADX/RECORDS/RECORD)"), "13");
+  EXPECT_EQ(xpath("string(/ADX/RECORDS/RECORD[12]/NAME_INTL)"), testing::show("山田　太郎"));
+  EXPECT_EQ(xpath("string(/ADX/RECORDS/RECORD[12]/QTH_INTL)"), testing::show("東京都港区\"芝\""));
+  EXPECT_EQ(xpath("count(/ADX/RECORDS/RECORD[12]/NAME)"), "0");
+  EXPECT_EQ(xpath("string(/ADX/RECORDS/RECORD[13]/NAME)"), "Yamada Jun'ichiro");
+  EXPECT_EQ(xpath("string(/ADX/RECORDS/RECORD[13]/NAME_INTL)"), testing::show("ﾔﾏﾀﾞ ｼﾞｭﾝｲﾁﾛ"));
+  EXPECT_EQ(xpath("string(/ADX/RECORDS/RECORD[12]/QSL_SENT_VIA)"), "B");
+  EXPECT_EQ(xpath("string(/ADX/HEADER/ADIF_VER)"), "3.1.4");
 }
 
 TEST(stamp_shift, jst_becomes_utc_across_days_months_years_and_leap_days) {
@@ -399,6 +473,30 @@ TEST_F(jarlr2, full_width_fields_become_ascii_and_a_field_without_an_ascii_form_
   EXPECT_EQ(file("L.R2"), before);
   ASSERT_EQ(prompts.size(), 2u);
   EXPECT_NE(prompts[1].find(testing::show("記録 14 の受信ナンバー \"13漢\"")), std::string::npos) << prompts[1];
+}
+
+// The reader of the JARL's format written apart from this code (tools/jarlreader): its summary
+// line and its findings.
+std::string jarl_reader(const std::string& path) {
+  return command("node " + std::string(KOB_SOURCE_DIR) + "/tools/jarlreader/read.js '" + path + "' 2>&1");
+}
+
+TEST_F(jarlr2, a_reader_of_the_jarls_format_takes_every_line_and_the_score) {
+  add_small_log();
+  k.cfg.email[e_ad] = "東京都港区芝1-1";
+  k.cfg.email[e_sm] = "見本 太郎";
+  k.cfg.email[e_em] = "ja1zzz@example.jp";
+  k.cfg.email[e_pm] = "100W";
+  k.cfg.email[e_cy] = "見本 太郎";
+  k.cfg.email[e_cc] = "XMA";
+  ASSERT_EQ(f19({"9"}), "");
+  // The contact on the frequency "6" has no band the format knows; the reader says so too.
+  EXPECT_EQ(jarl_reader(out + "L.R2"), "version=R2.1 lines=10 points=7 mults=5 total=35 claimed=35\nbad 31 band 6");
+  add_contact({"JA9JJJ", "", "12200300", "50", "SSB", "5913M", "27M", "", "C"});
+  add_contact({"JA9JJJ", "", "12200301", "1200", "FM", "5913M", "27M", "", "C"});
+  ASSERT_EQ(f19({"9"}), "");
+  // Two more score lines above the sheet: the bad line moves down by two.
+  EXPECT_EQ(jarl_reader(out + "L.R2"), "version=R2.1 lines=12 points=9 mults=7 total=63 claimed=63\nbad 33 band 6");
 }
 
 TEST_F(jarlr2, the_merged_log_of_a_multi_operator_entry_numbers_each_stations_transmitter) {
