@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "term/conout.h"
@@ -38,11 +39,23 @@ void put(cwlog& log, std::string_view text) {
   std::fflush(log.file.fp());
 }
 
+// A file with text in it that lies in none of the directories.
+bool foreign_place(const std::string& path, const std::vector<std::string>& dirs) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+  return std::none_of(dirs.begin(), dirs.end(),
+                      [&path](const std::string& d) { return !d.empty() && path_within(path, d); });
+}
+
 }  // namespace
 
-bool cwlog_open(cwlog& log, const cfgdata& cfg, machine& m) {
+bool cwlog_open(cwlog& log, const cfgdata& cfg, machine& m, const std::vector<std::string>& dirs) {
   if (!cw_on(cfg) || cfg.rsf.empty() || cfg.rsf[0] == '#') return true;
   conprintf(m, "RSF=\x1b[36m%s\x1b[m をｵｰﾌﾟﾝします。\n", cfg.rsf.c_str());
+  if (foreign_place(dos_resolve(m.env, cfg.rsf), dirs)) {
+    m.con.write("   局とログのディレクトリの外の既存ファイルです。RS232C用ﾛｸﾞは、作成出来ません。\n");
+    return false;
+  }
   log.file = open_plain(m.env, cfg.rsf);
   if (!log.file) m.con.write("   ｵｰﾌﾟﾝ失敗。RS232C用ﾛｸﾞは、作成出来ません。\n");
   return static_cast<bool>(log.file);

@@ -1,5 +1,7 @@
 // The CW log: every byte sent or received, with a time stamp each minute.
 #pragma once
+#include <string>
+#include <vector>
 #include <cstdint>
 
 #include "cfg/cfgdata.h"
@@ -16,8 +18,11 @@ struct cwlog {
 
 // Opens RSF= for appending when the CW link is on and RSF= does not begin with "#", with its
 // loading line; the failure line when it cannot be opened. Only plain files are taken (a pipe or a
-// device named here would hold the program). False when a CW log was asked for and not opened.
-bool cwlog_open(cwlog& log, const cfgdata& cfg, machine& m);
+// device named here would hold the program). A file that already holds text and lies outside the
+// station's own directories (dirs, host paths) is not appended to: a configuration from elsewhere
+// would otherwise put the sent memories into any file (a shell's start-up file). False when a CW
+// log was asked for and not opened.
+bool cwlog_open(cwlog& log, const cfgdata& cfg, machine& m, const std::vector<std::string>& dirs);
 // One byte; CR is a line end.
 void cwlog_putc(cwlog& log, uint8_t byte);
 // The minute stamp "[yy/mm/dd hh:mm]" on a line of its own, when RSG= is 1.

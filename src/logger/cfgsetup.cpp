@@ -1,5 +1,6 @@
 // The configuration at start-up: files with their loading lines, the layout, the pages made.
 #include <algorithm>
+#include <filesystem>
 
 #include "entry/serial.h"
 #include "cfg/cfgread.h"
@@ -8,6 +9,7 @@
 #include "entry/kobctx.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
+#include "term/conout.h"
 #include "term/sjtext.h"
 #include "term/windows.h"
 
@@ -45,6 +47,34 @@ bool isswitch(std::string_view a) {
 
 }  // namespace
 
+std::vector<std::string> own_dirs(const cfgdata& c, const environment& env, std::string_view progdir) {
+  std::error_code e;
+  std::filesystem::path log = std::filesystem::absolute(dos_resolve(env, c.hlt), e);
+  return {dos_resolve(env, progdir), e ? std::string() : log.parent_path().string()};
+}
+
+void outside_lines(const cfgdata& c, machine& m, std::string_view progdir) {
+  std::vector<std::string> dirs = own_dirs(c, m.env, progdir);
+  auto show = [&](const std::string& key, const std::string& name) {
+    if (name.empty() || name[0] == '#') return;
+    std::string path = dos_resolve(m.env, name);
+    for (const std::string& d : dirs)
+      if (!d.empty() && path_within(path, d)) return;
+    conprintf(m, "%s\x1b[36m%s\x1b[m は局とログのディレクトリの外に書きます。\n", key.c_str(), name.c_str());
+  };
+  // The log makes the log's directory: it is told when it lies outside the station's and outside
+  // the current directory, where a name without a directory puts it.
+  std::string log = dos_resolve(m.env, c.hlt);
+  if (!path_within(log, dirs[0]) && !path_within(log, "."))
+    conprintf(m, "HLT=\x1b[36m%s\x1b[m は局のディレクトリの外に書きます。\n", c.hlt.c_str());
+  show("JAL=", c.jal);
+  show("JAC=", c.jac);
+  show("JAM=", c.jam);
+  show("RSF=", c.rsf);
+  for (size_t i = 0; i < c.uz.size(); ++i)
+    if (!c.uz[i].empty() && c.uz[i][0] != '#') show("ID" + std::to_string(i + 1) + "=", c.id[i]);
+}
+
 int cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages) {
   cfgdata& c = k.cfg;
   std::string_view prog = k.progpath;
@@ -71,6 +101,7 @@ int cfg_setup(kobctx& k, int argc, char** argv, entrypages& pages) {
   }
 
   rules_loadlist(c.rules.exch, k.m, dir);
+  outside_lines(c, k.m, dir);
 
   if (const char* message = cfg_layout(c)) fatal(k.way, message);
   // Pop-up frames in the palette roles active (13) and sleep (11); choices open at the memo row.

@@ -16,6 +16,7 @@
 #include "logger/startup.h"
 #include "output/elogscreen.h"
 #include "output/export.h"
+#include "output/ownfile.h"
 #include "platform/dospath.h"
 #include "platform/realdevices.h"
 #include "platform/sjis.h"
@@ -57,6 +58,7 @@ void export_menu(kobctx& k, exportkind kind, std::optional<std::string_view> mer
     if (!hamrm2_ask(k.t, k.cfg, l, "コンテストデータをハムログのCSVにします", "CSVファイル作成実施。", mode, text)) return;
   }
   std::string path = export_name(kind, dos_resolve(k.m.env, k.cfg.hlt));
+  if (!replace_asked(k.t, path, {export_form(kind)})) return;
   dialog_open(k, run_col, k.cfg.hcp - 2, run_width, k.cfg.listh + 1, " ログ作成");
   win_print(k.t, "ログ出力処理中\n" + path + "\n");
   std::string refused =
@@ -115,6 +117,11 @@ int export_main(int argc, char** argv) {
     if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
     if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
     std::string path = out.empty() ? export_name(*kind, dos_resolve(k.m.env, k.cfg.hlt)) : out;
+    // A name the operator gave with -o is theirs to replace; the one the configuration made is not.
+    if (out.empty() && foreign_file(path, {export_form(*kind)})) {
+      to_stderr(foreign_refusal(path));
+      return 1;
+    }
     std::string refused = export_write(*kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path);
     if (!refused.empty()) {
       to_stderr(refused);

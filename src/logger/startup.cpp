@@ -16,6 +16,7 @@
 #include "entry/resume.h"
 #include "frame/screenframe.h"
 #include "logstore/logfile.h"
+#include "platform/dospath.h"
 #include "term/conout.h"
 #include "term/fep.h"
 #include "term/keyin.h"
@@ -82,7 +83,7 @@ int startup_loading(kobctx& k, childrunner& child, int argc, char** argv, const 
     if (!probe) fatal(k.way, "\x1b[35mメモリが足りません。\n\x1b[m");
   }
   resume_start(k, sw.ctrl);
-  if (!cwlog_open(k.cw.log, k.cfg, k.m)) ++failed;
+  if (!cwlog_open(k.cw.log, k.cfg, k.m, own_dirs(k.cfg, k.m.env, dos_progdir(k.m.env, k.progpath)))) ++failed;
   return failed;
 }
 

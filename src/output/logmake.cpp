@@ -9,6 +9,7 @@
 #include "output/emaillog.h"
 #include "output/jarlsheet.h"
 #include "output/logmerge.h"
+#include "output/ownfile.h"
 #include "output/prt.h"
 #include "output/tally.h"
 #include "logstore/peers.h"
@@ -83,6 +84,15 @@ bool choose_scope(term& t, const cfgdata& cfg, const logstore& log, const outlin
   }
   merged_as = link.station;
   return true;
+}
+
+// Each file the run will replace that is not one of its outputs, asked about before anything is
+// made; false when the operator kept one.
+bool replace_agreed(const cfgdata& cfg, const environment& env, term& t, bool lists) {
+  if (!replace_asked(t, dos_resolve(env, cfg.jal), jal_forms())) return false;
+  if (!lists) return true;
+  if (!replace_asked(t, dos_resolve(env, cfg.jac), {outform::dupelist})) return false;
+  return cfg.ccc != 2 || replace_asked(t, dos_resolve(env, cfg.jam), {outform::multlist});
 }
 
 }  // namespace
@@ -176,6 +186,10 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
     prt_begin(st.prt, st.lang, cfg.lfm);
   } else if (st.dest == outdest::files) {
     st.ruled = ask(t, ruled_title, ruled_choices, 40, 3, helpno::ruled) == 2 ? ruledkind::jis : ruledkind::nec;
+  }
+  if (st.dest != outdest::printer && !replace_agreed(cfg, log.env, t, lists)) {
+    link.fkey_set(0);
+    return;
   }
 
   link.dialog_open(run_col, cfg.hcp - 2, run_width, cfg.listh + 1, run_title);

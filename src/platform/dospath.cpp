@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <climits>
 #include <optional>
 #include <vector>
@@ -289,6 +290,17 @@ std::string dos_stationdir(const environment& env) {
   if (auto x = env.get("XDG_DATA_HOME"); x && !x->empty() && (*x)[0] == '/') return *x + "/kob/";
   if (auto h = env.get("HOME"); h && !h->empty()) return *h + "/.local/share/kob/";
   return "";
+}
+
+bool path_within(const std::string& path, const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code e1, e2;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, e1), e1);
+  fs::path d = fs::weakly_canonical(fs::absolute(dir, e2), e2);
+  if (e1 || e2) return false;
+  auto [dend, pend] = std::mismatch(d.begin(), d.end(), p.begin(), p.end());
+  // The directory's own trailing "/" leaves an empty last part.
+  return dend == d.end() || (std::next(dend) == d.end() && dend->empty());
 }
 
 std::string dos_progdir(const environment& env, std::string_view progpath) {

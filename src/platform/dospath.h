@@ -61,6 +61,10 @@ dosfile dos_open(const environment& env, std::string_view dosname, dosmode mode)
 // locale's bytes become Shift-JIS where they can.
 std::string dos_fromhost(const environment& env, std::string_view hostpath);
 
+// Whether the host path lies inside the host directory dir or a directory below it, both taken
+// with their links followed and "." and ".." resolved (a part that does not exist yet by its name).
+bool path_within(const std::string& path, const std::string& dir);
+
 // The directory of the program file itself, with a trailing "/": that of the program path, else
 // (a bare command name) that of the running executable.
 std::string dos_exedir(std::string_view progpath);

@@ -148,6 +148,25 @@ bool contest_key(std::string_view key) {
   return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 
+std::string contest_pathline(const setupstream& s, std::string_view name) {
+  // The keys whose values are file names; "UZ" and "ID" take any third character.
+  static constexpr std::string_view files[] = {"HLT=", "JAL=", "JAC=", "JAM=", "HAX=", "HAS=", "HAR=", "HAN=",
+                                               "AJD=", "CDN=", "FHN=", "EMT=", "RSF="};
+  std::string found;
+  section(s, contest_tag, name, [&](const std::string& l) {
+    if (!found.empty() || l.size() < 4 || l[3] != '=') return;
+    std::string word = l.substr(0, l.find(' '));
+    std::string_view key = std::string_view(word).substr(0, 4);
+    std::string_view value = std::string_view(word).substr(4);
+    bool file = std::find(std::begin(files), std::end(files), key) != std::end(files) ||
+                (key.substr(0, 2) == "UZ" && key[2] != 'P') || key.substr(0, 2) == "ID";
+    bool listpath = key == "MLT=" && value.find('@') != std::string_view::npos &&
+                    value.find_first_of("/\\:") != std::string_view::npos;
+    if (file || listpath) found = word;
+  });
+  return found;
+}
+
 bool contest_load(const setupstream& s, std::string_view name, setuptemplate& tpl,
                   std::string& comments, std::string& echo) {
   echo += std::string(name) + "\n";

@@ -71,6 +71,11 @@ std::vector<std::string> convtable_names(const setupstream& s);
 // programs.
 bool contest_key(std::string_view key);
 
+// The first setting line of that name's definition that names a file (a key of the files, or a
+// multiplier list "@NAME" with a directory in it): a definition passed around between operators
+// must not aim the logger's files anywhere, so kobsetup refuses it whole. Empty when none.
+std::string contest_pathline(const setupstream& s, std::string_view name);
+
 // Applies the definition of that name: each setting line's first word goes to setup_load, each
 // comment line is appended to comments as a blank and the rest of the line. echo gets what the
 // console shows (the name, then the stored lines). False when no definition has that name.

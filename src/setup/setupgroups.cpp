@@ -138,6 +138,12 @@ void setup_contest(setupstate& s) {
   const int h = helpno::setup_contest;
   std::vector<std::string> names = contest_names(s.defs);
   int chosen = setup_contestlist(s, names, h);
+  // A definition that names a file is refused whole, and the list offered again.
+  for (std::string line; chosen > 0 && chosen <= static_cast<int>(names.size()) &&
+                         !(line = contest_pathline(s.defs, names[static_cast<size_t>(chosen - 1)])).empty();) {
+    msgbox(s, line + " (ファイル名) を設定する定義は使えません", names[static_cast<size_t>(chosen - 1)], msgbox_ok);
+    chosen = setup_contestlist(s, names, h);
+  }
   if (chosen <= 0 || chosen > static_cast<int>(names.size())) {
     s.mode |= setupbit::other;
   } else {

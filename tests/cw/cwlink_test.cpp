@@ -33,7 +33,7 @@ TEST(CwSend, MemoriesGoToTheKeyerTheWindowAndTheLog) {
   b.cfg.rmem[9 + 2] = "TEST_DE_JA1ZZZ";  // R0X=
   b.memory(1, "CQ|CQ_!X");
   b.memory(2, "!C_5NN!b/");
-  cwlog_open(b.cw.log, b.cfg, b.tm.m);
+  cwlog_open(b.cw.log, b.cfg, b.tm.m, {"/"});
   ASSERT_EQ(cw_start(b.l), 0);
   b.log.logcount = 6;
   logrec line = cwqso("JA1ABC");

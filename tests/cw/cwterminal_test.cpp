@@ -116,7 +116,7 @@ TEST(CwTerminal, NothingWithoutCw) {
 TEST(CwReceive, HiddenKeepsTwoThousandFortyEightForTheWindow) {
   cwbench b(7);
   b.cfg.rsf = b.dir.path + "CW.LOG";
-  cwlog_open(b.cw.log, b.cfg, b.tm.m);
+  cwlog_open(b.cw.log, b.cfg, b.tm.m, {"/"});
   ASSERT_EQ(cw_start(b.l), 0);
   b.display = cwterm::hidden;
   std::string burst(3000, 'A');
@@ -136,7 +136,7 @@ TEST(CwReceive, HiddenKeepsTwoThousandFortyEightForTheWindow) {
 TEST(CwReceive, ALineThatGoesAwayStopsCwAndKeepsTheRest) {
   cwbench b(7);
   b.cfg.rsf = b.dir.path + "CW.LOG";
-  cwlog_open(b.cw.log, b.cfg, b.tm.m);
+  cwlog_open(b.cw.log, b.cfg, b.tm.m, {"/"});
   ASSERT_EQ(cw_start(b.l), 0);
   b.serial->feed("RR");
   ASSERT_TRUE(waitfor([&] { return sio_count(b.cw.sio) == 2; }));
@@ -188,7 +188,7 @@ TEST(CwLink, RoundTripOverAPseudoTerminal) {
   b.cfg.rss = "&H1B";
   b.cfg.rmem[9] = "DE_JA1ZZZ";  // R0V=
   b.memory(3, "TU|!C_5NN!p_!V/");
-  cwlog_open(b.cw.log, b.cfg, b.tm.m);
+  cwlog_open(b.cw.log, b.cfg, b.tm.m, {"/"});
   ASSERT_EQ(cw_start(b.l), 0);
   logrec line = cwqso("JA1ABC");
   line.set(f_portable, "10");
@@ -238,7 +238,7 @@ TEST(CwLog, OpensOnlyAPlainFileAndSaysSo) {
     std::string said = r.said;
     if (r.open) said = "RSF=\x1b[36mD:CW.LOG\x1b[m をｵｰﾌﾟﾝします。\n";
     b.tm.m.con.write("\x1b*");
-    cwlog_open(b.cw.log, b.cfg, b.tm.m);
+    cwlog_open(b.cw.log, b.cfg, b.tm.m, {"/"});
     EXPECT_EQ(static_cast<bool>(b.cw.log.file), r.open);
     std::string screen = b.tm.rows(0, 2);
     if (r.said.empty()) {
@@ -256,10 +256,42 @@ TEST(CwLog, LineEndsAndStamps) {
   cwbench b(11);
   b.cfg.rsf = b.dir.path + "CW.LOG";
   b.dir.write("CW.LOG", "OLD\r\n");
-  cwlog_open(b.cw.log, b.cfg, b.tm.m);
+  cwlog_open(b.cw.log, b.cfg, b.tm.m, {"/"});
   for (char c : std::string("A\rB\r\nC\nD\n\rE")) cwlog_putc(b.cw.log, static_cast<uint8_t>(c));
   cwlog_stamp(b.cw.log, b.cfg, calendar{2004, 12, 31, 9, 5, 59, 0});
   EXPECT_EQ(b.dir.read("CW.LOG"), "OLD\r\nA\r\nB\r\nC\r\nD\r\n\r\nE\r\n[04/12/31 09:05]\r\n");
+}
+
+}  // namespace
+}  // namespace kob
+
+namespace kob {
+namespace {
+
+// RSF= from a configuration passed around: a file with text in it outside the station's own
+// directories is not appended to (the sent memories would land in it); a new one, or one inside,
+// is.
+TEST(CwLog, AFileWithTextOutsideTheStationIsNotAppendedTo) {
+  struct row {
+    const char* name;
+    bool inside;
+    const char* before;
+    bool opened;
+  } rows[] = {
+      {"text outside", false, "PATH=$HOME/bin\n", false},
+      {"empty outside", false, "", true},
+      {"text inside", true, "[26/12/20 00:01]\r\n", true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    cwbench b(7);
+    testing::tempdir away;
+    std::string dir = r.inside ? b.dir.path : away.path;
+    std::ofstream(dir + "CW.LOG") << r.before;
+    b.cfg.rsf = dir + "CW.LOG";
+    EXPECT_EQ(cwlog_open(b.cw.log, b.cfg, b.tm.m, {b.dir.path}), r.opened);
+    EXPECT_EQ(static_cast<bool>(b.cw.log.file), r.opened);
+  }
 }
 
 }  // namespace

@@ -67,6 +67,21 @@ if run --export adif; then fail "a KOB.CFG of neither coding was read"; fi
 grep -q "KOB.CFG の 4 行目はシフトJISでもUTF-8でもありません" err.txt || fail "no file and line: $(cat err.txt)"
 cp KOB.SJIS KOB.CFG
 
+# A KOB.CFG from elsewhere may name the log anywhere: the export beside it does not replace a
+# file the program did not write (a shell's start-up file there), but does where -o names it;
+# the place outside the station's directory is told on the loading lines.
+mkdir -p elsewhere && cp KOB_LOG.TXT elsewhere/KOB_LOG.TXT
+printf 'echo hello\n' > elsewhere/KOB_LOG.ADI
+cp KOB.CFG KOB.KEEP
+printf 'HLT=%s/elsewhere/KOB_LOG.TXT\r\n' "$STATION" >> KOB.CFG
+if run --export adif; then fail "a file the program did not write was replaced"; fi
+grep -q "KOB_LOG.ADI は KOB の出力ではないので置き換えません" err.txt || fail "no refusal: $(cat err.txt)"
+[ "$(cat elsewhere/KOB_LOG.ADI)" = "echo hello" ] || fail "the foreign file changed"
+run --export adif -o elsewhere/KOB_LOG.ADI || fail "-o: status $? $(cat err.txt)"
+grep -q "^KOB contest log" elsewhere/KOB_LOG.ADI || fail "-o did not write the export"
+run --export adif || fail "the program's own export was not replaced: $(cat err.txt)"
+mv KOB.KEEP KOB.CFG
+
 # Wrong requests and a damaged log: status 1, a message on stderr, nothing left behind.
 for args in "--export" "--export dxcc" "--export adif --bogus"; do
   rm -f KOB_LOG.ADI

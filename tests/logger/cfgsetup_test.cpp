@@ -173,3 +173,24 @@ TEST_F(setupfixture, small_windows_where_the_user_list_line_is_near) {
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+// A KOB.CFG passed around may aim the outputs anywhere: those outside the station's directory
+// and the log's are named on the loading lines, those inside are not.
+TEST_F(setupfixture, outputs_outside_the_station_and_the_log_are_named_on_the_loading_lines) {
+  testing::tempdir away;
+  dir.write("KOB.CFG", "HLT=logs/KOB_LOG.TXT\r\nJAL=" + away.path + "JARL.TXT\r\nJAC=logs/CALL.TXT\r\n"
+                       "JAM=" + dir.path + "sub/../MULT.TXT\r\nRSF=..\\..\\.profile\r\nUZ1=U.TXT\r\nID1=" + away.path + "U.IDX\r\n");
+  EXPECT_EQ(setup(), -1);
+  std::string lines = screen(0, 12);
+  EXPECT_NE(lines.find("JAL=" + away.path + "JARL.TXT"), std::string::npos) << lines;
+  EXPECT_NE(lines.find(testing::utf(u8"RSF=..\\..\\.profile は局とログのディレクトリの外に書きます。")), std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("ID1=" + away.path + "U.IDX"), std::string::npos) << lines;
+  for (const char* inside : {"HLT=", "JAC=", "JAM="}) EXPECT_EQ(lines.find(inside), std::string::npos) << inside;
+}
+
+}  // namespace
+}  // namespace kob

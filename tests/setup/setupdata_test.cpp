@@ -156,6 +156,31 @@ TEST(setupdata, a_definition_sets_contest_keys_only) {
   EXPECT_EQ(setup_value(a.tpl, "HIN="), "#");
 }
 
+// kobsetup refuses a definition that names a file; the first such line is what it shows.
+TEST(setupdata, a_definition_that_names_a_file_is_found_by_its_line) {
+  struct row {
+    const char* line;
+    const char* found;
+  } rows[] = {
+      {"JAL=..\\..\\.profile", "JAL=..\\..\\.profile"},
+      {"HLT=/tmp/x  comment", "HLT=/tmp/x"},
+      {"RSF=KOB_CW.TXT", "RSF=KOB_CW.TXT"},
+      {"UZ_=USER.TXT", "UZ_=USER.TXT"},
+      {"ID3=X.IDX", "ID3=X.IDX"},
+      {"HAX=C:\\EVIL.EXE", "HAX=C:\\EVIL.EXE"},
+      {"MLT=@../../etc/passwd", "MLT=@../../etc/passwd"},
+      {"MLT=PREF+@A:LIST.TXT", "MLT=PREF+@A:LIST.TXT"},
+      {"MLT=PREF+@LIST.TXT", ""},  // a list beside KOB.CFG
+      {"UZP=24", ""},               // a row, not a user list
+      {"CST=ＪＡＬ=", ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.line);
+    setupstream s = stream_of({"#ContestDat A", "MMD=4", r.line, "#ContestDat B", "HLT=B.TXT", "#End"});
+    EXPECT_EQ(contest_pathline(s, "A"), r.found);
+  }
+}
+
 // The rules come whole with the definition: its categories each on a line of KOB.CFG, and a
 // definition without rules leaves none of an earlier file's in place.
 TEST(setupdata, a_definition_brings_its_rules_and_every_category) {

@@ -117,3 +117,18 @@ TEST(shippeddata, the_maintainers_blank_lines) {
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+// kobsetup refuses a definition that names a file: none of its own may.
+TEST(shippeddata, no_definition_names_a_file) {
+  setupstream s = testing::shipped_stream();
+  for (const auto& name : contest_names(s)) {
+    SCOPED_TRACE(testing::show(name));
+    EXPECT_EQ(contest_pathline(s, name), "");
+  }
+}
+
+}  // namespace
+}  // namespace kob
