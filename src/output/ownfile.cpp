@@ -61,7 +61,8 @@ bool outform_begins(outform form, std::string_view head) {
     case outform::r2: return starts(head, "<SUMMARYSHEET VERSION=R2.1>");
     case outform::dupelist: return framed(head, dupelist_blanks);
     case outform::multlist: return framed(head, multlist_blanks);
-    case outform::adif: return starts(head, "KOB contest log\r\n<ADIF_VER:");
+    case outform::adif: return starts(head, "KOB contest log\r\n");
+    case outform::adx: return starts(head, "<?xml") && head.find("<ADX>") != std::string_view::npos;
     case outform::cabrillo: return starts(head, "START-OF-LOG: 3.0\r\n");
     case outform::csv: return csv_begins(head);
   }
@@ -74,6 +75,7 @@ outform export_form(exportkind kind) {
     case exportkind::cabrillo: return outform::cabrillo;
     case exportkind::csv: return outform::csv;
     case exportkind::r2: return outform::r2;
+    case exportkind::adx: return outform::adx;
   }
   return outform::adif;
 }

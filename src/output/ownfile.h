@@ -13,7 +13,7 @@
 namespace kob {
 
 // The forms of output files, each known by the first bytes it writes.
-enum class outform { sheets, email, dupelist, multlist, adif, cabrillo, csv, r2 };
+enum class outform { sheets, email, dupelist, multlist, adif, adx, cabrillo, csv, r2 };
 
 // How many first bytes of a file tell its form.
 inline constexpr size_t outform_head = 64;

@@ -26,11 +26,12 @@ TEST(ownfile, every_output_is_known_by_its_first_bytes_and_no_other_is) {
       {"small_nec_jarl.txt", outform::sheets},   {"small_jis_jarl.txt", outform::sheets},
       {"small_lin66_jarl.txt", outform::sheets}, {"small_email.txt", outform::email},
       {"small_call_chk.txt", outform::dupelist}, {"small_mult_chk.txt", outform::multlist},
-      {"small.adi", outform::adif},              {"small.cbr", outform::cabrillo},
+      {"small.adi", outform::adif},              {"small.adx", outform::adx},
+      {"small.cbr", outform::cabrillo},
       {"small_hamlog.csv", outform::csv},        {"small_r2.txt", outform::r2},
   };
   const outform all[] = {outform::sheets, outform::email,    outform::dupelist, outform::multlist,
-                         outform::adif,   outform::cabrillo, outform::csv,      outform::r2};
+                         outform::adif,   outform::adx, outform::cabrillo, outform::csv, outform::r2};
   for (const row& r : rows) {
     SCOPED_TRACE(r.golden);
     std::string head = golden_file(r.golden).substr(0, outform_head);
