@@ -22,9 +22,10 @@ struct wkfarend {
 
   int master = -1;
   std::string slave;
-  bool answers = true;  // false: a keyer that is switched off
-  int char_ms = 3;      // how long the keyer takes over one character
-  char no_echo = 0;     // a character whose echo never comes back (a keyer of another make)
+  // Set by the test while the far end's thread already runs.
+  std::atomic<bool> answers{true};  // false: a keyer that is switched off
+  std::atomic<int> char_ms{3};      // how long the keyer takes over one character
+  std::atomic<char> no_echo{0};     // a character whose echo never comes back (a keyer of another make)
 
   std::mutex mu;
   bool open = false;
@@ -149,7 +150,7 @@ struct wkfarend {
         buffer.pop_front();
         air += c;
         if ((mode & 0x04) && c != no_echo) send(std::string(1, c));
-        next_key = now + std::chrono::milliseconds(char_ms);
+        next_key = now + std::chrono::milliseconds(char_ms.load());
       }
       if (open) status();
     }
