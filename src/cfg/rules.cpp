@@ -35,6 +35,21 @@ bool inlist(std::string_view codes, std::string_view code) {
   return false;
 }
 
+// A city that has wards: its own code heads the codes of its wards (1201 of 120101, Tokyo's
+// 23 wards 1001 of 100101); contests take it for the whole city.
+bool wardcity(std::string_view code) {
+  std::string_view wards = builtin_codes[4];
+  constexpr size_t w = 7;
+  size_t lo = 0, hi = wards.size() / w;
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    std::string_view head = wards.substr(mid * w, code.size());
+    if (head == code) return true;
+    if (head < code) lo = mid + 1; else hi = mid;
+  }
+  return false;
+}
+
 bool builtin(std::string_view code, size_t len) {
   return code.size() == len && inlist(builtin_codes[len - 2], code);
 }
@@ -42,7 +57,7 @@ bool builtin(std::string_view code, size_t len) {
 bool listed(const exchrules& r, std::string_view m) {
   if ((r.kinds & ml_pref) && ((builtin(m, 2) && m != "01") || builtin(m, 3))) return true;
   if ((r.kinds & ml_ken) && builtin(m, 2)) return true;
-  if ((r.kinds & ml_jcc) && (builtin(m, 4) || builtin(m, 6))) return true;
+  if ((r.kinds & ml_jcc) && (builtin(m, 4) || builtin(m, 6) || (m.size() == 4 && wardcity(m)))) return true;
   if ((r.kinds & ml_jcg) && builtin(m, 5)) return true;
   if ((r.kinds & ml_area) && m.size() == 1 && digit(m[0])) return true;
   return (r.kinds & ml_file) && std::binary_search(r.listed.begin(), r.listed.end(), m);

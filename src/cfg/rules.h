@@ -18,7 +18,7 @@ enum multlistkind : unsigned {
   // The JARL joined Okinotorishima (49) and Minamitorishima (50) to Ogasawara (48) in 2015.
   ml_pref = 1,   // PREF: the prefecture numbers 02 to 48 and Hokkaido's districts 101 to 114
   ml_ken = 2,    // KEN: the prefecture numbers 01 to 48, Hokkaido as one
-  ml_jcc = 4,    // JCC: cities (4 digits) and wards (6 digits)
+  ml_jcc = 4,    // JCC: cities (4 digits, a city with wards too) and wards (6 digits)
   ml_jcg = 8,    // JCG: counties (5 digits)
   ml_area = 16,  // AREA: the call areas 0 to 9
   ml_file = 32,  // @NAME: the multipliers of a file, one a line

@@ -48,6 +48,8 @@ TEST(exch_check, numbers_against_the_lists_suffixes_and_shapes) {
       {"ALL JA empty is for CCC=", "PREF", "PLMH", "", "   ", ""},
       {"ALL JA1 city", "PREF+JCC+JCG", "PLMH", "", "1002M", ""},
       {"ALL JA1 ward", "PREF+JCC+JCG", "PLMH", "", "100105L", ""},
+      {"ALL JA1 a city with wards", "PREF+JCC+JCG", "PLMH", "", "1201M", ""},
+      {"ALL JA1 Tokyo's wards as one", "PREF+JCC+JCG", "PLMH", "", "1001H", ""},
       {"ALL JA1 county", "PREF+JCC+JCG", "PLMH", "", "01001P", ""},
       {"ALL JA1 unknown city", "PREF+JCC+JCG", "PLMH", "", "1099M",
        "無効なナンバー: 1099 は都府県支庁番号・市郡区番号にありません"},

@@ -59,7 +59,9 @@ TEST(shippeddata, the_number_of_definitions_setting_each_key) {
   };
   const row rows[] = {{"CST=", 57}, {"CWF=", 57}, {"CNO=", 57}, {"CCC=", 57}, {"MMD=", 57}, {"KEN=", 57},
                       {"MLN=", 56}, {"JCC=", 56}, {"CWP=", 55}, {"AMP=", 55}, {"CNV=", 54}, {"CWB=", 7},
-                      {"AMB=", 7},  {"HIN=", 6},  {"MOD=", 3},  {"KBJ=", 1},  {"MNO=", 1}};
+                      {"AMB=", 7},  {"HIN=", 6},  {"MOD=", 3},  {"KBJ=", 1},  {"MNO=", 1},
+                      // The valid exchanges, where a definition's kind makes them plain.
+                      {"MLT=", 36}, {"SUF=", 6},  {"MLG=", 27}};
   auto defs = settings(testing::shipped_stream());
   ASSERT_EQ(defs.size(), registered.size());
   std::map<std::string, int> counted;
@@ -83,7 +85,8 @@ TEST(shippeddata, the_first_definition_is_the_example) {
   setupstream s = testing::shipped_stream();
   EXPECT_EQ(settings(s)["６ｍ_AND_DOWN_ｺﾝﾃｽﾄ('98改訂)"],
             (std::vector<std::string>{"CST=６ｍ　ＡＮＤ　ＤＯＷＮ", "CWF=0", "CNO=-2", "MLN=11", "CCC=2", "MMD=6",
-                                      "JCC=1", "KEN=0", "CWP=0000000000111122", "AMP=0000000000111122", "CNV=#"}));
+                                      "MLT=PREF+JCC+JCG", "SUF=PLMH", "MLG=1", "JCC=1", "KEN=0",
+                                      "CWP=0000000000111122", "AMP=0000000000111122", "CNV=#"}));
 }
 
 TEST(shippeddata, every_table_belongs_to_a_definition_that_asks_for_one) {
