@@ -1,5 +1,5 @@
 // Each export of a full contest: 4000 contacts over the 16 bands, a quarter of them with the
-// exact kHz in the rig link's side file, as ADIF, Cabrillo, the HAMLOG CSV and R2.0.
+// exact kHz in the rig link's side file, as ADIF, Cabrillo, the HAMLOG CSV, R2.1 and ADX.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +11,7 @@
 
 #include "benchcontest.h"
 #include "hamappend/hamcsv.h"
+#include "output/elogscreen.h"
 #include "output/export.h"
 #include "platform/testing/fakes.h"
 
@@ -42,9 +43,22 @@ void BM_export(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(BM_export)
-    ->ArgName("adif0_cabrillo1_csv2_r2_3")
-    ->DenseRange(0, 3)
+    ->ArgName("adif0_cabrillo1_csv2_r2_3_adx4")
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// The check before sending over the R2.1 file of the same contest.
+void BM_check(benchmark::State& state) {
+  contest c;
+  exportinfo info;
+  info.version = "bench";
+  std::string path = c.dir + "/OUT.R2";
+  export_write(exportkind::r2, c.k.cfg, c.k.log, c.k.t, c.k.out, c.k.way, info, path);
+  size_t findings = 0;
+  for (auto _ : state) findings = elog_check_file(path, {}).size();
+  state.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(BM_check)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

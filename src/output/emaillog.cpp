@@ -71,7 +71,12 @@ void emaillog(logrun& run) {
   std::string call = email_call(c.cal);
   tagline(run, "<SUMMARYSHEET VERSION=R1.0>\n", std::nullopt);
   tagline(run, "<CONTESTNAME>%sコンテスト</CONTESTNAME>\n", c.cst);
-  tagline(run, "<CATEGORYCODE>参加部門種目コードナンバー</CATEGORYCODE>\n", std::nullopt);
+  // The category code and the date are filled in where they are known, as in R2.1.
+  std::string code = email_given(c, e_cc);
+  if (code.empty())
+    tagline(run, "<CATEGORYCODE>参加部門種目コードナンバー</CATEGORYCODE>\n", std::nullopt);
+  else
+    tagline(run, "<CATEGORYCODE>%s</CATEGORYCODE>\n", code);
   tagline(run, "<CATEGORYNAME>参加部門種目名称</CATEGORYNAME>\n", std::nullopt);
   tagline(run, "<CALLSIGN>%s</CALLSIGN>\n", call);
   tagline(run, "<OPCALLSIGN>%s</OPCALLSIGN>\n", item(e_op));
@@ -109,7 +114,7 @@ void emaillog(logrun& run) {
   tagline(run,
           "<OATH>私は、ＪＡＲＬ制定のコンテスト規約および電波法令にしたがい\n運用した結果、ここに提出するサマリーシートおよびログシート等が事\n実と相違ないものであることを、私の名誉において誓います。</OATH>\n",
           std::nullopt);
-  tagline(run, "<DATE>申請日付を記載</DATE>\n", std::nullopt);
+  tagline(run, "<DATE>%s</DATE>\n", jarl_date(run.t.m.clk.now()));
   tagline(run, "<SIGNATURE>%s</SIGNATURE>\n", item(e_cy));
   tagline(run, "</SUMMARYSHEET>\n", std::nullopt);
   tagline(run, "<LOGSHEET TYPE=KOB>\n", std::nullopt);

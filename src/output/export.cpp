@@ -102,6 +102,10 @@ std::string refusal(int recno, std::string_view field, std::string_view sjis) {
          "\" に半角英数字にできない文字があります。\n訂正モードで直して下さい";
 }
 
+std::string jarl_date(const calendar& now) {
+  return std::to_string(now.year) + "年" + std::to_string(now.month) + "月" + std::to_string(now.day) + "日";
+}
+
 std::string email_given(const cfgdata& c, emailitem e) {
   static constexpr std::string_view keys[cfg_emailitems] = {"Eop=", "Ead=", "Ete=", "Esm=", "Eem=", "Ecl=",
                                                             "Epm=", "Etk=", "Eml=", "Etn=", "Eto=", "Ecy=",

@@ -75,6 +75,8 @@ std::string ascii_of_text(std::string_view sjis);
 std::optional<std::string> ascii_only(std::string_view sjis);
 // The refusal of a contact's field that the format cannot hold, naming the record.
 std::string refusal(int recno, std::string_view field, std::string_view sjis);
+// The date of writing as the JARL's sample sheet writes it: "2027年1月2日".
+std::string jarl_date(const calendar& now);
 // An electronic-log item the operator has set: neither empty nor its setting's placeholder.
 std::string email_given(const cfgdata& c, emailitem e);
 

@@ -40,11 +40,6 @@ std::string item_line(const cfgdata& c, const itemtag& t) {
   return t.required ? tagged(t.tag, c.email[t.item]) : std::string();
 }
 
-// The date of writing as the JARL's sample sheet writes it: "2027年1月2日".
-std::string date_text(const calendar& now) {
-  return std::to_string(now.year) + "年" + std::to_string(now.month) + "月" + std::to_string(now.day) + "日";
-}
-
 // The log sheet's band: MHz as the JARL names its bands (the 3.8 MHz segment is part of its
 // 3.5 MHz band); a contact on no band keeps the frequency as typed, which the check names.
 std::string sheet_band(const exportqso& q) {
@@ -130,7 +125,7 @@ std::string jarlr2_write(logrun& run) {
   s += tagged("TOTALSCORE", std::to_string(score.score));
   for (const itemtag& t : after_score) s += item_line(c, t);
   s += tagged("OATH", oath);
-  s += tagged("DATE", date_text(run.t.m.clk.now()));
+  s += tagged("DATE", jarl_date(run.t.m.clk.now()));
   s += item_line(c, {"SIGNATURE", e_cy, true});
   s += "</SUMMARYSHEET>\n<LOGSHEET TYPE=KOB>\n";
   s += std::string(sheet_head) + "\n";

@@ -29,4 +29,13 @@ for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.CSV" ] && break; sleep 0.1; don
 [ "$(grep -c $'\r$' "$STATION/KOB_LOG.CSV")" -eq 2 ] || fail "the CSV has not two lines"
 grep -q '^"JA1ABC",.*,"","0"'$'\r''$' "$STATION/KOB_LOG.CSV" || fail "remarks 2 not blank: $(cat "$STATION/KOB_LOG.CSV")"
 wait_cursor $call $row
+
+# The tenth choice is typed as 0: the ADX file.
+at $call $row S-F9
+wait_for "ADX(XML)"
+keys 0
+for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.ADX" ] && break; sleep 0.1; done
+xmllint --noout "$STATION/KOB_LOG.ADX" || fail "the ADX file is not well-formed"
+grep -q "<CALL>JH2XYZ</CALL>" "$STATION/KOB_LOG.ADX" || fail "no ADX record of JH2XYZ"
+wait_cursor $call $row
 echo "export screen e2e ok"

@@ -51,6 +51,17 @@ TEST_F(email, an_empty_item_leaves_its_line_out_and_a_missing_one_keeps_the_plac
   EXPECT_NE(s.find("<NAME>局免許者の氏名（社団の名称）</NAME>\r\n"), std::string::npos);
 }
 
+TEST_F(email, the_category_code_set_and_the_date_of_writing_fill_their_tags) {
+  add_small_log();
+  EXPECT_EQ(f19({"4"}), "");
+  std::string s = file("JARL_LOG.TXT");
+  EXPECT_NE(s.find("<CATEGORYCODE>参加部門種目コードナンバー</CATEGORYCODE>\r\n"), std::string::npos);
+  EXPECT_NE(s.find("<DATE>2026年12月20日</DATE>\r\n"), std::string::npos);
+  k.cfg.email[e_cc] = "XMA";
+  EXPECT_EQ(f19({"4"}), "");
+  EXPECT_NE(file("JARL_LOG.TXT").find("<CATEGORYCODE>XMA</CATEGORYCODE>\r\n"), std::string::npos);
+}
+
 TEST_F(email, without_points_there_is_no_score_and_no_log_line) {
   k.cfg.ken = "party";
   add_small_log();
