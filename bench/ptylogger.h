@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "stationfiles/demostation.h"
 #include "support/vtscreen.h"
 
 namespace kob::bench {
@@ -56,7 +58,7 @@ inline std::string loadavg() {
 }
 
 // The demo station as demo.sh makes it: the text files in Shift-JIS with CR LF, the raw ones as
-// they are.
+// they are, and the HAMLOG files, code table and user list of mkstation.
 inline bool make_station(const fs::path& dir) {
   fs::create_directories(dir);
   fs::path demo = fs::path(KOB_SOURCE_DIR) / "data" / "demo";
@@ -82,7 +84,7 @@ inline bool make_station(const fs::path& dir) {
   if (fs::is_directory(demo / "raw"))
     for (const auto& e : fs::directory_iterator(demo / "raw"))
       if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename());
-  return true;
+  return kob::stationfiles::demo_write(dir.string(), (fs::path(KOB_SOURCE_DIR) / "data" / "codes").string());
 }
 
 // A line of KOB.CFG set to a value (or added under its group when it is not there).
@@ -113,12 +115,13 @@ struct logger {
   int master = -1;
   kob::testing::vtscreen vt{rows, cols};
   double last_read = 0;  // when bytes were last read from its terminal
+  uint64_t bytes_read = 0;  // everything read from its terminal so far
 
-  logger(const fs::path& dir, const std::vector<std::string>& env) {
+  // prog: the program run on the terminal in place of the logger (the keystroke benchmark's floor).
+  logger(const fs::path& dir, const std::vector<std::string>& env, const std::string& prog = kob_program()) {
     winsize ws{};
     ws.ws_col = cols;
     ws.ws_row = rows;
-    std::string prog = kob_program();
     pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(127);
@@ -146,6 +149,7 @@ struct logger {
       ssize_t n = read(master, buf, sizeof buf);
       if (n <= 0) break;
       vt.replies.clear();
+      bytes_read += static_cast<uint64_t>(n);
       vt.feed(std::string_view(buf, static_cast<size_t>(n)));
       if (!vt.replies.empty()) (void)!write(master, vt.replies.data(), vt.replies.size());
       got = true;

@@ -1,0 +1,97 @@
+// What a keystroke costs the logger, set beside the floor: bench/floor.c, which only polls, reads
+// the key and writes a cursor move and the character back. Both run on pseudo-terminals read
+// through libvterm, side by side in one run, so the machine's load weighs on both alike.
+//
+//   build/bench/bench_keycost_bench
+//   KOB_BENCH_KOB=/old/build/kob build/bench/bench_keycost_bench    the same for another build
+//
+// keystroke: 600 keys into the call field (a letter, then DEL, again and again), each written
+// once the terminal has shown the one before and paced 20 ms apart, past the display's frame
+// interval. The cost of a key is the CPU time of all the program's threads over the keys
+// (/proc/<pid>/task/*/schedstat, in ns), less its idle CPU over as long a span measured right
+// after, divided by the keys: floor_us and kob_us, the medians of three rounds, and their ratio.
+// kob_bytes_per_key is what the logger wrote to its terminal per key, the idle span's bytes
+// (the clock) taken off the same way.
+#include <cstdint>
+#include <string>
+
+#include "ptylogger.h"
+
+namespace {
+
+using namespace kob::bench;
+
+constexpr int keys = 600;
+constexpr double key_pace_ms = 20;
+constexpr int idle_ms = 4000;
+constexpr int rounds = 3;
+
+uint64_t cpu_ns(pid_t pid) {
+  uint64_t ns = 0;
+  std::error_code ec;
+  for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::string s = slurp(t.path() / "schedstat");  // time on the CPU, waiting, slices
+    ns += std::strtoull(s.c_str(), nullptr, 10);
+  }
+  return ns;
+}
+
+struct keyrun {
+  double us_per_key = 0, bytes_per_key = 0;
+};
+
+// The keys into l, then as long again without them; false when a key was never answered.
+bool run_keys(logger& l, const std::vector<logger*>& all, keyrun& out) {
+  uint64_t cpu0 = cpu_ns(l.pid), bytes0 = l.bytes_read;
+  double t0 = now_ms();
+  for (int i = 0; i < keys; ++i) {
+    double sent = now_ms();
+    uint64_t before = l.bytes_read;
+    l.type(i % 2 == 0 ? "A" : "\x7f");
+    if (!pump(all, [&] { return l.bytes_read > before; }, 2000)) return false;
+    pump(all, [&] { return now_ms() - sent >= key_pace_ms; }, static_cast<int>(key_pace_ms) + 10);
+  }
+  pump(all, [] { return false; }, 50);  // the last frame's tail
+  double span = now_ms() - t0;
+  uint64_t cpu1 = cpu_ns(l.pid), bytes1 = l.bytes_read;
+  pump(all, [] { return false; }, idle_ms);
+  uint64_t cpu2 = cpu_ns(l.pid), bytes2 = l.bytes_read;
+  double scale = span / idle_ms;
+  double busy_ns = static_cast<double>(cpu1 - cpu0) - static_cast<double>(cpu2 - cpu1) * scale;
+  double busy_bytes = static_cast<double>(bytes1 - bytes0) - static_cast<double>(bytes2 - bytes1) * scale;
+  out.us_per_key = busy_ns / 1000 / keys;
+  out.bytes_per_key = busy_bytes / keys;
+  return true;
+}
+
+void keystroke(benchmark::State& state) {
+  tempdir tmp;
+  if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
+  std::vector<double> floor_us, kob_us, kob_bytes;
+  for (auto _ : state) {
+    logger kob(tmp.path, {});
+    logger fl(tmp.path, {}, std::string(KOB_BINARY_DIR) + "/bench/bench_floor");
+    std::vector<logger*> all{&kob, &fl};
+    if (!pump(all, [&] { return fl.shows("floor"); }, 10000)) return give_up(state, "the floor never started", {&fl});
+    if (!open_entry(kob, all)) return give_up(state, "the logger did not reach its entry form", {&kob});
+    pump(all, [] { return false; }, 2000);  // past the start's own work
+    for (int r = 0; r < rounds; ++r) {
+      keyrun f, k;
+      if (!run_keys(fl, all, f)) return give_up(state, "the floor did not answer a key", {&fl});
+      if (!run_keys(kob, all, k)) return give_up(state, "the logger did not answer a key", {&kob});
+      floor_us.push_back(f.us_per_key);
+      kob_us.push_back(k.us_per_key);
+      kob_bytes.push_back(k.bytes_per_key);
+      std::fprintf(stderr, "round %d: floor %.1f us, kob %.1f us a key (%.2fx), kob %.0f bytes a key\n", r + 1,
+                   f.us_per_key, k.us_per_key, k.us_per_key / f.us_per_key, k.bytes_per_key);
+    }
+  }
+  state.counters["floor_us"] = median(floor_us);
+  state.counters["kob_us"] = median(kob_us);
+  state.counters["ratio"] = median(kob_us) / median(floor_us);
+  state.counters["kob_bytes_per_key"] = median(kob_bytes);
+  state.SetLabel(loadavg());
+}
+BENCHMARK(keystroke)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
