@@ -38,6 +38,14 @@ void cw_abort(cwlink& l);
 // What a keyer of the operator's own reported: the paddle's break-in stops the auto-repeat.
 void cw_keyerpoll(cwlink& l);
 
+// Whether F1 to F9 play voice memories for this line: a voice folder and a phone mode.
+bool voice_keys(const cwlink& l, const logrec& line);
+// Plays voice memory 1 to 9; a file that cannot be played gives its message and a beep instead.
+void voice_play(cwlink& l, int memory);
+void voice_stop(cwlink& l);
+// The idle service's look at the player: a device that failed gives its message.
+void voice_poll(cwlink& l);
+
 // CW terminal mode (F10): keys go straight to the link until SHIFT+RETURN or ESC.
 void cw_terminal(cwlink& l);
 // The serial receive poll of the idle service.

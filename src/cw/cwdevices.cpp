@@ -31,6 +31,7 @@ cwdevices cw_realdevices(const environment& env, buzzer* tone) {
     d.ptt = [] { return std::unique_ptr<keyline>(); };
     d.ptt_notice = "KOB_PTT=rig には KOB_RIG が要ります。PTTなしで送信します。";
   }
+  d.voice.folder = env.get("KOB_VOICE").value_or("");
   d.timer = [] { return std::unique_ptr<itimer>(std::make_unique<threadtimer>()); };
   d.keyingline = [&env] { return keyline_open(env); };
   d.tone = tone;

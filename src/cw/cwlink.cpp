@@ -37,7 +37,6 @@ bool start_keyer(cwlink& l) {
   cw.ky.timer = cw.timer.get();
   cw.ky.line = cw.line.get();
   cw.ky.tone = cw.dev.tone;
-  open_ptt(l);
   cw.ky.ptt = cw.pttline.get();
   cw.ky.ptt_lead = ticks(cw.dev.ptt_lead_ms);
   cw.ky.ptt_tail = ticks(cw.dev.ptt_tail_ms);
@@ -66,6 +65,8 @@ int cw_start(cwlink& l) {
   vwin_open(l.t, window_col, l.cfg.rsp - 1, window_width, l.cfg.rsh, l.cfg.rsr, false);
   vwin_mode(l.t, vwinmode::cr_newline);
   l.display = cwterm::visible;
+  // The PTT serves the printer-port keyer and the voice memories; other keyers key their own.
+  if (cw_bykeyer(l.cfg) || !cw.dev.voice.folder.empty()) open_ptt(l);
   if (cw_bykeyer(l.cfg)) {
     if (!start_keyer(l)) {
       cw.off = true;

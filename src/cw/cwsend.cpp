@@ -30,6 +30,14 @@ std::string label_of(std::string_view memory) {
   return bar == std::string::npos ? head : head.substr(0, bar);
 }
 
+// The CQ of the repeat: voice memory 1 in a phone mode, else R01= with the line of its start.
+void repeat_send(cwlink& l) {
+  if (l.cw.repeat.voice)
+    voice_play(l, 1);
+  else
+    cw_sendmem(l, l.cw.repeat.line, l.cfg.rmem[0]);
+}
+
 void redraw(cwlink& l) {
   if (l.cw.screen) l.cw.screen->labels_changed(true);
 }
@@ -98,7 +106,8 @@ void cw_autorepeat(cwlink& l, int mode, const logrec* line) {
       if (!line) return;
       if (cw_backend(l.cfg) != cwbackend::keyer_tone) beep(l.m, repeat_beeps_start);
       r.line = *line;
-      cw_sendmem(l, r.line, l.cfg.rmem[0]);
+      r.voice = voice_keys(l, r.line);
+      repeat_send(l);
       r.counter = 1;
       r.left = repeat_count;
       relabel(l);
@@ -125,7 +134,7 @@ void cw_second(cwlink& l) {
   ++r.counter;
   if (r.counter <= cw_repeat_seconds(l.cfg)) return;
   beep(l.m, repeat_beeps_send);
-  cw_sendmem(l, r.line, l.cfg.rmem[0]);
+  repeat_send(l);
   r.counter = 1;
   --r.left;
   if (r.left <= 0)
@@ -136,6 +145,7 @@ void cw_second(cwlink& l) {
 
 void cw_abort(cwlink& l) {
   cw_autorepeat(l, cwrepeatmode::stop);
+  voice_stop(l);
   if (l.cw.off) return;
   if (cw_bykeyer(l.cfg) && l.cw.ky.started) keyer_put(l.cw.ky, keyerbyte::stop, false);
   // A TNC on the machine's own port may read CTRL+C otherwise: only a keyer is told.
@@ -160,9 +170,10 @@ int cw_fkey(cwlink& l, const logrec& line, int key) {
   }
   if (key < fskey::f(1) || key > fskey::f(10)) return 0;
   int n = key - fskey::f(1);  // 0 is F1
+  bool voice = voice_keys(l, line);
   if (n == 0) {
     if (cw_repeat_seconds(l.cfg) == 0)
-      cw_sendmem(l, line, l.cfg.rmem[0]);
+      voice ? voice_play(l, 1) : cw_sendmem(l, line, l.cfg.rmem[0]);
     else if (cw_repeating(l))
       cw_autorepeat(l, cwrepeatmode::stop);
     else
@@ -170,7 +181,9 @@ int cw_fkey(cwlink& l, const logrec& line, int key) {
     return 1;
   }
   cw_autorepeat(l, cwrepeatmode::stop);
-  if (n < memories)
+  if (n < memories && voice)
+    voice_play(l, n + 1);
+  else if (n < memories)
     cw_sendmem(l, line, l.cfg.rmem[static_cast<size_t>(n)]);
   else
     cw_terminal(l);

@@ -11,6 +11,7 @@
 #include "cw/cwterm.h"
 #include "cw/keyer.h"
 #include "cw/sio.h"
+#include "cw/voice.h"
 #include "logstore/logstore.h"
 #include "platform/itimer.h"
 #include "platform/keyline.h"
@@ -40,12 +41,14 @@ struct cwdevices {
   std::string ptt_notice;
   int ptt_lead_ms = ptt_default_lead_ms;
   int ptt_tail_ms = ptt_default_tail_ms;
+  voicestate voice;  // the folder of the voice memories and their player
 };
 
 struct cwrepeat {
   int counter = 0;  // seconds since the last send; 0: no auto-repeat running
   int left = 0;     // sends still to come, 9 down to 1
   logrec line{};    // the entry line as it was when the repeat started
+  bool voice = false;  // the repeat plays voice memory 1, not R01=
   bool relabelled = false;
   std::string saved;  // the F1 label's first seven characters under the countdown
 };
@@ -83,7 +86,10 @@ struct cwstate {
   std::unique_ptr<itimer> timer;
   std::unique_ptr<keyline> line;
   std::unique_ptr<keyline> pttline;
-  keyer ky;  // after the timer and the line: destroyed first
+  // After the PTT line it keys: destroyed, and its message ended, first.
+  std::unique_ptr<voiceplayer> player;
+  uint64_t voice_ends_seen = 0;
+  keyer ky;  // after the timer and the lines: destroyed first
   sioport sio;
 };
 

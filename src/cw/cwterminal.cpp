@@ -57,6 +57,7 @@ void cw_terminal(cwlink& l) {
 
 void cw_receive(cwlink& l) {
   cw_keyerpoll(l);
+  voice_poll(l);
   if (!l.cw.serialopen || l.cw.off || l.display == cwterm::none) return;
   sio_arrived_clear(l.cw.sio);
   if (sio_failed(l.cw.sio)) {

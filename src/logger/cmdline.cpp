@@ -49,6 +49,7 @@ const char* const help_rest = KOB_UTF8(
     "  KOB_SERIAL       CW の RS-232C (既定 /dev/ttyS0, rig: 無線機のキーヤー) / the CW serial port\n"
     "  KOB_CWKEYER      CW キーヤー (winkeyer:/dev/ttyUSB0, cwdaemon:host:port) / the CW keyer\n"
     "  KOB_PTT          送信切替 (/dev/ttyUSB1:RTS, rig; ,前,後 ms) / the transmitter's PTT\n"
+    "  KOB_VOICE        音声メモリ VOICE1.WAV-VOICE9.WAV のフォルダ / the voice memories\n"
     "  KOB_KEYLINE      キーイング線 (/dev/parport0, /dev/ttyUSB0:DTR, none) / the keying line\n"
     "  KOB_TONE         側音の高さ Hz (200-2000, 既定 700) / the side tone's pitch\n"
     "  KOB_TZ           時刻の地域 (既定 日本標準時) / the time zone of the records\n"

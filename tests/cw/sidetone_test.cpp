@@ -13,7 +13,7 @@
 
 #include "cw/keyer.h"
 #include "platform/sidetone.h"
-#include "support/tempdir.h"
+#include "support/alsafile.h"
 #include "platform/testing/fakes.h"
 #include "support/waitfor.h"
 
@@ -22,42 +22,10 @@ namespace {
 
 using testing::waitfor;
 
-// A keying line that notes each change on the monotonic clock.
-struct timedline : keyline {
-  std::mutex m;
-  std::vector<std::pair<int64_t, bool>> changes;
-  void on() override { note(true); }
-  void off() override { note(false); }
-  void note(bool down) {
-    std::lock_guard<std::mutex> g(m);
-    bool change = changes.empty() ? down : changes.back().second != down;
-    if (change) changes.emplace_back(monotonic_ns(), down);
-  }
-};
+using testing::timedline;
 
-// The default PCM of this process goes to a raw file through the null device. ALSA reads its
-// configuration once a process, so every sidetone of this test program writes here.
-std::string capture_file() {
-  static testing::tempdir dir;
-  static std::string file = [] {
-    std::string raw = dir.path + "tone.raw";
-    std::ofstream(dir.path + "asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"nullsink\"\n"
-                                          << "  file \"" << raw << "\"\n  format \"raw\"\n}\n"
-                                          << "pcm.nullsink {\n  type null\n}\n";
-    setenv("ALSA_CONFIG_PATH", (dir.path + "asoundrc").c_str(), 1);
-    return raw;
-  }();
-  return file;
-}
-
-std::vector<int16_t> samples(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<int16_t> out(bytes.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
-  return out;
-}
+using testing::capture_file;
+using testing::samples;
 
 // Where the tone is on: the peak of each millisecond against half the full level.
 std::vector<std::pair<size_t, bool>> edges(const std::vector<int16_t>& s, int rate) {

@@ -1,0 +1,129 @@
+// The voice memories on the CW input mode's keys: files found by number, phone modes only, the
+// auto-repeat CQ, ESC, and the messages of files that cannot be played. The default PCM of this
+// process goes to a raw file (ALSA's file plugin).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cw/cwfixture.h"
+#include "platform/keycodes.h"
+#include "platform/testing/recordkeyline.h"
+#include "support/alsafile.h"
+#include "support/waitfor.h"
+#include "term/keyin.h"
+
+namespace kob {
+namespace {
+
+using testing::waitfor;
+
+std::string wav(int ms) {
+  wavsound s;
+  s.rate = 8000;
+  s.channels = 1;
+  s.samples.assign(static_cast<size_t>(8 * ms), 1000);
+  std::vector<uint8_t> b = wav_bytes(s);
+  return std::string(b.begin(), b.end());
+}
+
+logrec phone(std::string_view call, const char* mode = "SSB") {
+  logrec r = testing::cwqso(call);
+  r.set(f_mode, mode);
+  return r;
+}
+
+struct voicebench : testing::cwbench {
+  voicebench() : cwbench(11) {
+    testing::capture_file();
+    cw.dev.voice.folder = dir.path;
+    memory(2, "5NN|5NN_!N");
+  }
+  voicestatus st() const { return cw.player ? cw.player->status() : voicestatus{}; }
+};
+
+TEST(Voice, PhoneModesPlayTheFileOfTheMemoryAndCwModesSendCw) {
+  struct row {
+    const char* mode;
+    bool voice;
+  };
+  const row rows[] = {{"SSB", true}, {"LSB", true}, {"AM", true}, {"FM", true}, {"CW", false}, {"RTTY", false}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    voicebench b;
+    b.dir.write("voice2.wav", wav(200));  // found without regard to case
+    ASSERT_EQ(cw_start(b.l), 0);
+    EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC", r.mode), fskey::f(2)), 1);
+    EXPECT_EQ(keyer_waiting(b.cw.ky) > 0, !r.voice) << "CW is keyed only outside the phone modes";
+    if (!r.voice) continue;
+    ASSERT_TRUE(waitfor([&] { return b.st().done == 1; }));
+    EXPECT_FALSE(b.st().failed);
+    EXPECT_EQ(b.st().frames, 1600u);
+  }
+}
+
+TEST(Voice, NoFolderLeavesTheKeysToCw) {
+  testing::cwbench b(11);
+  b.memory(2, "5NN");
+  ASSERT_EQ(cw_start(b.l), 0);
+  EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(2)), 1);
+  EXPECT_EQ(keyer_waiting(b.cw.ky), 3);
+  EXPECT_FALSE(b.cw.player);
+}
+
+TEST(Voice, AFileThatCannotBePlayedGivesItsMessageAndNothingPlays) {
+  struct row {
+    const char* name;
+    std::string bytes;  // empty: no file
+    const char* message;
+  };
+  std::string cut = wav(100);
+  cut.resize(cut.size() - 10);
+  const row rows[] = {
+      {"missing", "", "VOICE3.WAV がありません。"},
+      {"not WAV", "ID3\x04 an mp3", "VOICE3.WAV は WAV ではありません。"},
+      {"cut", cut, "VOICE3.WAV は途中で切れています。"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    voicebench b;
+    if (!r.bytes.empty()) b.dir.write("VOICE3.WAV", r.bytes);
+    ASSERT_EQ(cw_start(b.l), 0);
+    int beeps = b.tm.bz.beeps();
+    EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(3)), 1);
+    EXPECT_EQ(b.tm.bz.beeps(), beeps + 1);
+    EXPECT_EQ(b.window_row(1), testing::show(r.message));
+    EXPECT_EQ(b.st().done, 0u) << "nothing plays";
+    EXPECT_FALSE(b.st().playing);
+  }
+}
+
+TEST(Voice, TheAutoRepeatPlaysTheVoiceCqAndEscStopsItAndTheMessage) {
+  voicebench b;
+  b.cfg.rsa = 30;
+  b.dir.write("VOICE1.WAV", wav(5000));
+  testing::recordkeyline* ptt = nullptr;
+  b.cw.dev.ptt = [&] {
+    auto v = std::make_unique<testing::recordkeyline>(b.tm.clk);
+    ptt = v.get();
+    return std::unique_ptr<keyline>(std::move(v));
+  };
+  ASSERT_EQ(cw_start(b.l), 0);
+  cw_keylabels(b.l);
+  logrec line = phone("JA1ABC");
+  EXPECT_EQ(cw_fkey(b.l, line, fskey::f(1)), 1);
+  ASSERT_TRUE(cw_repeating(b.l));
+  ASSERT_TRUE(waitfor([&] { return b.st().frames > 0; }));
+  EXPECT_EQ(keyer_waiting(b.cw.ky), 0) << "no CW in a phone mode";
+  int64_t first = b.st().asked_ns;
+  for (int s = 0; s < 30; ++s) cw_second(b.l);
+  EXPECT_GT(b.st().asked_ns, first) << "played again after RSA= seconds";
+  EXPECT_EQ(cw_fkey(b.l, line, key::esc), 0);
+  EXPECT_FALSE(cw_repeating(b.l));
+  ASSERT_TRUE(waitfor([&] { return !b.st().playing; }));
+  EXPECT_LT(b.st().frames, 40000u) << "stopped in the middle";
+  ASSERT_TRUE(ptt);
+  EXPECT_FALSE(ptt->down()) << "the PTT let go";
+}
+
+}  // namespace
+}  // namespace kob
