@@ -40,9 +40,14 @@ void cw_keyerpoll(cwlink& l);
 
 // Whether F1 to F9 play voice memories for this line: a voice folder and a phone mode.
 bool voice_keys(const cwlink& l, const logrec& line);
+// Where voice memory 1 to 9 is: its name in the folder of KOB_VOICE, found without regard to case.
+std::string voice_path(const cwlink& l, int memory);
 // Plays voice memory 1 to 9; a file that cannot be played gives its message and a beep instead.
 void voice_play(cwlink& l, int memory);
 void voice_stop(cwlink& l);
+// F10 in a phone mode: records a voice memory from the default capture device, its number typed
+// first, the level shown until RETURN keeps it (ESC throws it away).
+void voice_record(cwlink& l);
 // The idle service's look at the player: a device that failed gives its message.
 void voice_poll(cwlink& l);
 

@@ -185,6 +185,8 @@ int cw_fkey(cwlink& l, const logrec& line, int key) {
     voice_play(l, n + 1);
   else if (n < memories)
     cw_sendmem(l, line, l.cfg.rmem[static_cast<size_t>(n)]);
+  else if (voice)
+    voice_record(l);
   else
     cw_terminal(l);
   return 1;

@@ -28,13 +28,17 @@ constexpr std::array<faulttext, 6> fault_texts{{
     {wavfault::toolong, "%s は長すぎます。"},
 }};
 
-std::string file_of(int memory) {
+}  // namespace
+
+std::string voice_file(int memory) {
   char name[16];
   std::snprintf(name, sizeof name, voice_name, memory);
   return name;
 }
 
-}  // namespace
+std::string voice_path(const cwlink& l, int memory) {
+  return dos_resolve(l.m.env, l.cw.dev.voice.folder + "\\" + voice_file(memory));
+}
 
 bool voice_phonemode(std::string_view mode) {
   for (std::string_view m : phone_modes)
@@ -46,7 +50,7 @@ std::string voice_fault_text(int memory, wavfault fault) {
   for (const faulttext& f : fault_texts) {
     if (f.fault != fault) continue;
     char text[96];
-    std::snprintf(text, sizeof text, f.text, file_of(memory).c_str());
+    std::snprintf(text, sizeof text, f.text, voice_file(memory).c_str());
     return text;
   }
   return {};
@@ -58,8 +62,7 @@ bool voice_keys(const cwlink& l, const logrec& line) {
 
 void voice_play(cwlink& l, int memory) {
   cwstate& cw = l.cw;
-  std::string path = dos_resolve(l.m.env, cw.dev.voice.folder + "\\" + file_of(memory));
-  wavread r = wav_load(path);
+  wavread r = wav_load(voice_path(l, memory));
   if (r.fault != wavfault::none) {
     // Nothing plays: the operator hears the refusal and reads why.
     if (cw.player) cw.player->stop();

@@ -15,12 +15,15 @@ inline constexpr int voice_memories = 9;
 
 struct voicestate {
   std::string folder;  // empty: no voice memories
+  std::string capture = "default";  // the recording's device
   // Makes the player at the first message; the logger's plays on the default device.
   std::function<std::unique_ptr<voiceplayer>()> make = [] { return std::make_unique<voiceplayer>(); };
 };
 
 // SSB (and its sidebands), AM and FM: the modes a voice memory is played in.
 bool voice_phonemode(std::string_view mode);
+// "VOICE1.WAV" to "VOICE9.WAV".
+std::string voice_file(int memory);
 // The message of a file that cannot be played (Shift-JIS), empty when it can.
 std::string voice_fault_text(int memory, wavfault fault);
 

@@ -1,4 +1,5 @@
-// ALSA, opened when a sound first plays: the functions the side tone calls, one row each.
+// ALSA, opened when a sound first plays: the functions the side tone, the voice player and the
+// recorder call, one row each.
 #include <alsa/asoundlib.h>
 
 #include "platform/alsacalls.h"
@@ -13,11 +14,14 @@
   X(int, snd_pcm_nonblock, (snd_pcm_t * a, int b), (a, b))                                       \
   X(int, snd_pcm_open, (snd_pcm_t * *a, const char* b, snd_pcm_stream_t c, int d), (a, b, c, d)) \
   X(int, snd_pcm_prepare, (snd_pcm_t * a), (a))                                                  \
+  X(snd_pcm_sframes_t, snd_pcm_readi, (snd_pcm_t * a, void* b, snd_pcm_uframes_t c), (a, b, c))  \
   X(int, snd_pcm_recover, (snd_pcm_t * a, int b, int c), (a, b, c))                              \
   X(int, snd_pcm_set_params,                                                                      \
     (snd_pcm_t * a, snd_pcm_format_t b, snd_pcm_access_t c, unsigned int d, unsigned int e,      \
      int f, unsigned int g),                                                                      \
     (a, b, c, d, e, f, g))                                                                        \
+  X(int, snd_pcm_start, (snd_pcm_t * a), (a))                                                    \
+  X(int, snd_pcm_wait, (snd_pcm_t * a, int b), (a, b))                                           \
   X(snd_pcm_sframes_t, snd_pcm_writei, (snd_pcm_t * a, const void* b, snd_pcm_uframes_t c),      \
     (a, b, c))
 

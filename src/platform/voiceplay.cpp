@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/alsacalls.h"
 #include "platform/itimer.h"
 #include "platform/sigthread.h"
 
@@ -49,7 +50,10 @@ struct pcmhandle {
 }  // namespace
 
 voiceplayer::voiceplayer(voicesettings s) : s_(std::move(s)), endfd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  snd_lib_error_set_handler(quiet);
+  // Without ALSA every message fails as on a machine without a sound device, and says so.
+  std::string why;
+  alsa_ = alsa_load(why);
+  if (alsa_) snd_lib_error_set_handler(quiet);
   thread_ = quiet_thread([this] { run(); });
 }
 
@@ -70,18 +74,28 @@ void voiceplayer::play(std::shared_ptr<const wavsound> sound, keyline* ptt, int 
     pending_ = true;
     stopping_ = true;  // a message playing now ends first
     st_.asked_ns = monotonic_ns();
+    st_.ptt_ns = st_.first_ns = 0;
+    st_.frames = 0;
     st_.playing = true;
   }
   cv_.notify_all();
 }
 
 void voiceplayer::stop() {
+  bool cancelled = false;
   {
     std::lock_guard g(m_);
     stopping_ = true;
-    pending_ = false;
+    // A message the thread has not taken yet ends here, never having started.
+    if (pending_) {
+      pending_ = false;
+      cancelled = true;
+      ++st_.done;
+      st_.playing = busy_;  // a message being ended still plays until its PTT is let go
+    }
   }
   cv_.notify_all();
+  if (cancelled && endfd_ >= 0) eventfd_write(endfd_, 1);
 }
 
 voicestatus voiceplayer::status() const {
@@ -108,13 +122,13 @@ void voiceplayer::run() {
       if (quit_) return;
       j = std::move(next_);
       pending_ = stopping_ = false;
+      busy_ = true;
       st_.failed = false;
-      st_.ptt_ns = st_.first_ns = 0;
-      st_.frames = 0;
     }
     bool ok = j.sound && play_one(j);
     {
       std::lock_guard g(m_);
+      busy_ = false;
       st_.failed = !ok;
       st_.playing = pending_;
       ++st_.done;
@@ -125,6 +139,7 @@ void voiceplayer::run() {
 
 bool voiceplayer::play_one(const job& j) {
   const wavsound& w = *j.sound;
+  if (!alsa_) return false;
   pcmhandle h;
   // Non-blocking open: a sound server that is not there must not hold the player.
   if (snd_pcm_open(&h.pcm, s_.device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {

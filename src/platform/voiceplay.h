@@ -58,11 +58,13 @@ class voiceplayer {
   bool pause_ms(int ms);  // false when stopped meanwhile
 
   voicesettings s_;
+  bool alsa_ = false;  // libasound is there
   mutable std::mutex m_;
   std::condition_variable cv_;
   bool quit_ = false;
   bool stopping_ = false;
   bool pending_ = false;
+  bool busy_ = false;  // the thread is in a message (its PTT may be down)
   job next_;
   voicestatus st_;
   int endfd_ = -1;

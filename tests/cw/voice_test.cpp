@@ -9,6 +9,7 @@
 #include "platform/keycodes.h"
 #include "platform/testing/recordkeyline.h"
 #include "support/alsafile.h"
+#include "platform/voicerecord.h"
 #include "support/waitfor.h"
 #include "term/keyin.h"
 
@@ -123,6 +124,48 @@ TEST(Voice, TheAutoRepeatPlaysTheVoiceCqAndEscStopsItAndTheMessage) {
   EXPECT_LT(b.st().frames, 40000u) << "stopped in the middle";
   ASSERT_TRUE(ptt);
   EXPECT_FALSE(ptt->down()) << "the PTT let go";
+}
+
+}  // namespace
+}  // namespace kob
+
+namespace kob {
+namespace {
+
+TEST(VoiceRecord, F10RecordsAMemoryWithItsLevelShownAndReturnKeepsIt) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "RETURN" : "ESC");
+    voicebench b;
+    ASSERT_EQ(cw_start(b.l), 0);
+    b.tm.keys.push("4");
+    auto started = std::chrono::steady_clock::now();
+    bool pushed = false;
+    std::string levelrow;
+    b.tm.keys.on_empty = [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (pushed || std::chrono::steady_clock::now() - started < std::chrono::milliseconds(400)) return;
+      levelrow = b.window_row(b.cfg.rsh - 1);
+      b.tm.keys.push(keep ? "\r" : "\x1b");
+      pushed = true;
+    };
+    EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(10)), 1);
+    EXPECT_NE(levelrow.find(testing::show("録音中 VOICE4.WAV")), std::string::npos) << levelrow;
+    EXPECT_NE(levelrow.find("[========="), std::string::npos) << "the level of the tone: " << levelrow;
+    wavread r = wav_load(b.dir.path + "VOICE4.WAV");
+    if (!keep) {
+      EXPECT_EQ(r.fault, wavfault::missing);
+      continue;
+    }
+    ASSERT_EQ(r.fault, wavfault::none);
+    EXPECT_EQ(r.sound.rate, record_rate);
+    ASSERT_GT(r.sound.samples.size(), 1600u);
+    EXPECT_EQ(std::abs(int{r.sound.samples[800]}), testing::captured_level);
+    EXPECT_LT(r.sound.samples.size(), static_cast<size_t>(record_rate) * 20) << "as long as it took, not more";
+    // The memory plays back as it was recorded.
+    EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(4)), 1);
+    ASSERT_TRUE(waitfor([&] { return b.st().done == 1; }));
+    EXPECT_EQ(b.st().frames, r.sound.samples.size());
+  }
 }
 
 }  // namespace

@@ -89,6 +89,19 @@ TEST(VoicePlayer, ANewMessageEndsTheOneBeforeIt) {
   EXPECT_FALSE(ptt.changes.back().second);
 }
 
+TEST(VoicePlayer, AStopRightAfterTheKeyEndsTheMessageBeforeItStarts) {
+  capture_file();
+  timedline ptt;
+  voiceplayer p;
+  for (int i = 1; i <= 20; ++i) {
+    p.play(ramp(1000), &ptt, 0, 0);
+    p.stop();
+    ASSERT_TRUE(waitfor([&] { return p.status().done == static_cast<uint64_t>(i); })) << i;
+    EXPECT_FALSE(p.status().playing);
+  }
+  EXPECT_TRUE(waitfor([&] { return !ptt.down(); }));
+}
+
 TEST(VoicePlayer, ADeviceThatDoesNotOpenKeysNothing) {
   capture_file();
   timedline ptt;

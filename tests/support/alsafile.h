@@ -1,5 +1,5 @@
 // The default PCM of a test process sent to a raw file through ALSA's file and null plugins, the
-// samples read back, and a line (a keying line, a PTT) whose changes are noted on the real clock. ALSA reads its configuration once a process, so every sound of one test program
+// samples read back, what its capture device records, and a line (a keying line, a PTT) whose changes are noted on the real clock. ALSA reads its configuration once a process, so every sound of one test program
 // writes to the same file.
 #pragma once
 #include <stdlib.h>
@@ -23,6 +23,10 @@ struct timedline : keyline {
   std::vector<std::pair<int64_t, bool>> changes;
   void on() override { note(true); }
   void off() override { note(false); }
+  bool down() {
+    std::lock_guard<std::mutex> g(m);
+    return !changes.empty() && changes.back().second;
+  }
   void note(bool down) {
     std::lock_guard<std::mutex> g(m);
     bool change = changes.empty() ? down : changes.back().second != down;
@@ -30,12 +34,24 @@ struct timedline : keyline {
   }
 };
 
+// What the default capture device records: a square wave of this height, for seconds of it.
+inline constexpr int16_t captured_level = 12000;
+inline constexpr int captured_seconds = 30;
+
 inline std::string capture_file() {
   static tempdir dir;
   static std::string file = [] {
-    std::string raw = dir.path + "tone.raw";
+    std::string raw = dir.path + "tone.raw", in = dir.path + "mic.raw";
+    {
+      std::ofstream mic(in, std::ios::binary);
+      for (int i = 0; i < 16000 * captured_seconds; ++i) {
+        int16_t v = (i / 8) % 2 ? captured_level : -captured_level;  // 1 kHz at 16 kHz
+        mic.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF));
+      }
+    }
     std::ofstream(dir.path + "asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"nullsink\"\n"
-                                          << "  file \"" << raw << "\"\n  format \"raw\"\n}\n"
+                                          << "  file \"" << raw << "\"\n  infile \"" << in << "\"\n"
+                                          << "  format \"raw\"\n}\n"
                                           << "pcm.nullsink {\n  type null\n}\n";
     setenv("ALSA_CONFIG_PATH", (dir.path + "asoundrc").c_str(), 1);
     return raw;

@@ -1,0 +1,88 @@
+// The voice memories: from the key (F1 in a phone mode, through the CW link's keys) to the PTT and
+// to the first sample handed to the sound device, and the CPU a second of playback costs. The
+// default PCM goes to ALSA's null device through the file plugin, as in the tests, so the figures
+// are the program's own and not a sound card's.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <string>
+#include <thread>
+
+#include "cw/cwfixture.h"
+#include "platform/keycodes.h"
+#include "support/alsafile.h"
+
+namespace {
+
+using namespace kob;
+
+int64_t cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+std::string wav(int seconds) {
+  wavsound s;
+  s.rate = 16000;
+  s.channels = 1;
+  for (int i = 0; i < s.rate * seconds; ++i) s.samples.push_back(static_cast<int16_t>((i * 97) % 16000 - 8000));
+  std::vector<uint8_t> b = wav_bytes(s);
+  return std::string(b.begin(), b.end());
+}
+
+struct voicestation {
+  testing::cwbench b{11};
+  logrec line = testing::cwqso("JA1ABC");
+  voicestation(int seconds) {
+    testing::capture_file();
+    b.cw.dev.voice.folder = b.dir.path;
+    b.dir.write("VOICE1.WAV", wav(seconds));
+    b.cw.dev.ptt = [] { return keyline_open(keyline_parse("none")); };
+    b.cw.dev.ptt_lead_ms = b.cw.dev.ptt_tail_ms = 0;  // the program's own delay, without the set lead
+    line.set(f_mode, "SSB");
+    cw_start(b.l);
+  }
+  voicestatus st() const { return b.cw.player ? b.cw.player->status() : voicestatus{}; }
+  // Looks every step_us: short for the latencies, long where the looking must not cost CPU.
+  void wait(auto done, int step_us = 200) {
+    while (!done()) std::this_thread::sleep_for(std::chrono::microseconds(step_us));
+  }
+};
+
+void BM_KeyToPttAndFirstSample(benchmark::State& state) {
+  voicestation v(5);
+  double to_ptt = 0, to_sample = 0;
+  for (auto _ : state) {
+    uint64_t before = v.st().done;
+    int64_t key = monotonic_ns();
+    cw_fkey(v.b.l, v.line, fskey::f(1));
+    v.wait([&] { return v.st().first_ns != 0 && v.st().ptt_ns != 0; });
+    voicestatus st = v.st();
+    to_ptt += static_cast<double>(st.ptt_ns - key) / 1000;
+    to_sample += static_cast<double>(st.first_ns - key) / 1000;
+    voice_stop(v.b.l);
+    v.wait([&] { return v.st().done > before; });
+  }
+  state.counters["key_to_ptt_us"] = benchmark::Counter(to_ptt, benchmark::Counter::kAvgIterations);
+  state.counters["key_to_first_sample_us"] = benchmark::Counter(to_sample, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_KeyToPttAndFirstSample)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+void BM_PlaybackCpuPerSecond(benchmark::State& state) {
+  constexpr int seconds = 3;
+  voicestation v(seconds);
+  double cpu_ms = 0;
+  for (auto _ : state) {
+    uint64_t before = v.st().done;
+    int64_t cpu0 = cpu_ns();
+    cw_fkey(v.b.l, v.line, fskey::f(1));
+    v.wait([&] { return v.st().done > before; }, 100000);
+    cpu_ms += static_cast<double>(cpu_ns() - cpu0) / 1e6;
+  }
+  state.counters["cpu_ms_per_s_of_sound"] =
+      benchmark::Counter(cpu_ms / seconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlaybackCpuPerSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
