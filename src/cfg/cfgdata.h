@@ -53,6 +53,11 @@ struct cfgdata {
   // Contest rules.
   int16_t cwf, ccc, mmd, jcc;
   std::string nmw;  // the word beside the new-multiplier mark on the entry screen
+
+  // The operator's aids: the partial check's place (PCK=) and rows (PCH=), the super check's
+  // MASTER.SCP (SCP=) and whether HAMLOG's calls join it (SCH=).
+  int16_t pck, pch, sch;
+  std::string scp;
   std::string ken;  // bonus rule, at most 63 bytes
   // Points by band (or letter, or digit): cwp[n] is the digit at position n, 1..63.
   std::array<int8_t, cfg_pointslots> cwp, amp, cwb, amb;
@@ -96,6 +101,10 @@ struct cfgdata {
   int16_t memorow = 0;             // memo and choice window row
   int16_t rsp = 0, rsh = 0;        // CW terminal window (only with a CW back end)
 };
+
+// The rows of the HAMLOG lookup area: HAP= to UZP= - 1, less the partial check's rows of
+// their own (PCK=2).
+constexpr int hamlog_rows(const cfgdata& c) { return c.uzp - c.hap - (c.pck == 2 ? c.pch : 0); }
 
 // The CW back end RSX= names: none (-1), the serial line to a TNC or keyer at the rate of code
 // 0 to 10, the printer-port keyer (11), or the keyer with its monitor tone (12).

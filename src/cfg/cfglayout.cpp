@@ -13,6 +13,8 @@ const char* cfg_layout(cfgdata& c) {
   if (c.hch < 1) return "HAP=,HCP= が異常です";
   c.hah = c.uzp - c.hap;
   if (c.hah < 1) return "UZP=,HAP= が異常です";
+  if (hamlog_rows(c) < 1) return "PCH=,HAP= が異常です";
+  c.hah = static_cast<int16_t>(hamlog_rows(c));
   c.codetop = c.nop + 4;
   c.codeh = c.uzp >= c.codetop + 8 ? 8 : c.uzp - c.codetop + 1;
   c.listtop = c.hcp;

@@ -87,6 +87,12 @@ void citypick(kobctx& k, entrypass&) {
   page_show(k);
 }
 
+// The edit goes on after the text typed so far.
+void partial_toggle(kobctx& k, entrypass&) {
+  k.entrycalls->partial_toggle();
+  k.entry.cursor_after = true;
+}
+
 void rolldown(kobctx& k, entrypass&) { switch_page(k, k.entry.page + 1); }
 void rollup(kobctx& k, entrypass&) { switch_page(k, k.entry.page - 1); }
 void cwmode(kobctx& k, entrypass&) { k.frame.cwinput = k.frame.cwinput ? 0 : 1; }
@@ -174,6 +180,7 @@ constexpr entrycmd commands[] = {
     {fskey::rolldown, ns::any, -1, false, rolldown},
     {fskey::rollup, ns::any, -1, false, rollup},
     {fskey::shifthome, ns::any, -1, false, cwmode},
+    {key::ctrl_p, ns::any, -1, false, partial_toggle},
     {fskey::f(1), ns::any, -1, true, to_field<f_call>},
     {fskey::f(2), ns::any, -1, true, to_field<f_hisrst>},
     {fskey::f(3), ns::any, -1, true, to_field<f_myrst>},

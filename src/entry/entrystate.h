@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "cfg/logrec.h"
 #include "frame/entryform.h"
@@ -80,6 +81,10 @@ class entryhooks {
   virtual void user_lookup(logrec& r) = 0;    // the portable field is left; F13
   virtual void qth_lookup(logrec& r) = 0;     // QTH from the code field
   virtual void citypick(logrec& r) = 0;       // SHIFT+HELP; a second click on the code
+  // The operator's aids: each change of the call field while it is edited, its end, CTRL+P.
+  virtual void call_typed(const logrec& r, std::string_view typed) = 0;
+  virtual void call_done() = 0;
+  virtual void partial_toggle() = 0;
   // Screens of their own that return to the entry loop.
   virtual void defaults_screen() = 0;    // F11
   virtual void correction() = 0;         // F15

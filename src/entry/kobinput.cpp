@@ -89,6 +89,9 @@ entrypass edit_field(kobctx& k) {
   set.exitkeys = field_exits | (ef.autoleave ? exitkey::past : 0) |
                  (cw_on(c) ? exitkey::shift_home : 0);
   set.fkeyexits = fkeys_all;
+  set.ctrlexits = 1u << key::ctrl_p | 1u << key::ctrl_r;
+  logrec& r = k.pages[page];
+  if (f == f_call) set.changed = [&k, &r](std::string_view typed) { k.entrycalls->call_typed(r, typed); };
   cursor_set(k.m, field_x(f), field_y(c, f));
   fkeyline(k);
   // Keys typed ahead stay: a fast operator's burst (or a paste) arrives before the field opens,
@@ -99,7 +102,6 @@ entrypass edit_field(kobctx& k) {
   // memo form on a clicked row or run the clock command of an earlier click.
   k.t.mouse.index = -1;
 
-  logrec& r = k.pages[page];
   std::string text(r.get(f));
   int cursor = k.entry.cursor_after ? static_cast<int>(rtrimmed(text).size()) + 1 : 1;
   int stored = field_stored(c, f), width = stored, view = ef.shown;
@@ -113,6 +115,10 @@ entrypass edit_field(kobctx& k) {
   std::string before = text;
   int key = lineedit(k.t, cls, width, view, cursor, colour, text);
   if (cls == 0) fep_off(k.t);
+  // The other editors share these settings: CTRL bytes and the call's checks are this loop's.
+  set.ctrlexits = 0;
+  set.changed = nullptr;
+  if (f == f_call) k.entrycalls->call_done();
 
   cursor_show(k.m, false);
   fkeyline(k);

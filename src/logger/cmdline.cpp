@@ -53,6 +53,7 @@ const char* const help_rest = KOB_UTF8(
     "  KOB_KEYLINE      キーイング線 (/dev/parport0, /dev/ttyUSB0:DTR, none) / the keying line\n"
     "  KOB_TONE         側音の高さ Hz (200-2000, 既定 700) / the side tone's pitch\n"
     "  KOB_TZ           時刻の地域 (既定 日本標準時) / the time zone of the records\n"
+    "  KOB_SCP          スーパーチェックの MASTER.SCP (SCP= に優先) / the super check's list\n"
     "  KOB_DRIVE_X      DOS のドライブ X: / the directory of DOS drive X:\n"
     "  KOB_NET KOB_STATION KOB_CONTEST KOB_NET_USER KOB_NET_PASSFILE KOB_NET_CAFILE\n"
     "                   マルチオペのネットワーク (MQTT) / the multi-operator network\n"

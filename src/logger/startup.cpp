@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "aids/scpfile.h"
 #include "cw/cw.h"
 #include "entry/kobinput.h"
 #include "entry/logarea.h"
@@ -76,6 +77,7 @@ int startup_loading(kobctx& k, childrunner& child, int argc, char** argv, const 
   layout_switch(k, 0);
   logload(k);
   failed += lookup_init(parts.lookup, k.cfg, k.m);
+  failed += scp_load(parts.aids.scp, parts.lookup.ndx, k.cfg, k.m);
   if (!rig_start(k)) ++failed;
   if (!net_start(k)) ++failed;
   {

@@ -13,6 +13,7 @@
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
 #include "hamappend/hamappend.h"
+#include "logstore/logline.h"
 #include "logger/framelinks.h"
 #include "output/logmake.h"
 #include "output/multlist.h"
@@ -34,6 +35,13 @@ void kobparts::qth_lookup(logrec& r) { qth_from_code(lookup.code, lookup.ndx, k.
 void kobparts::citypick(logrec& r) {
   kob::citypick(lookup.code, lookup.ndx, k.cfg, k.t, frame_cityui(k), r, field_x(f_code), field_y(k.cfg, f_code));
 }
+
+void kobparts::call_typed(const logrec& r, std::string_view typed) {
+  logrec page = r;  // the line is fitted from a copy: the page is the editor's until the field is left
+  kob::partial_show(aids, k.log, k.cfg, k.m, typed, logrec_toline(page, k.cfg.mln));
+}
+void kobparts::call_done() { kob::partial_done(aids, k.cfg, k.m); }
+void kobparts::partial_toggle() { kob::partial_toggle(aids, k.cfg, k.m); }
 
 void kobparts::defaults_screen() {
   kob::defaults_screen(k);

@@ -11,6 +11,7 @@
 #include "entry/correction.h"
 #include "entry/kobctx.h"
 #include "entry/memo.h"
+#include "aids/partial.h"
 #include "lookup/lookupstate.h"
 #include "platform/childrun.h"
 
@@ -25,6 +26,9 @@ class kobparts : public entryhooks, public idlework, public cwscreen {
   void user_lookup(logrec& r) override;
   void qth_lookup(logrec& r) override;
   void citypick(logrec& r) override;
+  void call_typed(const logrec& r, std::string_view typed) override;
+  void call_done() override;
+  void partial_toggle() override;
   void defaults_screen() override;
   void correction() override;
   void pack() override;
@@ -47,6 +51,7 @@ class kobparts : public entryhooks, public idlework, public cwscreen {
   void keyset(int set) override;
 
   lookupstate lookup;  // loaded by lookup_init at its step of start-up
+  aidsstate aids;      // the super check's list, loaded by scp_load after the lookup
 
  protected:
   kobctx& k;

@@ -111,7 +111,7 @@ std::string hamlog_line(hamlogstate& h, int32_t n) {
 }
 
 int hamlog_lookup(hamlogstate& h, ndxreader& x, const cfgdata& c, machine& m, const logrec& page) {
-  int top = c.hap - 1, height = c.uzp - c.hap;
+  int top = c.hap - 1, height = hamlog_rows(c);
   if (height < 1) return 0;
   fill_char(m, 0, top, 79, top + height - 1, ' ');
   std::string_view call = page.get(f_call);

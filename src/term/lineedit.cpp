@@ -212,6 +212,7 @@ int editrun::act(int k) {
     }
     return 0;
   }
+  if (b < 0x20 && (set.ctrlexits >> b & 1) != 0) return k;
   if (!(b >= 0x20 && b < 0x7f) && !iskana(b)) {
     refuse();
     return 0;
@@ -231,6 +232,7 @@ int editrun::act(int k) {
 
 int editrun::loop(int s) {
   std::string undo = text;
+  std::string told = padcopy(text, width);  // what changed last saw
   int undocol = set.column;
   int p = -1;
   int last = 0;
@@ -255,6 +257,10 @@ int editrun::loop(int s) {
     } else if (end != 0) {
       last = end;
       break;
+    }
+    if (!fixed && set.changed && padcopy(text, width) != told) {
+      told = padcopy(text, width);
+      set.changed(told);
     }
   }
   return last;

@@ -1,6 +1,7 @@
 // The field editor: edits a fixed-width Shift-JIS field in place on the text screen.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/textscreen.h"
@@ -45,6 +46,10 @@ struct editsettings {
   // The value shown is an example: the first character typed replaces all of it, while a
   // cursor or editing key first keeps it to be edited. Drawn in reverse while it stands.
   bool replace = false;
+  // Control bytes (bit n for byte n, 0 to 31) that end the edit with their own code.
+  uint32_t ctrlexits = 0;
+  // Runs after each key that changed the text, with the text as it now stands (lineedit only).
+  std::function<void(std::string_view)> changed;
 };
 
 // The editors' run-long state, a member of term.
