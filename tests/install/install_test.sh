@@ -33,6 +33,7 @@ share/kob/demo/KOB.CFG
 share/kob/demo/KOBCW.CFG
 share/kob/demo/KOBEMAIL.CFG
 share/kob/demo/KOBUSER.TXT
+share/kob/demo/MASTER.SCP
 share/man/man1/kob.1.gz
 share/man/man1/kobsetup.1.gz"
 got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
