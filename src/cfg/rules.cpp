@@ -57,8 +57,11 @@ bool builtin(std::string_view code, size_t len) {
 bool listed(const exchrules& r, std::string_view m) {
   if ((r.kinds & ml_pref) && ((builtin(m, 2) && m != "01") || builtin(m, 3))) return true;
   if ((r.kinds & ml_ken) && builtin(m, 2)) return true;
-  if ((r.kinds & ml_jcc) && (builtin(m, 4) || builtin(m, 6) || (m.size() == 4 && wardcity(m)))) return true;
-  if ((r.kinds & ml_jcg) && builtin(m, 5)) return true;
+  bool inarea = r.areas.empty() || std::any_of(r.areas.begin(), r.areas.end(), [&](const std::string& a) {
+                  return m.substr(0, a.size()) == a;
+                });
+  if ((r.kinds & ml_jcc) && inarea && (builtin(m, 4) || builtin(m, 6) || (m.size() == 4 && wardcity(m)))) return true;
+  if ((r.kinds & ml_jcg) && inarea && builtin(m, 5)) return true;
   if ((r.kinds & ml_area) && m.size() == 1 && digit(m[0])) return true;
   return (r.kinds & ml_file) && std::binary_search(r.listed.begin(), r.listed.end(), m);
 }
@@ -156,6 +159,7 @@ bool rules_setmlt(exchrules& r, std::string_view word) {
   r.kinds = 0;
   r.listfile.clear();
   r.listed.clear();
+  r.areas.clear();
   if (word.empty() || word == "#") return true;
   if (word[0] == '@') {
     if (word.size() < 2) return false;
@@ -164,12 +168,22 @@ bool rules_setmlt(exchrules& r, std::string_view word) {
     return true;
   }
   unsigned kinds = 0;
+  size_t slash = word.find('/');
+  std::vector<std::string> areas;
+  if (slash != std::string_view::npos) {
+    for (std::string_view a : split(word.substr(slash + 1), ',')) {
+      if (a.size() != 2 || !alldigits(a)) return false;
+      areas.emplace_back(a);
+    }
+    word = word.substr(0, slash);
+  }
   for (std::string_view w : split(word, '+')) {
     auto it = std::find_if(std::begin(listwords), std::end(listwords), [&](const listword& l) { return l.word == w; });
     if (it == std::end(listwords)) return false;
     kinds |= it->kind;
   }
   r.kinds = kinds;
+  r.areas = std::move(areas);
   return true;
 }
 
@@ -209,6 +223,11 @@ std::string exch_listname(const exchrules& r) {
     else if (!(cities && l.kind == ml_jcg)) add(l.name);
   }
   if (r.kinds & ml_file) add(("一覧(" + r.listfile + ")").c_str());
+  if (!r.areas.empty() && (r.kinds & (ml_jcc | ml_jcg))) {
+    std::string areas;
+    for (const std::string& a : r.areas) areas += (areas.empty() ? "" : ",") + a;
+    out += " (" + areas + ")";
+  }
   return out;
 }
 

@@ -13,7 +13,8 @@ namespace kob {
 using codelists = std::array<std::string_view, 5>;
 extern const codelists builtin_codes;
 
-// The lists MLT= names, joined by "+" ("PREF+JCC"); "@NAME" is a list file beside KOB.CFG.
+// The lists MLT= names, joined by "+" ("PREF+JCC"); "@NAME" is a list file beside KOB.CFG. After a
+// "/" the prefecture numbers the city and county codes must begin with ("JCC+JCG/40,41,42").
 enum multlistkind : unsigned {
   // The JARL joined Okinotorishima (49) and Minamitorishima (50) to Ogasawara (48) in 2015.
   ml_pref = 1,   // PREF: the prefecture numbers 02 to 48 and Hokkaido's districts 101 to 114
@@ -28,6 +29,7 @@ struct exchrules {
   std::string mlt = "#";            // MLT= as written; "#" no list
   unsigned kinds = 0;               // multlistkind bits; 0: numbers checked by class and width only
   std::string listfile;             // the file of "@NAME"
+  std::vector<std::string> areas;   // JCC and JCG codes only of these prefectures; empty: all
   std::vector<std::string> listed;  // its multipliers, sorted
   std::string suffixes;             // SUF=: one of these letters must follow the multiplier
   std::string shape;                // NSH=: patterns such as "99A,999A" (9 digit, A letter, ? any)

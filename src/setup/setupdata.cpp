@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/dospath.h"
 #include "platform/fileio.h"
@@ -53,6 +54,15 @@ bool section(const setupstream& s, std::string_view tag, std::string_view name, 
     return true;
   }
   return false;
+}
+
+// "[VAR 県内局]": the name of a variant.
+std::optional<std::string> variant_of(std::string_view line) {
+  constexpr std::string_view head = "[VAR ";
+  if (!begins(line, head)) return std::nullopt;
+  size_t end = line.find(']', head.size());
+  if (end == std::string_view::npos || end == head.size()) return std::nullopt;
+  return std::string(line.substr(head.size(), end - head.size()));
 }
 
 }  // namespace
@@ -167,12 +177,26 @@ std::string contest_pathline(const setupstream& s, std::string_view name) {
   return found;
 }
 
+std::vector<std::string> contest_variants(const setupstream& s, std::string_view name) {
+  std::vector<std::string> out;
+  section(s, contest_tag, name, [&](const std::string& l) {
+    if (std::optional<std::string> v = variant_of(l)) out.push_back(*v);
+  });
+  return out;
+}
+
 bool contest_load(const setupstream& s, std::string_view name, setuptemplate& tpl,
-                  std::string& comments, std::string& echo) {
-  echo += std::string(name) + "\n";
+                  std::string& comments, std::string& echo, std::string_view variant) {
+  echo += std::string(name) + (variant.empty() ? "" : " " + std::string(variant)) + "\n";
   // The rules belong to the definition: one without a list or period leaves none from an earlier file.
   setup_clearrules(tpl);
+  bool taken = true;  // the common part, then only the chosen variant's
   return section(s, contest_tag, name, [&](const std::string& l) {
+    if (std::optional<std::string> v = variant_of(l)) {
+      taken = *v == variant;
+      return;
+    }
+    if (!taken) return;
     if (l.size() >= 4 && l[3] == '=') {
       if (!contest_key(l)) return;
       std::string stored = setup_load(tpl, l.substr(0, l.find(' ')));

@@ -76,11 +76,17 @@ bool contest_key(std::string_view key);
 // must not aim the logger's files anywhere, so kobsetup refuses it whole. Empty when none.
 std::string contest_pathline(const setupstream& s, std::string_view name);
 
+// The variants of that name's definition: the local contests that score and number contacts
+// inside their area apart from those outside are one definition with a line "[VAR 県内局]"
+// before the settings of each kind of station (the settings before the first are common).
+std::vector<std::string> contest_variants(const setupstream& s, std::string_view name);
+
 // Applies the definition of that name: each setting line's first word goes to setup_load, each
 // comment line is appended to comments as a blank and the rest of the line. echo gets what the
 // console shows (the name, then the stored lines). False when no definition has that name.
+// With variants only the common settings and those of the variant named are taken.
 bool contest_load(const setupstream& s, std::string_view name, setuptemplate& tpl,
-                  std::string& comments, std::string& echo);
+                  std::string& comments, std::string& echo, std::string_view variant = {});
 // The lines of that name's table, up to the next line beginning with "#"; none when missing.
 std::vector<std::string> convtable_lines(const setupstream& s, std::string_view name);
 // Writes those lines to out; false when a write failed.

@@ -148,8 +148,16 @@ void setup_contest(setupstate& s) {
     s.mode |= setupbit::other;
   } else {
     const std::string& name = names[static_cast<size_t>(chosen - 1)];
+    // A local contest numbers and scores the stations inside its area apart from those outside.
+    std::vector<std::string> variants = contest_variants(s.defs, name);
+    std::string variant;
+    if (!variants.empty()) {
+      std::vector<std::string> items;
+      for (size_t i = 0; i < variants.size(); ++i) items.push_back(fmt(" %d: ", static_cast<int>(i)) + variants[i]);
+      variant = variants[static_cast<size_t>(setup_choice(s, "", items, "運用する局の区分を選択します", "区分", h))];
+    }
     s.echo.clear();
-    contest_load(s.defs, name, s.tpl, s.comments, s.echo);
+    contest_load(s.defs, name, s.tpl, s.comments, s.echo, variant);
     setup_say(s, s.echo);
     s.cnv = {cnvsource::from::contest, name};
   }

@@ -164,8 +164,9 @@ TEST(cfgaccept, the_logger_scores_contacts_by_the_chosen_contests_rules) {
       {"６ｍ_AND_DOWN_ｺﾝﾃｽﾄ('98改訂)", {{"50", "CW", "13M", '1'}, {"2400", "SSB", "1001H", '2'}, {"7", "CW", "13M", '0'}}},
       // 1.9 to 50 MHz without the WARC bands.
       {"ＡＬＬＪＡコンテスト('98改訂)", {{"7", "CW", "13M", '1'}, {"10", "CW", "13M", '0'}, {"144", "FM", "13M", '0'}}},
-      // Chiba stations (multipliers beginning 12) bring the bonus table.
-      {"オール千葉コンテスト（県外局）", {{"7", "CW", "1201", '2'}, {"7", "SSB", "13", '1'}}},
+      // Chiba stations (multipliers beginning 12) bring the bonus table; a station outside Chiba
+      // works only Chiba's, so a prefecture number is no valid exchange for it.
+      {"オール千葉コンテスト（県外局）", {{"7", "CW", "1201", '2'}, {"7", "SSB", "13", '0'}}},
       // A number of three characters or more brings the bonus.
       {"東京コンテスト('01改訂)", {{"14", "CW", "101", '2'}, {"14", "SSB", "13", '1'}}},
       // Points by the thousands of the number.

@@ -207,6 +207,25 @@ TEST(setupdata, a_definition_brings_its_rules_and_every_category) {
   EXPECT_EQ(ctg, (std::vector<std::string>{"CTG=#"}));
 }
 
+TEST(setupdata, a_definitions_variants_and_the_settings_each_takes) {
+  setupstream s = stream_of({"#ContestDat L", "MMD=3", "; common", "[VAR 県内局]", "MLT=PREF+JCC+JCG/06", "KEN=0",
+                             "[VAR 県外局]", "MLT=JCC+JCG/06", "KEN=B06", "; outside", "#ContestDat M", "MMD=4", "#End"});
+  EXPECT_EQ(contest_variants(s, "L"), (std::vector<std::string>{"県内局", "県外局"}));
+  EXPECT_TRUE(contest_variants(s, "M").empty());
+  loaded in;
+  ASSERT_TRUE(contest_load(s, "L", in.tpl, in.comments, in.echo, "県内局"));
+  EXPECT_EQ(setup_value(in.tpl, "MLT="), "PREF+JCC+JCG/06");
+  EXPECT_EQ(setup_value(in.tpl, "KEN="), "0");
+  EXPECT_EQ(setup_value(in.tpl, "MMD="), "3");
+  EXPECT_EQ(in.comments, "  common\n");
+  loaded out;
+  ASSERT_TRUE(contest_load(s, "L", out.tpl, out.comments, out.echo, "県外局"));
+  EXPECT_EQ(setup_value(out.tpl, "MLT="), "JCC+JCG/06");
+  EXPECT_EQ(setup_value(out.tpl, "KEN="), "B06");
+  EXPECT_EQ(out.comments, "  common\n  outside\n");
+  EXPECT_EQ(out.echo.substr(0, out.echo.find('\n')), "L 県外局");
+}
+
 TEST(setupdata, names_are_matched_exactly) {
   setupstream s = stream_of({"#ContestDat AB", "MMD=1", "#ContestDat A", "MMD=2", "#End"});
   EXPECT_EQ(setup_value(load(s, "A").tpl, "MMD="), "2");

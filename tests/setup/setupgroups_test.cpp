@@ -77,6 +77,42 @@ TEST(setupgroups, a_registered_contest_brings_its_keys_comments_and_table) {
   EXPECT_EQ(w.s.cnv.name, "A");
 }
 
+// A local contest: the station says which kind it is, and gets that kind's valid numbers.
+TEST(setupgroups, a_contest_with_variants_asks_which_station_this_is) {
+  struct row {
+    const char* name;
+    std::vector<std::string> keys;  // the contest list's label, the variant, then CST= and HIN=
+    const char* mlt;
+    const char* screen;  // words of the variant question
+  } rows[] = {
+      {"in the area", {"1", "\r", "\r", "\r"}, "PREF+JCC+JCG/06", "運用する局の区分を選択します"},
+      {"outside by the cursor", {"1", "\x0a\r", "\r", "\r"}, "JCC+JCG/06", " 1: 県外局"},
+      {"outside by its digit", {"1", "1", "\r", "\r"}, "JCC+JCG/06", " 0: 県内局"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    setupworld w;
+    w.s.defs = testing::stream_of({"#ContestDat 宮城", "CST=オール宮城", "MMD=3", "MLG=1", "[VAR 県内局]",
+                                   "MLT=PREF+JCC+JCG/06", "[VAR 県外局]", "MLT=JCC+JCG/06", "#End"});
+    std::string seen;
+    bool asked = false;
+    EXPECT_EQ(w.run(r.keys, [&] { setup_contest(w.s); },
+                    [&] {
+                      std::string all;
+                      for (int row = 0; row < 25; ++row) all += w.tm.row(row) + "\n";
+                      if (!asked && all.find(testing::utf(u8"区分")) != std::string::npos) {
+                        asked = true;
+                        seen = all;
+                      }
+                    }),
+              -1);
+    EXPECT_TRUE(asked);
+    EXPECT_NE(seen.find(testing::show(r.screen)), std::string::npos) << seen;
+    EXPECT_EQ(setup_value(w.s.tpl, "MLT="), r.mlt);
+    EXPECT_EQ(setup_value(w.s.tpl, "MLG="), "1");
+  }
+}
+
 TEST(setupgroups, without_a_bonus_rule_the_bonus_tables_are_emptied) {
   setupworld w;
   setup_load(w.s.tpl, "CWB=2222");

@@ -32,16 +32,25 @@ const std::vector<std::string> tables = {
     "ＫＣＷＡ　ＣＷ　コンテスト", "ＫＣＪ　ＣＯＮＴＥＳＴ", "オール秋田コンテスト", "京都コンテスト県外局",
     "京都コンテスト県内局", "ＩＢＡＲＡＫＩ　コンテスト"};
 
-// The setting lines of each definition, by name, as the stream holds them.
+// The setting lines of each definition, by name, as the stream holds them; those of a variant
+// ("[VAR 県内局]") after the variant's name and "|".
 std::map<std::string, std::vector<std::string>> settings(const setupstream& s) {
   std::map<std::string, std::vector<std::string>> out;
-  std::string current;
+  std::string current, variant;
   for (const auto& l : s.lines) {
-    if (!l.empty() && l[0] == '#') current = l.rfind(contest_tag, 0) == 0 ? setupdata_name(l) : "";
-    else if (!current.empty() && l.size() >= 4 && l[3] == '=') out[current].push_back(l.substr(0, l.find(' ')));
+    if (!l.empty() && l[0] == '#') {
+      current = l.rfind(contest_tag, 0) == 0 ? setupdata_name(l) : "";
+      variant.clear();
+    } else if (l.rfind("[VAR ", 0) == 0) {
+      variant = l.substr(5, l.find(']') - 5) + "|";
+    } else if (!current.empty() && l.size() >= 4 && l[3] == '=') {
+      out[current].push_back(variant + l.substr(0, l.find(' ')));
+    }
   }
   return out;
 }
+
+std::string keyof(const std::string& setting) { return setting.substr(setting.find('|') + 1, 4); }
 
 TEST(shippeddata, revision_names_and_tables_in_their_order) {
   setupstream s = testing::shipped_stream();
@@ -66,12 +75,14 @@ TEST(shippeddata, the_number_of_definitions_setting_each_key) {
   ASSERT_EQ(defs.size(), registered.size());
   std::map<std::string, int> counted;
   for (const auto& [name, lines] : defs) {
-    std::map<std::string, int> once;
-    for (const auto& l : lines) ++once[l.substr(0, 4)];
-    for (const auto& [key, n] : once) {
-      EXPECT_EQ(n, 1) << testing::show(name) << " sets " << key << " more than once";
-      ++counted[key];
+    std::map<std::string, int> once;  // by variant and key
+    std::map<std::string, int> keys;
+    for (const auto& l : lines) {
+      ++once[l.substr(0, l.find('|') + 1) + keyof(l)];
+      keys[keyof(l)] = 1;
     }
+    for (const auto& [key, n] : once) EXPECT_EQ(n, 1) << testing::show(name) << " sets " << key << " more than once";
+    for (const auto& [key, n] : keys) ++counted[key];
   }
   for (const auto& r : rows) {
     SCOPED_TRACE(r.key);
