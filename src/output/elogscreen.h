@@ -9,8 +9,9 @@
 
 namespace kob {
 
-// The rules of the contest that KOB.CFG gives the check. It carries neither the contest's
-// category codes nor its period yet, so those rules are off and the others apply.
+// The rules of the contest that KOB.CFG gives the check: its categories (CTG=), its period
+// (PRD=) and its valid exchanges. The highest power of a category is not in the definitions
+// yet, so that rule stays off; each other rule is off while the configuration leaves it out.
 elogrules elog_rules(const cfgdata& cfg);
 // The findings over the file of host path; one finding when it cannot be read.
 std::vector<elogfinding> elog_check_file(const std::string& path, const elogrules& rules);

@@ -77,7 +77,13 @@ void emaillog(logrun& run) {
     tagline(run, "<CATEGORYCODE>参加部門種目コードナンバー</CATEGORYCODE>\n", std::nullopt);
   else
     tagline(run, "<CATEGORYCODE>%s</CATEGORYCODE>\n", code);
-  tagline(run, "<CATEGORYNAME>参加部門種目名称</CATEGORYNAME>\n", std::nullopt);
+  std::string catname;
+  for (const category& k : c.rules.categories)
+    if (!code.empty() && k.code == code) catname = k.name;
+  if (catname.empty())
+    tagline(run, "<CATEGORYNAME>参加部門種目名称</CATEGORYNAME>\n", std::nullopt);
+  else
+    tagline(run, "<CATEGORYNAME>%s</CATEGORYNAME>\n", catname);
   tagline(run, "<CALLSIGN>%s</CALLSIGN>\n", call);
   tagline(run, "<OPCALLSIGN>%s</OPCALLSIGN>\n", item(e_op));
 

@@ -58,8 +58,11 @@ TEST_F(email, the_category_code_set_and_the_date_of_writing_fill_their_tags) {
   EXPECT_NE(s.find("<CATEGORYCODE>参加部門種目コードナンバー</CATEGORYCODE>\r\n"), std::string::npos);
   EXPECT_NE(s.find("<DATE>2026年12月20日</DATE>\r\n"), std::string::npos);
   k.cfg.email[e_cc] = "XMA";
+  rules_addctg(k.cfg.rules, "XMA:電信電話部門シングルオペ全バンド");
   EXPECT_EQ(f19({"4"}), "");
-  EXPECT_NE(file("JARL_LOG.TXT").find("<CATEGORYCODE>XMA</CATEGORYCODE>\r\n"), std::string::npos);
+  s = file("JARL_LOG.TXT");
+  EXPECT_NE(s.find("<CATEGORYCODE>XMA</CATEGORYCODE>\r\n"), std::string::npos);
+  EXPECT_NE(s.find("<CATEGORYNAME>電信電話部門シングルオペ全バンド</CATEGORYNAME>\r\n"), std::string::npos);
 }
 
 TEST_F(email, without_points_there_is_no_score_and_no_log_line) {
