@@ -27,10 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> names = kob::contest_names(s);
     names.resize(std::min<size_t>(names.size(), 4));
     for (const auto& name : names) kob::contest_load(s, name, tpl, comments, echo);
-    // A loaded line fits its 80-byte slot (the template's own lines are UTF-8 in this build).
-    for (size_t i = 0; i < tpl.lines.size(); ++i)
-      if (tpl.lines[i].text != fresh.lines[i].text && tpl.lines[i].text.size() > size_t(kob::tpl_text_max))
-        __builtin_trap();
+    // A loaded line fits its 80-byte slot. Only key lines are loaded, and a load may take lines
+    // out (the lines of a list), so each is compared with the fresh template's line of its key;
+    // the template's own lines are UTF-8 in this build and may be longer.
+    for (const kob::tplline& l : tpl.lines) {
+      if (!kob::tpl_iskey(l.text)) continue;
+      int j = kob::setup_find(fresh, l.text);
+      if (j >= 0 && fresh.lines[static_cast<size_t>(j)].text == l.text) continue;
+      if (l.text.size() > size_t(kob::tpl_text_max)) __builtin_trap();
+    }
     for (const auto& name : kob::convtable_names(s)) kob::convtable_lines(s, name);
     kob::setup_cfglines(tpl, comments);
   }
