@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/civildate.h"
 #include "term/sjtext.h"
 
 namespace kob {
@@ -129,15 +130,8 @@ int64_t readstamp(std::string_view s) {
                      number(s.substr(8, 2)), number(s.substr(10, 2)));
 }
 
-// Days from 2000-01-01 of a civil date (the proleptic Gregorian calendar).
-int64_t days(int y, int m, int d) {
-  y -= m <= 2;
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  int64_t yoe = y - era * 400;
-  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 730425;  // 730425: days from 0000-03-01 to 2000-01-01
-}
+// Days from 2000-01-01, where the JST minutes count from.
+constexpr int64_t days_2000 = 10957;
 
 std::string two(int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -284,20 +278,13 @@ int64_t jst_minutes(int year, int month, int day, int hour, int minute) {
   if (month < 1 || month > 12 || day < 1 || day > monthdays[month - 1] || hour > 23 || minute > 59) return -1;
   if (month == 2 && day == 29 && !(year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) return -1;
   if (year < 2000 || hour < 0 || minute < 0) return -1;
-  return (days(year, month, day) * 24 + hour) * 60 + minute;
+  return ((civil_days(year, month, day) - days_2000) * 24 + hour) * 60 + minute;
 }
 
 jststamp jst_stamp(int64_t minute) {
-  int64_t z = minute / (24 * 60) + 730425;  // days from 0000-03-01
-  int64_t era = z / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+  civildate d = civil_date(minute / (24 * 60) + days_2000);
   int64_t m = minute % (24 * 60);
-  return {year, month, static_cast<int>(doy - (153 * mp + 2) / 5 + 1), static_cast<int>(m / 60), static_cast<int>(m % 60)};
+  return {d.year, d.month, d.day, static_cast<int>(m / 60), static_cast<int>(m % 60)};
 }
 
 int64_t jst_fields(std::string_view yy, std::string_view mo, std::string_view dd, std::string_view hh,

@@ -8,6 +8,7 @@
 #include "cfg/logrec.h"
 #include "logstore/bandtab.h"
 #include "logstore/logline.h"
+#include "platform/civildate.h"
 #include "platform/fileio.h"
 
 namespace kob {
@@ -67,33 +68,10 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date, by eras of 400 years.
-int64_t days_of(int y, int m, int d) {
-  y -= m <= 2;
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  int64_t yoe = y - era * 400;
-  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void date_of(int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
 bool realdate(const stamp& s) {
   if (s.month < 1 || s.month > 12 || s.day < 1 || s.hour > 23 || s.minute > 59) return false;
-  int y, m, d;
-  date_of(days_of(s.year, s.month, s.day), y, m, d);
-  return y == s.year && m == s.month && d == s.day;
+  civildate c = civil_date(civil_days(s.year, s.month, s.day));
+  return c.year == s.year && c.month == s.month && c.day == s.day;
 }
 
 }  // namespace
@@ -155,11 +133,12 @@ khztable khz_read(const std::string& path) {
 
 stamp stamp_shift(const stamp& j, int h) {
   constexpr int64_t day_minutes = 24 * 60;
-  int64_t t = days_of(j.year, j.month, j.day) * day_minutes + j.hour * 60 + j.minute + h * 60;
+  int64_t t = civil_days(j.year, j.month, j.day) * day_minutes + j.hour * 60 + j.minute + h * 60;
   int64_t days = t >= 0 ? t / day_minutes : -((-t + day_minutes - 1) / day_minutes);
   int64_t rest = t - days * day_minutes;
   stamp out;
-  date_of(days, out.year, out.month, out.day);
+  civildate c = civil_date(days);
+  out.year = c.year, out.month = c.month, out.day = c.day;
   out.hour = static_cast<int>(rest / 60);
   out.minute = static_cast<int>(rest % 60);
   return out;
