@@ -16,6 +16,7 @@
 #include "logger/startup.h"
 #include "output/elogscreen.h"
 #include "output/export.h"
+#include "output/logmake.h"
 #include "output/ownfile.h"
 #include "platform/dospath.h"
 #include "platform/realdevices.h"
@@ -63,10 +64,10 @@ void export_menu(kobctx& k, exportkind kind, std::optional<std::string_view> mer
   win_print(k.t, "ログ出力処理中\n" + path + "\n");
   std::string refused =
       export_write(kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path, merged_as);
-  if (refused.empty()) win_print(k.t, "作成しました。\n");
   dialog_close(k);
-  if (!refused.empty()) refusal_show(k, refused);
-  else if (kind == exportkind::r2) elog_show(k.t, elog_check_file(path, elog_rules(k.cfg)));
+  if (!refused.empty()) return refusal_show(k, refused);
+  written_show(k.t, {path}, k.log.logcount);
+  if (kind == exportkind::r2) elog_show(k.t, elog_check_file(path, elog_rules(k.cfg)));
 }
 
 int export_main(int argc, char** argv) {

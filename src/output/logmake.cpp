@@ -97,8 +97,8 @@ bool replace_agreed(const cfgdata& cfg, const environment& env, term& t, bool li
 
 }  // namespace
 
-void logmake_write(const cfgdata& cfg, logstore& local, term& t, outstate& st, wayout& way, bool lists,
-                   std::optional<std::string_view> merged_as) {
+int logmake_write(const cfgdata& cfg, logstore& local, term& t, outstate& st, wayout& way, bool lists,
+                  std::optional<std::string_view> merged_as) {
   outchannel ch{st, cfg, way};
   // The merged run tallies a work log of its own; the local log's work copy is not used.
   runlog rl(local);
@@ -133,6 +133,19 @@ void logmake_write(const cfgdata& cfg, logstore& local, term& t, outstate& st, w
     prt_end(st.prt, st.lang, cfg.lfm);
   else
     out_close(ch);
+  return log.logcount;
+}
+
+void written_show(term& t, const std::vector<std::string>& paths, int records) {
+  std::string text = "ログ " + std::to_string(records) + " 件から作成しました。";
+  size_t widest = text.size();
+  for (const std::string& p : paths) {
+    text += "\n" + p;
+    widest = std::max(widest, p.size());
+  }
+  int width = static_cast<int>(std::min<size_t>(widest + 4, screen_cols - 2));
+  int height = static_cast<int>(paths.size()) + 2;
+  win_message(t, (screen_cols - width) / 2, t.win.choicerow - height, width, height, run_title, text, 60);
 }
 
 void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const outlink& link, wayout& way) {
@@ -193,8 +206,13 @@ void logmake(const cfgdata& cfg, logstore& log, term& t, outstate& st, const out
   }
 
   link.dialog_open(run_col, cfg.hcp - 2, run_width, cfg.listh + 1, run_title);
-  logmake_write(cfg, log, t, st, way, lists, merged_as);
+  int records = logmake_write(cfg, log, t, st, way, lists, merged_as);
   link.dialog_close();
+  if (st.dest == outdest::files) {
+    std::vector<std::string> made{dos_resolve(log.env, cfg.jal), dos_resolve(log.env, cfg.jac)};
+    if (cfg.ccc == 2) made.push_back(dos_resolve(log.env, cfg.jam));
+    written_show(t, made, records);
+  }
   if (st.dest == outdest::email) elog_show(t, elog_check_file(dos_resolve(log.env, cfg.jal), elog_rules(cfg)));
 }
 

@@ -19,6 +19,10 @@ keys 6
 for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.ADI" ] && break; sleep 0.1; done
 grep -q "<CALL:6>JA1ABC" "$STATION/KOB_LOG.ADI" || fail "no ADIF record of JA1ABC"
 grep -q "<CALL:6>JH2XYZ" "$STATION/KOB_LOG.ADI" || fail "no ADIF record of JH2XYZ"
+# What was written where, until a key.
+wait_for "ログ 2 件から作成しました。"
+on_screen "KOB_LOG.ADI" || fail "the message does not name KOB_LOG.ADI"
+keys Escape
 
 at $call $row S-F9
 wait_for "ログ出力形式を選択して下さい"
@@ -28,6 +32,8 @@ keys 2
 for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.CSV" ] && break; sleep 0.1; done
 [ "$(grep -c $'\r$' "$STATION/KOB_LOG.CSV")" -eq 2 ] || fail "the CSV has not two lines"
 grep -q '^"JA1ABC",.*,"","0"'$'\r''$' "$STATION/KOB_LOG.CSV" || fail "remarks 2 not blank: $(cat "$STATION/KOB_LOG.CSV")"
+wait_for "KOB_LOG.CSV"
+keys Escape
 wait_cursor $call $row
 
 # The tenth choice is typed as 0: the ADX file.

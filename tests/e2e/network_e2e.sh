@@ -193,6 +193,7 @@ k B 1
 merged="$STATION/B/JARL_LOG.TXT"
 for _ in $(seq 100); do [ -f "$merged" ] && [ -f "$STATION/B/CALL_CHK.TXT" ] && break; sleep 0.1; done
 [ -s "$merged" ] || fail "B made no merged log"
+wait_on B "ログ 11 件から作成しました。"  # A's eight records and B's three
 # The rows of the sheets, each NEC ruled-line character a "|": time, call, numbers, multiplier,
 # points, op cell, remarks.
 rows=$(LC_ALL=C sed 's/\x86./|/g' "$merged" | iconv -f CP932 -t UTF-8 | grep -E '[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}J' | tr -s ' ')

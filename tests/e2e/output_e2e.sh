@@ -29,6 +29,10 @@ wait_for "罫線の種類を選択して下さい"
 keys 1
 for i in $(seq 1 100); do [ -f "$STATION/MULT_CHK.TXT" ] && [ -f "$STATION/JARL_LOG.TXT" ] && break; sleep 0.1; done
 for f in JARL_LOG.TXT CALL_CHK.TXT MULT_CHK.TXT; do [ -s "$STATION/$f" ] || fail "no $f"; done
+# What was written where, until a key.
+wait_for "ログ 5 件から作成しました。"
+for f in JARL_LOG.TXT CALL_CHK.TXT MULT_CHK.TXT; do on_screen "$f" || fail "the message does not name $f"; done
+keys Escape
 lines=$(grep -c $'\r$' "$STATION/JARL_LOG.TXT")
 [ "$lines" -eq 69 ] || fail "JARL_LOG.TXT has $lines lines, not one sheet of 69"
 iconv -f CP932 -t UTF-8 -c "$STATION/CALL_CHK.TXT" | grep -q "重  複" || fail "the dupe is not marked in CALL_CHK.TXT"
