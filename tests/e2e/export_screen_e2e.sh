@@ -43,5 +43,7 @@ keys 0
 for i in $(seq 1 100); do [ -f "$STATION/KOB_LOG.ADX" ] && break; sleep 0.1; done
 xmllint --noout "$STATION/KOB_LOG.ADX" || fail "the ADX file is not well-formed"
 grep -q "<CALL>JH2XYZ</CALL>" "$STATION/KOB_LOG.ADX" || fail "no ADX record of JH2XYZ"
+wait_for "KOB_LOG.ADX"
+keys Escape
 wait_cursor $call $row
 echo "export screen e2e ok"
