@@ -17,12 +17,18 @@ namespace {
 
 constexpr int max_report_col = 9999;
 constexpr int measure_ms = 500;  // how long the terminal may take to report the cursor
+// A look without waiting this soon after the terminal was found empty is answered from that
+// finding: the key's own hooks (the mouse's pump) then cost no second poll. Bytes that came
+// in between are read by the wait that follows.
+constexpr long drained_ns = 1000000;
 
-long monotonic_ms() {
+long monotonic_ns() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+  return ts.tv_sec * 1000000000L + ts.tv_nsec;
 }
+
+long monotonic_ms() { return monotonic_ns() / 1000000; }
 
 termios make_raw(termios t) {
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -153,23 +159,29 @@ int tty::fill(int wait_ms) {
     if (wait_ms != 0) poll(nullptr, 0, wait_ms < 0 ? 1000 : wait_ms);
     return 0;
   }
+  if (wait_ms == 0 && drained_ns_ != 0 && monotonic_ns() - drained_ns_ < drained_ns) return 0;
   fds_.clear();
   fds_.push_back({in_, POLLIN, 0});
   fds_.push_back({ttysig::wakefd(), POLLIN, 0});  // a negative fd is skipped by poll()
   if (watch_)
     for (const pollfd& p : watch_->polls()) fds_.push_back(p);
   int n = poll(fds_.data(), fds_.size(), wait_ms);
-  if (n <= 0) return 0;
+  drained_ns_ = 0;
+  if (n < 0) return 0;  // a signal: whatever it brought is looked at again
   if (fds_[1].fd >= 0 && (fds_[1].revents & POLLIN)) ttysig::drain();
-  if (fds_[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-    unsigned char buf[256];
-    ssize_t r = ::read(in_, buf, sizeof buf);
-    if (r > 0) {
-      pending_.insert(pending_.end(), buf, buf + r);
-      return static_cast<int>(r);
-    }
-    if (r == 0 || (errno != EINTR && errno != EAGAIN)) gone_ = true;
+  if (!(fds_[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    drained_ns_ = monotonic_ns();
+    return 0;
   }
+  unsigned char buf[256];
+  ssize_t r = ::read(in_, buf, sizeof buf);
+  if (r > 0) {
+    // A read that did not fill the buffer took all there was.
+    if (static_cast<size_t>(r) < sizeof buf) drained_ns_ = monotonic_ns();
+    pending_.insert(pending_.end(), buf, buf + r);
+    return static_cast<int>(r);
+  }
+  if (r == 0 || (errno != EINTR && errno != EAGAIN)) gone_ = true;
   return 0;
 }
 

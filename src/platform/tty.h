@@ -59,7 +59,8 @@ class tty : public ttyio {
 
   // One input byte, or -1 when none came within wait_ms (0: do not wait; negative: until one
   // comes). Blocks in poll(); a signal (resize, continue) or input on a descriptor of the
-  // watched wakeups ends the wait early.
+  // watched wakeups ends the wait early. A look without waiting right after the terminal was
+  // found empty makes no system call.
   int readbyte(int wait_ms) override;
   bool buffered() const override { return !pending_.empty(); }
   // The program's wakeups whose descriptors a wait polls beside the terminal (nullptr: none).
@@ -90,6 +91,7 @@ class tty : public ttyio {
   std::deque<unsigned char> pending_;
   const wakeups* watch_ = nullptr;
   std::vector<pollfd> fds_;  // kept, so a wait allocates nothing
+  long drained_ns_ = 0;      // when the terminal was last found empty (0: not since a wait)
 };
 
 // Parses a cursor position report "ESC [ row ; col R" at the start of text; the column, or

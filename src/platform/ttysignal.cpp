@@ -31,6 +31,8 @@ struct block {
   volatile sig_atomic_t stopping = 0;   // our own stop is under way; a continue sets up again
   volatile sig_atomic_t mouse = 0;
   volatile sig_atomic_t redraw = 0;
+  volatile sig_atomic_t writing = 0;   // the program writes to the terminal: see hold
+  volatile sig_atomic_t deferred = 0;  // signals that came meanwhile, one bit each (all_signals)
   int in = -1, out = -1;
   termios saved{}, raw{};
   int wake[2] = {-1, -1};
@@ -61,6 +63,14 @@ void wake() {
   errno = saved;
 }
 
+// A handler that would write while the program writes leaves its signal for hold's end.
+bool defer(int sig) {
+  if (!b.writing) return false;
+  for (int i = 0; i < nsignals; ++i)
+    if (all_signals[i] == sig) b.deferred = b.deferred | 1 << i;
+  return true;
+}
+
 void restore_now() {
   put(tty_restore);
   tcsetattr(b.in, TCSANOW, &b.saved);
@@ -75,6 +85,7 @@ void setup_now() {
 }
 
 void on_fatal(int sig) {
+  if (defer(sig)) return;
   if (void (*fn)() = b.atend) fn();
   if (b.armed && !b.away) restore_now();
   b.armed = 0;
@@ -82,7 +93,8 @@ void on_fatal(int sig) {
   raise(sig);  // delivered when the handler returns: the signal's own ending
 }
 
-void on_tstp(int) {
+void on_tstp(int sig) {
+  if (defer(sig)) return;
   int saved = errno;
   if (b.armed && !b.away) {
     restore_now();
@@ -107,7 +119,8 @@ void on_tstp(int) {
   errno = saved;
 }
 
-void on_cont(int) {
+void on_cont(int sig) {
+  if (defer(sig)) return;
   int saved = errno;
   if (b.armed && b.stopping) {
     b.stopping = 0;
@@ -125,6 +138,21 @@ void on_cont(int) {
 void on_winch(int) {
   b.redraw = 1;
   wake();
+}
+
+using handler = void (*)(int);
+
+sigset_t all_set() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int sig : all_signals) sigaddset(&s, sig);
+  return s;
+}
+
+handler handler_of(int sig) {
+  for (int f : fatal_signals)
+    if (f == sig) return on_fatal;
+  return sig == SIGTSTP ? on_tstp : sig == SIGCONT ? on_cont : on_winch;
 }
 
 void at_exit() {
@@ -148,12 +176,7 @@ bool arm(int in, int out, const termios& saved, const termios& raw) {
   b.armed = 1;
   for (int i = 0; i < nsignals; ++i) {
     struct sigaction sa{};
-    bool fatal = false;
-    for (int f : fatal_signals) fatal = fatal || f == all_signals[i];
-    sa.sa_handler = fatal ? on_fatal
-                    : all_signals[i] == SIGTSTP ? on_tstp
-                    : all_signals[i] == SIGCONT ? on_cont
-                                                : on_winch;
+    sa.sa_handler = handler_of(all_signals[i]);
     sigemptyset(&sa.sa_mask);
     for (int s : all_signals) sigaddset(&sa.sa_mask, s);
     sa.sa_flags = 0;  // no SA_RESTART: a signal ends a poll() wait
@@ -176,9 +199,7 @@ bool arm(int in, int out, const termios& saved, const termios& raw) {
 
 void disarm() {
   if (!b.armed) return;
-  sigset_t all, old;
-  sigemptyset(&all);
-  for (int s : all_signals) sigaddset(&all, s);
+  sigset_t all = all_set(), old;
   sigprocmask(SIG_BLOCK, &all, &old);
   if (!b.away) restore_now();
   b.armed = 0;
@@ -223,15 +244,21 @@ int wakefd() { return b.wake[0]; }
 
 void at_end(void (*fn)()) { b.atend = fn; }
 
-hold::hold() {
-  sigset_t s;
-  sigemptyset(&s);
-  for (int sig : all_signals)
-    if (sig != SIGWINCH) sigaddset(&s, sig);
-  sigprocmask(SIG_BLOCK, &s, &old_);
-}
+hold::hold() : outer_(!b.writing) { b.writing = 1; }
 
-hold::~hold() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+hold::~hold() {
+  if (!outer_) return;
+  b.writing = 0;
+  if (!b.deferred) return;
+  // The deferred handlers run as they would have from the signal: the others held meanwhile.
+  sigset_t all = all_set(), old;
+  sigprocmask(SIG_BLOCK, &all, &old);
+  int due = b.deferred;
+  b.deferred = 0;
+  for (int i = 0; i < nsignals; ++i)
+    if (due & 1 << i) handler_of(all_signals[i])(all_signals[i]);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 void drain() {
   char buf[64];

@@ -26,7 +26,9 @@ void drain();
 void at_end(void (*fn)());
 
 // Holds back the signals whose handlers write to the terminal while the program writes to it,
-// so that a restore string never lands inside a half-sent sequence.
+// so that a restore string never lands inside a half-sent sequence. No signal mask changes (a
+// frame costs its write alone): a handler that comes meanwhile leaves a mark and returns, and
+// the end of the hold runs it. Holds nest; the outermost one runs what was left.
 class hold {
  public:
   hold();
@@ -35,7 +37,7 @@ class hold {
   hold& operator=(const hold&) = delete;
 
  private:
-  sigset_t old_;
+  bool outer_;
 };
 
 }  // namespace kob::ttysig

@@ -153,6 +153,28 @@ TEST(tty, reads_wait_for_input_and_end_when_the_terminal_goes) {
   t.stop();
 }
 
+// A look without waiting right after the terminal was found empty answers from that finding,
+// but only for a moment: a key that comes later is seen by the next look, so a loop that looks
+// and sleeps (a held mouse button's wait) sees it.
+TEST(tty, a_look_after_a_sleep_sees_what_came) {
+  ptyterm pt;
+  tty t(pt.slave, pt.slave);
+  ASSERT_EQ(t.start(), 0);
+  for (const char* drained_by : {"a timeout", "a short read"}) {
+    SCOPED_TRACE(drained_by);
+    if (drained_by[2] == 't') {
+      EXPECT_EQ(t.readbyte(20), -1);
+    } else {
+      pt.type("a");
+      EXPECT_EQ(t.readbyte(500), 'a');
+    }
+    pt.type("k");
+    usleep(30000);
+    EXPECT_EQ(t.readbyte(0), 'k');
+  }
+  t.stop();
+}
+
 // A descriptor of the program's wakeups (a serial line, a thread's event) ends a key wait.
 TEST(tty, a_watched_descriptor_ends_the_wait) {
   ptyterm pt;
@@ -295,7 +317,7 @@ struct child {
     for (int tries = 0; tries < 150; ++tries) {
       pollfd p{master, POLLIN, 0};
       if (poll(&p, 1, 20) > 0) {
-        char buf[512];
+        char buf[65536];
         ssize_t n = read(master, buf, sizeof buf);
         if (n > 0) {
           size_t from = seen.size() >= 3 ? seen.size() - 3 : 0;
@@ -487,6 +509,39 @@ TEST(tty, a_window_size_change_asks_for_a_redraw) {
   ASSERT_TRUE(c.wait_for("READY"));
   kill(c.pid, SIGWINCH);
   EXPECT_TRUE(c.wait_for("REDRAW")) << "the wait in poll() ends at the signal";
+}
+
+// A signal that comes while a frame is written waits for the frame's end: the restore string
+// never lands inside a sequence. The frame is larger than the terminal's buffer, so the write
+// is still under way when the signal comes.
+constexpr size_t big_frame = 200000;
+void start_and_write_a_big_frame(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  (void)!write(slave, "READY", 5);
+  usleep(100000);
+  t.write("<" + std::string(big_frame, 'x') + ">");
+  for (;;) t.readbyte(1000);
+}
+
+TEST(tty, a_signal_during_a_frame_restores_after_it) {
+  for (int sig : {SIGTERM, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(sig));
+    child c(start_and_write_a_big_frame);
+    ASSERT_TRUE(c.wait_for("READY"));
+    usleep(300000);  // the frame fills the terminal's buffer and its write waits
+    kill(c.pid, sig);
+    ASSERT_TRUE(c.wait_for(tty_restore));
+    size_t frame = c.seen.find('<'), restore = c.seen.find(tty_restore);
+    ASSERT_NE(frame, std::string::npos);
+    EXPECT_EQ(restore, frame + big_frame + 2) << "the whole frame, then the restore string";
+    if (sig == SIGTSTP) {
+      EXPECT_TRUE(WIFSTOPPED(c.wait_status(WUNTRACED)));
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(c.wait_status()));
+      c.pid = -1;
+    }
+  }
 }
 
 void start_and_exit(int slave) {
