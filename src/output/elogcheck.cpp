@@ -279,16 +279,21 @@ std::vector<elogfinding> elog_check(std::string_view file, const elogrules& rule
   if (summary_end == ls.size()) out.push_back({0, "</SUMMARYSHEET> がありません"});
 
   std::vector<tagvalue> values;
+  std::string known;
+  for (const std::string& c : rules.codes) known += (known.empty() ? "" : " ") + c;
   for (const required& r : required_tags) {
     tagvalue tv = find_tag(ls, head, summary_end, r.tag);
     values.push_back(tv);
     std::string tag = "<" + std::string(r.tag) + ">";
+    // The contest's own codes, for the operator to choose from.
+    std::string what = r.what;
+    if (r.tag == "CATEGORYCODE" && !known.empty()) what += " [" + known + "]";
     if (tv.line == 0)
-      out.push_back({0, tag + " がありません。" + r.what + "を書いて下さい"});
+      out.push_back({0, tag + " がありません。" + what + "を書いて下さい"});
     else if (tv.value.empty())
-      out.push_back({tv.line, tag + " が空です。" + r.what + "を書いて下さい"});
+      out.push_back({tv.line, tag + " が空です。" + what + "を書いて下さい"});
     else if (placeholder(tv.value))
-      out.push_back({tv.line, tag + " が見本の文「" + tv.value + "」のままです。" + r.what + "を書いて下さい"});
+      out.push_back({tv.line, tag + " が見本の文「" + tv.value + "」のままです。" + what + "を書いて下さい"});
   }
   auto value = [&values](std::string_view tag) -> const tagvalue& {
     for (size_t i = 0; i < std::size(required_tags); ++i)
@@ -309,8 +314,6 @@ std::vector<elogfinding> elog_check(std::string_view file, const elogrules& rule
   bool code_set = code.line && !code.value.empty() && !placeholder(code.value);
   if (code_set && !rules.codes.empty() && code.value != "CHECKLOG" &&
       std::find(rules.codes.begin(), rules.codes.end(), code.value) == rules.codes.end()) {
-    std::string known;
-    for (const std::string& c : rules.codes) known += (known.empty() ? "" : " ") + c;
     out.push_back({code.line, "参加部門種目コード " + code.value + " はこのコンテストにありません (" + known + ")"});
   }
   const tagvalue& power = value("POWER");

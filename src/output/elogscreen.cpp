@@ -14,6 +14,7 @@ namespace {
 constexpr size_t elog_max = 1 << 26;  // far more than 65535 contacts need
 constexpr int show_col = 1, show_row = 3, show_width = 78;
 constexpr size_t show_lines = 16;
+constexpr size_t indent = 4;
 constexpr int show_seconds = 30;
 
 }  // namespace
@@ -41,15 +42,29 @@ std::vector<elogfinding> elog_check_file(const std::string& path, const elogrule
 }
 
 void elog_show(term& t, const std::vector<elogfinding>& findings) {
+  // Each finding over as many rows as it needs, the rows after its first indented.
+  std::vector<std::string> rows;
+  size_t shown = 0;
+  for (; shown < findings.size(); ++shown) {
+    std::vector<std::string> own;
+    std::string rest = elog_finding_text(findings[shown]);
+    while (!rest.empty()) {
+      std::string head = sj_head(rest, show_width - 2 - (own.empty() ? 0 : indent));
+      if (head.empty()) break;
+      own.push_back((own.empty() ? "" : std::string(indent, ' ')) + head);
+      rest.erase(0, head.size());
+    }
+    if (rows.size() + own.size() > show_lines) break;
+    rows.insert(rows.end(), own.begin(), own.end());
+  }
+  if (shown < findings.size())
+    rows.push_back("ほか " + std::to_string(findings.size() - shown) + " 件 (kob --check ですべて表示)");
   std::string text;
-  size_t shown = std::min(findings.size(), show_lines);
-  for (size_t i = 0; i < shown; ++i) text += sj_head(elog_finding_text(findings[i]), show_width - 2) + "\n";
-  if (findings.size() > shown)
-    text += "ほか " + std::to_string(findings.size() - shown) + " 件 (kob --check ですべて表示)\n";
+  for (const std::string& r : rows) text += r + "\n";
   text += elog_verdict(elog_faults(findings));
-  int rows = static_cast<int>(shown + (findings.size() > shown ? 1 : 0)) + 2;
   t.m.gr.select(0, -1);
-  win_message(t, show_col, show_row, show_width, rows, " 電子ログの点検", text, show_seconds);
+  win_message(t, show_col, show_row, show_width, static_cast<int>(rows.size()) + 2, " 電子ログの点検", text,
+              show_seconds);
   t.m.gr.select(1, -1);
 }
 

@@ -73,6 +73,8 @@ TEST(elog_check, each_fault_is_named_on_its_line) {
        "電子メールアドレスではありません"},
       {"a full-width call", replaced(sendable, "<CALLSIGN>JA1ZZZ", "<CALLSIGN>ＪＡ１ＺＺＺ"), 4,
        "<CALLSIGN> は半角の英数字と / で"},
+      {"the code's placeholder, with the contest's codes", replaced(sendable, ">XMA<", ">参加部門種目コード<"), 3,
+       "(KOBEMAIL.CFG の Ecc=) [XMA XM7 FMA]を書いて下さい"},
       {"a code the contest lacks", replaced(sendable, ">XMA<", ">XYZ<"), 3, "XYZ はこのコンテストにありません (XMA XM7 FMA)"},
       {"power above the category's", replaced(replaced(sendable, ">XMA<", ">FMA<"), "50W", "20W"), 13,
        "上限 10W を超えています"},
