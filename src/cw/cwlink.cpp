@@ -97,6 +97,7 @@ void cw_stop(cwlink& l) {
   cwstate& cw = l.cw;
   if (!cw.started) return;
   cw.started = false;
+  voice_stop(l);  // the transmitter is let go before the farewell
   if (cw_bykeyer(l.cfg)) {
     send_plain(l, l.cfg.rse);
     // The end string is keyed before the keyer stops; a key cuts it short.

@@ -62,6 +62,25 @@ TEST(Voice, PhoneModesPlayTheFileOfTheMemoryAndCwModesSendCw) {
   }
 }
 
+TEST(Voice, TheWayOutStopsTheMessageAndLetsThePttGo) {
+  voicebench b;
+  b.dir.write("VOICE1.WAV", wav(5000));
+  testing::recordkeyline* ptt = nullptr;
+  b.cw.dev.ptt = [&] {
+    auto v = std::make_unique<testing::recordkeyline>(b.tm.clk);
+    ptt = v.get();
+    return std::unique_ptr<keyline>(std::move(v));
+  };
+  ASSERT_EQ(cw_start(b.l), 0);
+  EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(1)), 1);
+  ASSERT_TRUE(waitfor([&] { return b.st().frames > 0; }));
+  cw_stop(b.l);
+  ASSERT_TRUE(waitfor([&] { return !b.st().playing; }));
+  EXPECT_LT(b.st().frames, 40000u);
+  ASSERT_TRUE(ptt);
+  EXPECT_FALSE(ptt->down());
+}
+
 TEST(Voice, NoFolderLeavesTheKeysToCw) {
   testing::cwbench b(11);
   b.memory(2, "5NN");
