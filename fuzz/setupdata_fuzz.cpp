@@ -2,12 +2,32 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "setup/setupdata.h"
 #include "setup/setuptemplate.h"
+
+namespace {
+
+// The template every input starts from, made once, and its first line of each key.
+const kob::setuptemplate& fresh_template() {
+  static const kob::setuptemplate tpl = kob::setup_template("2003-01-04");
+  return tpl;
+}
+const std::map<std::string, std::string>& fresh_keylines() {
+  static const std::map<std::string, std::string> lines = [] {
+    std::map<std::string, std::string> m;
+    for (const kob::tplline& l : fresh_template().lines)
+      if (kob::tpl_iskey(l.text)) m.emplace(l.text.substr(0, 4), l.text);
+    return m;
+  }();
+  return lines;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view file(reinterpret_cast<const char*>(data), size);
@@ -20,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kob::setupstream s = kob::setupdata_parse(bytes);
     for (const auto& l : s.lines)
       if (l.size() > static_cast<size_t>(kob::setupline_max)) __builtin_trap();
-    kob::setuptemplate tpl = kob::setup_template("2003-01-04");
-    const kob::setuptemplate fresh = tpl;
+    kob::setuptemplate tpl = fresh_template();
     std::string comments, echo;
     // The first few definitions: each further one takes the same path at the cost of a whole scan.
     std::vector<std::string> names = kob::contest_names(s);
@@ -32,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the template's own lines are UTF-8 in this build and may be longer.
     for (const kob::tplline& l : tpl.lines) {
       if (!kob::tpl_iskey(l.text)) continue;
-      int j = kob::setup_find(fresh, l.text);
-      if (j >= 0 && fresh.lines[static_cast<size_t>(j)].text == l.text) continue;
+      auto fresh = fresh_keylines().find(l.text.substr(0, 4));
+      if (fresh != fresh_keylines().end() && fresh->second == l.text) continue;
       if (l.text.size() > size_t(kob::tpl_text_max)) __builtin_trap();
     }
     for (const auto& name : kob::convtable_names(s)) kob::convtable_lines(s, name);
