@@ -225,6 +225,32 @@ std::string exch_listname(const exchrules& r) {
   return out;
 }
 
+std::vector<std::string> exch_multipliers(const exchrules& r) {
+  std::vector<std::string> out;
+  auto all = [&](size_t len, std::string_view skip = {}) {
+    std::string_view codes = builtin_codes[len - 2];
+    for (size_t at = 0; at + len <= codes.size(); at += len + 1)
+      if (codes.substr(at, len) != skip) out.emplace_back(codes.substr(at, len));
+  };
+  if (r.kinds & ml_pref) {
+    all(2, "01");
+    all(3);
+  } else if (r.kinds & ml_ken) {
+    all(2);
+  }
+  if (r.kinds & ml_jcc) {
+    all(4);
+    all(6);
+  }
+  if (r.kinds & ml_jcg) all(5);
+  if (r.kinds & ml_area)
+    for (char d = '0'; d <= '9'; ++d) out.emplace_back(1, d);
+  if (r.kinds & ml_file) out.insert(out.end(), r.listed.begin(), r.listed.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 exchverdict exch_check(const exchrules& r, std::string_view rcvd) {
   if (!exch_checked(r)) return {};
   std::string t(rcvd.substr(0, rcvd.find('\0')));

@@ -70,6 +70,8 @@ void rules_addctg(contestrules& r, std::string_view word);
 
 // A number is checked beyond its class and width: a list, a suffix or a shape is set.
 bool exch_checked(const exchrules& r);
+// Every multiplier the lists of MLT= name, sorted; empty without a list.
+std::vector<std::string> exch_multipliers(const exchrules& r);
 // The words of the lists for messages: "都府県支庁番号", "市郡区番号".
 std::string exch_listname(const exchrules& r);
 // The received number of a contact against the rules; an empty number is left to CCC=.

@@ -93,6 +93,11 @@ void partial_toggle(kobctx& k, entrypass&) {
   k.entry.cursor_after = true;
 }
 
+void rate_window(kobctx& k, entrypass&) {
+  k.entrycalls->rate_window();
+  k.entry.cursor_after = true;
+}
+
 void rolldown(kobctx& k, entrypass&) { switch_page(k, k.entry.page + 1); }
 void rollup(kobctx& k, entrypass&) { switch_page(k, k.entry.page - 1); }
 void cwmode(kobctx& k, entrypass&) { k.frame.cwinput = k.frame.cwinput ? 0 : 1; }
@@ -149,9 +154,13 @@ void correction(kobctx& k, entrypass&) {
   k.entrycalls->correction();
   page_show(k);
   tyokuzendsp(k);
+  k.entrycalls->rate_show();
 }
 
-void pack(kobctx& k, entrypass&) { k.entrycalls->pack(); }
+void pack(kobctx& k, entrypass&) {
+  k.entrycalls->pack();
+  k.entrycalls->rate_show();
+}
 void multlist(kobctx& k, entrypass&) { k.entrycalls->multlist(); }
 void shell(kobctx& k, entrypass&) { k.entrycalls->shell(); }
 void jarllog(kobctx& k, entrypass&) {
@@ -181,6 +190,7 @@ constexpr entrycmd commands[] = {
     {fskey::rollup, ns::any, -1, false, rollup},
     {fskey::shifthome, ns::any, -1, false, cwmode},
     {key::ctrl_p, ns::any, -1, false, partial_toggle},
+    {key::ctrl_r, ns::any, -1, false, rate_window},
     {fskey::f(1), ns::any, -1, true, to_field<f_call>},
     {fskey::f(2), ns::any, -1, true, to_field<f_hisrst>},
     {fskey::f(3), ns::any, -1, true, to_field<f_myrst>},

@@ -79,6 +79,7 @@ void commit(kobctx& k, bool shift, bool ctrl) {
   net_note(k, k.log.logcount);
   logarea_add(k, k.log.logcount, logrec_toline(r, c.mln));
   fresh_page(k);
+  k.entrycalls->rate_show();
 }
 
 }  // namespace kob

@@ -85,6 +85,10 @@ class entryhooks {
   virtual void call_typed(const logrec& r, std::string_view typed) = 0;
   virtual void call_done() = 0;
   virtual void partial_toggle() = 0;
+  // The rate on the entry form (at the start, after each commit, correction or pack, each
+  // minute), and its window (CTRL+R).
+  virtual void rate_show() = 0;
+  virtual void rate_window() = 0;
   // Screens of their own that return to the entry loop.
   virtual void defaults_screen() = 0;    // F11
   virtual void correction() = 0;         // F15

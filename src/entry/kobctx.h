@@ -35,6 +35,7 @@ struct kobctx {
   static constexpr int defaults_page = defaults_slot;
   entrypages pages{};
   entrystate entry;         // current page, per-page editing state, undo stack, call history
+  bool formup = false;      // the entry form waits for a key in one of its fields
   entrymarks marks;         // the words beside the dupe and new-multiplier marks of the page shown
   // Lookups and screens that other subsystems plug into the entry loop; kob_wire gives them.
   std::unique_ptr<entryhooks> entrycalls;

@@ -113,7 +113,9 @@ entrypass edit_field(kobctx& k) {
   cursor_set(k.m, field_x(f), field_y(c, f));
   cursor_show(k.m, true);
   std::string before = text;
+  k.formup = true;
   int key = lineedit(k.t, cls, width, view, cursor, colour, text);
+  k.formup = false;
   if (cls == 0) fep_off(k.t);
   // The other editors share these settings: CTRL bytes and the call's checks are this loop's.
   set.ctrlexits = 0;
@@ -184,6 +186,7 @@ void kobinput(kobctx& k) {
   page_new(k, k.entry.page);
   page_show(k);
   lookup_clear(k);
+  k.entrycalls->rate_show();
   k.entry.cursor_after = false;
   for (;;) {
     entrypass p = edit_field(k);

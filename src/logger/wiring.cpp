@@ -13,7 +13,10 @@
 #include "frame/kobhelp.h"
 #include "frame/mousehook.h"
 #include "hamappend/hamappend.h"
+#include "aids/rate.h"
+#include "aids/ratewin.h"
 #include "logstore/logline.h"
+#include "term/helppages.h"
 #include "logger/framelinks.h"
 #include "output/logmake.h"
 #include "output/multlist.h"
@@ -42,6 +45,10 @@ void kobparts::call_typed(const logrec& r, std::string_view typed) {
 }
 void kobparts::call_done() { kob::partial_done(aids, k.cfg, k.m); }
 void kobparts::partial_toggle() { kob::partial_toggle(aids, k.cfg, k.m); }
+void kobparts::rate_show() { kob::rate_show(k.log, k.cfg, k.m); }
+void kobparts::rate_window() {
+  kob::rate_window(k.t, k.log, k.cfg, [this] { kob_help(k, {helpno::rate, help_last}); });
+}
 
 void kobparts::defaults_screen() {
   kob::defaults_screen(k);
@@ -74,7 +81,11 @@ void kobparts::each_second() {
   cwlink l = cw_parts(k);
   cw_second(l);
 }
-void kobparts::each_minute() { cwlog_stamp(k.cw.log, k.cfg, k.m.clk.now()); }
+void kobparts::each_minute() {
+  cwlog_stamp(k.cw.log, k.cfg, k.m.clk.now());
+  // The rate row is the entry form's: not over a screen opened from it.
+  if (k.formup) rate_show();
+}
 // Each runs in every key wait, the editors' too; the rig and the network do nothing without a link.
 void kobparts::each_pass() {
   cwlink l = cw_parts(k);

@@ -29,6 +29,8 @@ class kobparts : public entryhooks, public idlework, public cwscreen {
   void call_typed(const logrec& r, std::string_view typed) override;
   void call_done() override;
   void partial_toggle() override;
+  void rate_show() override;
+  void rate_window() override;
   void defaults_screen() override;
   void correction() override;
   void pack() override;

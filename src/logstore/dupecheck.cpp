@@ -44,10 +44,13 @@ unsigned char dupe_bandbyte(int cwf, std::string_view line) {
   return static_cast<unsigned char>(code | (cw ? band_cwflag : 0));
 }
 
-exchverdict dupe_verdict(const cfgdata& cfg, std::string_view line) {
+int64_t dupe_minute(std::string_view line) {
   auto at = [&](int f) { return part(line, logline_col(f), 2); };
-  int64_t minute = jst_fields(at(f_year), at(f_month), at(f_day), at(f_hour), at(f_minute));
-  return contact_check(cfg.rules, part(line, logline_col(f_rcvdno), 26), minute);
+  return jst_fields(at(f_year), at(f_month), at(f_day), at(f_hour), at(f_minute));
+}
+
+exchverdict dupe_verdict(const cfgdata& cfg, std::string_view line) {
+  return contact_check(cfg.rules, part(line, logline_col(f_rcvdno), 26), dupe_minute(line));
 }
 
 dupeentry dupe_make(const cfgdata& cfg, int n, std::string_view line) {
@@ -75,6 +78,8 @@ logstatus dupeset(logstore& ls, const cfgdata& cfg, int n, std::string_view line
   if (n > ls.capacity()) return {msg_capacity};
   if (n < 1) return {};
   ls.dupetable[n - 1] = dupe_make(cfg, n, line);
+  if (ls.stamps.size() < static_cast<size_t>(n)) ls.stamps.resize(static_cast<size_t>(n), -1);
+  ls.stamps[static_cast<size_t>(n - 1)] = ls.dupetable[n - 1].band() != 0 ? dupe_minute(line) : -1;
   live_set(ls.live, cfg, n, ls.dupetable[n - 1], line);
   return {};
 }

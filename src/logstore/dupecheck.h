@@ -17,6 +17,8 @@ inline constexpr const char* msg_capacity =
 // its received number valid. A contest contact they refuse has no multiplier and no points (a wrong
 // number keeps its points with IVP=1).
 exchverdict dupe_verdict(const cfgdata& cfg, std::string_view line);
+// The JST minute of a record line's date and time; -1 when they are not all digits.
+int64_t dupe_minute(std::string_view line);
 exchverdict page_verdict(const cfgdata& cfg, const logrec& page);
 
 // The dupetable entry of record n's line.

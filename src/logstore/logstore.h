@@ -116,6 +116,9 @@ struct logstore {
   std::unordered_map<std::string, size_t> peerindex;
   // The score of the local log, kept by every dupeset.
   livescore live;
+  // Record n at n - 1: the JST minute of a contest contact (for its rate), -1 for the others and
+  // for a record whose date and time are not all digits.
+  std::vector<int64_t> stamps;
 
   int capacity() const { return dupetable.empty() ? 0 : static_cast<int>(dupetable.size()) - 1; }
 };
