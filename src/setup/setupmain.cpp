@@ -237,6 +237,18 @@ std::string summary_text(const setuptemplate& tpl) {
   else
     out += "\tCW及びAMの 1.9MHz から 5,400MHz 各ﾊﾞﾝﾄﾞのﾎｲﾟﾝﾄです。\n";
   if (k0 == 'B' || k0 == 'C') out += line("CWB=") + line("AMB=") + "\tCW及びAMのﾎﾞｰﾅｽﾎｲﾟﾝﾄです。\n";
+  // The contest's rules, where its definition brings them.
+  auto given = [&](const char* key) {
+    std::string v = setup_value(tpl, key);
+    return !v.empty() && v != "#";
+  };
+  if (given("MLT=")) {
+    // One row with its suffix letters: the summary has to stand on one screen.
+    std::string suf = given("SUF=") ? "  SUF=" + setup_value(tpl, "SUF=") : "";
+    out += "\x1b[36m MLT=" + setup_value(tpl, "MLT=") + suf + "\x1b[m\n";
+    out += num("MLG=") == 1 ? "\t有効なﾅﾝﾊﾞの一覧です (推定: 規約で確かめて下さい)。\n" : "\t有効なﾅﾝﾊﾞの一覧です。\n";
+  }
+  if (given("PRD=")) out += line("PRD=") + "\tｺﾝﾃｽﾄ期間 (日本時間) です。\n";
   return out;
 }
 

@@ -250,7 +250,15 @@ TEST(setupgroups, the_summary_explains_the_contest_keys) {
     std::string text = summary_text(tpl);
     EXPECT_NE(text.find(r.line), std::string::npos) << testing::show(text);
     EXPECT_NE(text.find("\tｺﾝﾃｽﾄﾅﾝﾊﾞは、半角英字が入力可能です。(半角小文字=>半角大文字自動変換)\n"), std::string::npos);
+    EXPECT_EQ(text.find("MLT="), std::string::npos);  // no list: nothing said of one
   }
+  setuptemplate tpl = setup_template("d");
+  for (const char* l : {"MLT=PREF+JCC+JCG", "SUF=PLMH", "MLG=1", "PRD=202607042100-202607051500"}) setup_load(tpl, l);
+  std::string text = summary_text(tpl);
+  EXPECT_NE(text.find("\x1b[36m MLT=PREF+JCC+JCG  SUF=PLMH\x1b[m\n\t有効なﾅﾝﾊﾞの一覧です (推定: 規約で確かめて下さい)。\n"),
+            std::string::npos)
+      << testing::show(text);
+  EXPECT_NE(text.find("\x1b[36m PRD=202607042100-202607051500\x1b[m\n\tｺﾝﾃｽﾄ期間 (日本時間) です。\n"), std::string::npos);
 }
 
 }  // namespace
