@@ -40,6 +40,15 @@ struct voicebench : testing::cwbench {
     memory(2, "5NN|5NN_!N");
   }
   voicestatus st() const { return cw.player ? cw.player->status() : voicestatus{}; }
+  // The PTT of the link, recorded; ptt is set once cw_start opened it.
+  testing::recordkeyline* ptt = nullptr;
+  void record_ptt() {
+    cw.dev.ptt = [this] {
+      auto v = std::make_unique<testing::recordkeyline>(tm.clk);
+      ptt = v.get();
+      return std::unique_ptr<keyline>(std::move(v));
+    };
+  }
 };
 
 TEST(Voice, PhoneModesPlayTheFileOfTheMemoryAndCwModesSendCw) {
@@ -65,20 +74,15 @@ TEST(Voice, PhoneModesPlayTheFileOfTheMemoryAndCwModesSendCw) {
 TEST(Voice, TheWayOutStopsTheMessageAndLetsThePttGo) {
   voicebench b;
   b.dir.write("VOICE1.WAV", wav(5000));
-  testing::recordkeyline* ptt = nullptr;
-  b.cw.dev.ptt = [&] {
-    auto v = std::make_unique<testing::recordkeyline>(b.tm.clk);
-    ptt = v.get();
-    return std::unique_ptr<keyline>(std::move(v));
-  };
+  b.record_ptt();
   ASSERT_EQ(cw_start(b.l), 0);
   EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(1)), 1);
   ASSERT_TRUE(waitfor([&] { return b.st().frames > 0; }));
   cw_stop(b.l);
   ASSERT_TRUE(waitfor([&] { return !b.st().playing; }));
   EXPECT_LT(b.st().frames, 40000u);
-  ASSERT_TRUE(ptt);
-  EXPECT_FALSE(ptt->down());
+  ASSERT_TRUE(b.ptt);
+  EXPECT_FALSE(b.ptt->down());
 }
 
 TEST(Voice, NoFolderLeavesTheKeysToCw) {
@@ -121,12 +125,7 @@ TEST(Voice, TheAutoRepeatPlaysTheVoiceCqAndEscStopsItAndTheMessage) {
   voicebench b;
   b.cfg.rsa = 30;
   b.dir.write("VOICE1.WAV", wav(5000));
-  testing::recordkeyline* ptt = nullptr;
-  b.cw.dev.ptt = [&] {
-    auto v = std::make_unique<testing::recordkeyline>(b.tm.clk);
-    ptt = v.get();
-    return std::unique_ptr<keyline>(std::move(v));
-  };
+  b.record_ptt();
   ASSERT_EQ(cw_start(b.l), 0);
   cw_keylabels(b.l);
   logrec line = phone("JA1ABC");
@@ -141,8 +140,8 @@ TEST(Voice, TheAutoRepeatPlaysTheVoiceCqAndEscStopsItAndTheMessage) {
   EXPECT_FALSE(cw_repeating(b.l));
   ASSERT_TRUE(waitfor([&] { return !b.st().playing; }));
   EXPECT_LT(b.st().frames, 40000u) << "stopped in the middle";
-  ASSERT_TRUE(ptt);
-  EXPECT_FALSE(ptt->down()) << "the PTT let go";
+  ASSERT_TRUE(b.ptt);
+  EXPECT_FALSE(b.ptt->down()) << "the PTT let go";
 }
 
 }  // namespace
