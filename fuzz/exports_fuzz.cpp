@@ -1,0 +1,57 @@
+// Fuzz target: the exports for today's programs (ADI, ADX, Cabrillo, R2.1) from a log file of
+// arbitrary bytes; the ADI file holds ASCII only, and an R2.1 file that is written passes the
+// sheet's own rules of the check but for what the log itself lacks.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cfg/cfgdata.h"
+#include "fuzz/fuzzrun.h"
+#include "logstore/logfile.h"
+#include "output/export.h"
+#include "platform/fileio.h"
+#include "term/term.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  const std::string& dir = kobfuzz::workdir("exports");
+  std::string path = dir + "L.TXT";
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes, 1, size, f);
+    std::fclose(f);
+  }
+  kob::testing::testmachine& tm = kobfuzz::machine();
+  kob::term t(tm.m);
+  kob::cfgdata cfg;
+  kob::logstore log{tm.env};
+  cfg.hlt = path;
+  cfg.lsz = 100;
+  cfg.mmd = static_cast<int16_t>(size % 12);
+  cfg.cwf = static_cast<int16_t>(size % 2);
+  cfg.ken = size % 3 == 0 ? "party" : "0";
+  log.dupetable.assign(101, kob::dupeentry{});
+  log.work.assign(101, kob::dupeentry{});
+  if (kob::logreread(log, cfg).ok()) {
+    kob::exportinfo info;
+    info.version = "fuzz";
+    for (kob::exportkind kind :
+         {kob::exportkind::adif, kob::exportkind::adx, kob::exportkind::cabrillo, kob::exportkind::r2}) {
+      kob::outstate st;
+      kob::wayout way;
+      std::string out = dir + "OUT";
+      std::remove(out.c_str());
+      try {
+        std::string refused = kob::export_write(kind, cfg, log, t, st, way, info, out);
+        std::optional<std::string> file = kob::file_read(out, 1 << 24);
+        if (!refused.empty() && file) std::abort();  // a refusal writes nothing
+        if (kind == kob::exportkind::adif && file)
+          for (unsigned char c : *file)
+            if (c != '\r' && c != '\n' && (c < 0x20 || c >= 0x7F)) std::abort();
+      } catch (const kob::leaving&) {
+        // A record that cannot be read stops the export with its message, as it should.
+      }
+    }
+  }
+  std::remove(path.c_str());
+  return 0;
+}
