@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev unifont tmux
           clang libclang-rt-14-dev procps libhamlib-dev libhamlib-utils libcups2-dev cups cups-client libasound2-dev
-          mosquitto libmosquitto-dev lintian dpkg-dev man-db file cwdaemon libxml2-utils nodejs)
+          mosquitto mosquitto-clients libmosquitto-dev lintian dpkg-dev man-db file cwdaemon libxml2-utils nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

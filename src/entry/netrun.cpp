@@ -52,13 +52,44 @@ std::string net_sidefile(const std::string& path, const char* ext) {
   return stem + ext;
 }
 
-std::string net_titletext(const netstatus& st, int stations) {
+namespace {
+
+// Each reason the link is down: the title row's word and the message said once.
+struct downwords {
+  netdown why;
+  const char* title;    // after "NET"; the stations follow where there is room
+  bool stations;
+  const char* message;
+};
+constexpr downwords down_table[] = {
+    {netdown::none, "切断", true, ""},
+    {netdown::unreachable, "不達", true, "ネットワーク: ブローカーに届きません (KOB_NET のアドレスとポート)"},
+    {netdown::refused, "認証拒否", false, "ネットワーク: ブローカーが拒否しました。認証されません (KOB_NET_USER とパスワード)"},
+    {netdown::tls, "証明書不可", false, "ネットワーク: TLS 失敗。証明書が信頼できないか名前が違うか、TLS のポートでありません"},
+    {netdown::passfile, "パス読めず", false, "ネットワーク: KOB_NET_PASSFILE がないか読めません"},
+    {netdown::cafile, "CA読めず", false, "ネットワーク: KOB_NET_CAFILE がないか読めません"},
+};
+
+const downwords& words_of(netdown why) {
+  for (const downwords& w : down_table)
+    if (w.why == why) return w;
+  return down_table[0];
+}
+
+}  // namespace
+
+std::string net_titletext(const netstatus& st, int stations, bool anonymous) {
   char buf[48];
-  int len = std::snprintf(buf, sizeof buf, "NET%s %d局", st.up ? "接続" : "切断", stations);
+  const downwords& w = words_of(st.why);
+  const char* state = st.up ? (anonymous ? "無認証" : "接続") : w.title;
+  int len = st.up || w.stations ? std::snprintf(buf, sizeof buf, "NET%s %d局", state, stations)
+                                : std::snprintf(buf, sizeof buf, "NET%s", state);
   // Records still waiting for the broker.
   if (st.pending > 0) std::snprintf(buf + len, sizeof buf - len, "+%d", st.pending);
   return buf;
 }
+
+std::string net_downtext(netdown why) { return words_of(why).message; }
 
 bool net_start(kobctx& k) {
   netsetup setup = netsettings_from(k.m.env);
@@ -92,6 +123,8 @@ bool net_start(kobctx& k) {
   }
   conprintf(k.m, " 局名 \e[36m%s\e[m (\e[33m%d\e[m局 \e[33m%d\e[m件)\n", s.station.c_str(),
             peer_stations(k.log), static_cast<int>(k.log.peers.size()));
+  for (const std::string& w : netsettings_warnings(k.m.env, s)) conprintf(k.m, "    \e[33m%s\e[m\n", w.c_str());
+  k.net.anonymous = s.user.empty();
   if (std::string why; !mosquitto_load(why))
     conprintf(k.m, "    MQTT のライブラリがありません (%s)。ネットワークは切断のままです。\n", why.c_str());
   k.net.link = std::make_unique<netlink>(s, *k.net.spool, [&k](const netline& r) { take(k, r); });
@@ -118,8 +151,16 @@ void net_idle(kobctx& k) {
   if (st.changes != k.net.seen || stations != k.net.stations) {
     k.net.seen = st.changes;
     k.net.stations = stations;
-    putstr_at(k.m, title_col, k.cfg.ttp - 1, padcopy(net_titletext(st, stations), title_width),
-              st.up ? attr_cyan : attr_red);
+    bool warn = !st.up || k.net.anonymous;
+    putstr_at(k.m, title_col, k.cfg.ttp - 1, padcopy(net_titletext(st, stations, k.net.anonymous), title_width),
+              warn ? attr_red : attr_cyan);
+    // Why the link went down, once for each new reason, on the user-list row (the next lookup
+    // writes over it).
+    if (st.why != k.net.told) {
+      k.net.told = st.why;
+      if (st.why != netdown::none)
+        putstr_at(k.m, 0, k.cfg.uzp - 1, padcopy(net_downtext(st.why), screen_cols - 1), attr_red);
+    }
   }
   if (!k.net.arrived) return;
   k.net.arrived = false;

@@ -18,6 +18,8 @@ struct netrun {
   std::unique_ptr<netlink> link;  // none without KOB_NET
   std::string sidepath;           // the other stations' records, beside the log
   uint32_t seen = ~0u;            // the link status last shown
+  netdown told = netdown::none;   // the reason the link is down last said as a message
+  bool anonymous = false;         // KOB_NET without a user name: anyone may write as this station
   int stations = -1;              // the number of stations last shown
   bool arrived = false;           // records came since the page's checks were last drawn
   // The link's socket (a new one at each connect) and its next due time in the key waits' poll;
@@ -40,8 +42,11 @@ void net_note(kobctx& k, int n);
 // the numbers past the new end are taken back.
 void net_note_pack(kobctx& k, int oldcount);
 
-// The status text of the title row.
-std::string net_titletext(const netstatus& st, int stations);
+// The status text of the title row: up or down with the reason, the stations heard, the records
+// waiting; a link up without a user name says so.
+std::string net_titletext(const netstatus& st, int stations, bool anonymous);
+// The message said once when the link goes down for that reason; empty for none.
+std::string net_downtext(netdown why);
 // The file beside the log with the log's extension replaced by ext (".SPL", ".NET").
 std::string net_sidefile(const std::string& logpath, const char* ext);
 

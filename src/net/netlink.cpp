@@ -5,7 +5,9 @@
 
 #include <mosquitto.h>
 #include <poll.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 
@@ -74,11 +76,25 @@ netsetup netsettings_from(const environment& env) {
     return {std::nullopt, "KOB_CONTEST (コンテスト名: 英数字 - _ 16文字まで) がありません。"};
   std::string passfile = get("KOB_NET_PASSFILE");
   if (!passfile.empty()) {
+    // Told on the title row as the reason the link stays down; the records still wait in the spool.
     std::optional<std::string> text = file_read(passfile, passfile_max);
-    if (!text) return {std::nullopt, "KOB_NET_PASSFILE が読めません。"};
-    s.password = text->substr(0, text->find_first_of("\r\n"));
+    if (text) s.password = text->substr(0, text->find_first_of("\r\n"));
+    else s.passfile_unread = true;
   }
   out.settings = std::move(s);
+  return out;
+}
+
+std::vector<std::string> netsettings_warnings(const environment& env, const netsettings& s) {
+  std::vector<std::string> out;
+  std::string passfile = env.get("KOB_NET_PASSFILE").value_or("");
+  struct stat st {};
+  if (!passfile.empty() && ::stat(passfile.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)))
+    out.push_back("KOB_NET_PASSFILE は他の利用者も読めます (chmod 600 にして下さい)。");
+  if (s.user.empty())
+    out.push_back("KOB_NET_USER がありません: 誰でもこの局の名で記録を送れます。");
+  else if (s.cafile.empty())
+    out.push_back("KOB_NET_CAFILE がないので、パスワードは暗号化されずに送られます。");
   return out;
 }
 
@@ -97,8 +113,10 @@ netlink::netlink(netsettings s, netspool& spool, receiver got, timing t)
   mosquitto_message_callback_set(m_, on_message);
   if (!s_.user.empty())
     mosquitto_username_pw_set(m_, s_.user.c_str(), s_.password.empty() ? nullptr : s_.password.c_str());
+  if (s_.passfile_unread) why_ = netdown::passfile;
   if (!s_.cafile.empty()) {
-    mosquitto_tls_set(m_, s_.cafile.c_str(), nullptr, nullptr, nullptr, nullptr);
+    if (mosquitto_tls_set(m_, s_.cafile.c_str(), nullptr, nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS)
+      why_ = netdown::cafile;
     mosquitto_tls_opts_set(m_, 1, nullptr, nullptr);  // the broker's certificate is verified
     mosquitto_tls_insecure_set(m_, false);            // and its name checked
   }
@@ -138,34 +156,52 @@ void netlink::set_up(bool up) {
   up_ = up;
 }
 
+void netlink::set_down(netdown why) {
+  if (why_ != why) ++changes_;
+  why_ = why;
+  connecting_ = false;
+  // A login refused or a certificate not taken fails the same way at once: tried again a minute on.
+  bool hopeless = why == netdown::refused || why == netdown::tls;
+  retry_at_ = last_ + static_cast<uint64_t>(hopeless ? t_.hopeless_ms : t_.retry_ms);
+}
+
 void netlink::service(uint64_t now_ms) {
   last_ = now_ms;
   if (!m_) return;
+  // Without its password file or CA file the link cannot log in: it is not tried.
+  if (why_ == netdown::passfile || why_ == netdown::cafile) return;
   if (!up_ && !connecting_) {
     if (now_ms < retry_at_) return;
     retry_at_ = now_ms + static_cast<uint64_t>(t_.retry_ms);
-    if (mosquitto_connect_async(m_, s_.host.c_str(), s_.port, t_.keepalive_s) != MOSQ_ERR_SUCCESS)
+    if (mosquitto_connect_async(m_, s_.host.c_str(), s_.port, t_.keepalive_s) != MOSQ_ERR_SUCCESS) {
+      set_down(netdown::unreachable);
       return;
+    }
     connecting_ = true;
   }
   if (connecting_ && now_ms >= retry_at_ + connect_timeout_ms) {
     mosquitto_disconnect(m_);
     connecting_ = false;
+    set_down(netdown::unreachable);
     return;
   }
+  bool was_connecting = connecting_;
   for (int i = 0; i < reads_per_pass; ++i) {
     int fd = mosquitto_socket(m_);
     if (fd < 0) break;
     pollfd p{fd, static_cast<short>(POLLIN | (mosquitto_want_write(m_) ? POLLOUT : 0)), 0};
     if (::poll(&p, 1, 0) <= 0) break;
-    if (p.revents & POLLOUT) {
-      if (mosquitto_loop_write(m_, 1) != MOSQ_ERR_SUCCESS) break;
-    }
-    if (p.revents & (POLLIN | POLLERR | POLLHUP)) {
-      if (mosquitto_loop_read(m_, 1) != MOSQ_ERR_SUCCESS) break;
-    } else {
+    int rc = MOSQ_ERR_SUCCESS;
+    if (p.revents & POLLOUT) rc = mosquitto_loop_write(m_, 1);
+    if (rc == MOSQ_ERR_SUCCESS && (p.revents & (POLLIN | POLLERR | POLLHUP))) rc = mosquitto_loop_read(m_, 1);
+    if (rc != MOSQ_ERR_SUCCESS) {
+      // A refused login was told by the broker's answer (on_connect); a TLS handshake that fails
+      // and a connection that never came up are told here.
+      if (rc == MOSQ_ERR_TLS) set_down(netdown::tls);
+      else if (was_connecting && why_ != netdown::refused) set_down(netdown::unreachable);
       break;
     }
+    if (!(p.revents & (POLLIN | POLLERR | POLLHUP))) break;
   }
   if (mosquitto_socket(m_) >= 0) mosquitto_loop_misc(m_);
 }
@@ -182,17 +218,19 @@ uint64_t netlink::due_ms() const {
 }
 
 netstatus netlink::status() const {
-  return {up_, static_cast<int>(spool_.entries().size()), changes_};
+  return {up_, up_ ? netdown::none : why_, static_cast<int>(spool_.entries().size()), changes_};
 }
 
 void netlink::on_connect(mosquitto* m, void* self, int rc) {
   auto* l = static_cast<netlink*>(self);
   l->connecting_ = false;
   if (rc != 0) {
-    // Refused (a wrong login): asked again after the wait.
+    // 4: a wrong user name or password, 5: not authorised; the rest: the broker will not take us.
+    l->set_down(rc == 4 || rc == 5 ? netdown::refused : netdown::unreachable);
     mosquitto_disconnect(m);
     return;
   }
+  l->why_ = netdown::none;
   l->set_up(true);
   std::string all = l->prefix_ + "+/+";
   mosquitto_subscribe(m, nullptr, all.c_str(), qos);
@@ -203,7 +241,8 @@ void netlink::on_disconnect(mosquitto*, void* self, int) {
   auto* l = static_cast<netlink*>(self);
   l->connecting_ = false;
   l->set_up(false);
-  l->retry_at_ = l->last_ + static_cast<uint64_t>(l->t_.retry_ms);
+  // The disconnect after a refusal keeps the refusal's longer wait.
+  l->retry_at_ = std::max(l->retry_at_, l->last_ + static_cast<uint64_t>(l->t_.retry_ms));
 }
 
 void netlink::on_publish(mosquitto*, void* self, int mid) {

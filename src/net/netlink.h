@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/netline.h"
 #include "net/spool.h"
@@ -27,6 +28,17 @@ struct netsettings {
   std::string user;
   std::string password;  // never shown nor written anywhere
   std::string cafile;
+  bool passfile_unread = false;  // KOB_NET_PASSFILE given and not readable: no login is tried
+};
+
+// Why the link is down, as the title row and the message say it.
+enum class netdown {
+  none,
+  unreachable,  // no broker answers at the address (refused, no route, a broker that never answers)
+  refused,      // the broker refused the login: no user, a wrong user or password
+  tls,          // the broker's certificate is not trusted or not for its name, or no TLS there
+  passfile,     // KOB_NET_PASSFILE is missing or cannot be read
+  cafile,       // KOB_NET_CAFILE is missing or cannot be read
 };
 // The settings, or the message saying what is wrong with them; nullopt without KOB_NET (no network).
 struct netsetup {
@@ -34,9 +46,13 @@ struct netsetup {
   std::string error;  // set when KOB_NET is given but the rest does not make a link
 };
 netsetup netsettings_from(const environment& env);
+// The loading lines' warnings of the settings: a password file others can read, a password sent
+// without TLS. Empty when there is none.
+std::vector<std::string> netsettings_warnings(const environment& env, const netsettings& s);
 
 struct netstatus {
   bool up = false;
+  netdown why = netdown::none;  // set while down for a reason known
   int pending = 0;   // records in the spool
   uint32_t changes = 0;
 };
@@ -46,6 +62,7 @@ class netlink {
   struct timing {
     int retry_ms = 2000;   // between two tries to reach the broker
     int keepalive_s = 30;
+    int hopeless_ms = 60000;  // after a refused login or a failed TLS: the same try fails again
   };
   using receiver = std::function<void(const netline&)>;
   netlink(netsettings s, netspool& spool, receiver got, timing t);
@@ -76,6 +93,7 @@ class netlink {
   void publish_waiting();
   void publish(netspool::entry& e);
   void set_up(bool up);
+  void set_down(netdown why);
 
   netsettings s_;
   netspool& spool_;
@@ -85,6 +103,7 @@ class netlink {
   mosquitto* m_ = nullptr;
   bool up_ = false;
   bool connecting_ = false;
+  netdown why_ = netdown::none;
   uint64_t retry_at_ = 0;
   uint64_t last_ = 0;
   uint32_t changes_ = 0;

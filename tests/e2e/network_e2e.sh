@@ -4,16 +4,28 @@
 # A is a dupe on B, with A's name on the line; a multiplier of A is not new on B; A corrected to
 # "D" clears it; contacts while the broker is away reach B in order once it is back; A killed
 # with a full spool and restarted sends nothing twice and loses nothing; F19 on B makes the merged
-# log of both, B's later contact with A's station marked as the dupe.
+# log of both, B's later contact with A's station marked as the dupe. The broker is set up as the
+# README shows it: a user per station named as the station, and the ACL that lets each write only
+# under its own name: a record B publishes in another station's name is refused.
 source "$(dirname "$0")/lib.sh"
 command -v mosquitto >/dev/null || { echo "mosquitto not installed: skipped"; exit 0; }
+command -v mosquitto_pub >/dev/null || { echo "mosquitto-clients not installed: skipped"; exit 0; }
 BROKERDIR="$STATION/broker"
 mkdir -p "$BROKERDIR"
 at_exit 'kill $(cat "$BROKERDIR/pid" 2>/dev/null) 2>/dev/null'
 PORT=$(free_port)
+for st in A B; do
+  mosquitto_passwd -b $([ -f "$BROKERDIR/passwd" ] || echo -c) "$BROKERDIR/passwd" $st secret$st
+  printf 'secret%s\n' $st > "$BROKERDIR/pass.$st" && chmod 600 "$BROKERDIR/pass.$st"
+done
+printf 'pattern read kob/#\npattern write kob/+/%%u/#\n' > "$BROKERDIR/acl"
+# Started as root the broker takes the user mosquitto, who could not read the files here.
 cat > "$BROKERDIR/mosquitto.conf" <<CONF
+user $([ "$(id -u)" -eq 0 ] && echo root || echo mosquitto)
 listener $PORT 127.0.0.1
-allow_anonymous true
+allow_anonymous false
+password_file $BROKERDIR/passwd
+acl_file $BROKERDIR/acl
 persistence true
 persistence_location $BROKERDIR/
 autosave_interval 1
@@ -36,7 +48,9 @@ for f in "$STATION"/*; do [ -f "$f" ] && cp "$f" "$STATION/A/" && cp "$f" "$STAT
 # The session A or B of one tmux server, the logger in the directory of that name; the helpers of
 # lib.sh work on the session named first.
 start_pos() {  # name
-  SESSION=$1 STATION="$STATION/$1" KOB_ENV="KOB_NET=127.0.0.1:$PORT KOB_STATION=$1 KOB_CONTEST=fd2026" start_kob
+  SESSION=$1 STATION="$STATION/$1" \
+    KOB_ENV="KOB_NET=127.0.0.1:$PORT KOB_STATION=$1 KOB_CONTEST=fd2026 KOB_NET_USER=$1 KOB_NET_PASSFILE=$BROKERDIR/pass.$1" \
+    start_kob
 }
 text_of() { SESSION=$1 screen_text; }
 wait_on() { local s=$1; shift; SESSION=$s wait_for "$@"; }
@@ -211,4 +225,18 @@ iconv -f CP932 -t UTF-8 -c "$STATION/B/CALL_CHK.TXT" | grep -F JA1AAA | grep -qF
   fail "the dupe is not in B's merged check list"
 [ "$(stat -c %s "$STATION/B/KOB_LOG.TXT")" -eq $((3 * 202)) ] || fail "B's log does not hold its own three records only"
 [ "$(stat -c %s "$STATION/A/KOB_LOG.TXT")" -eq $((8 * 202)) ] || fail "A's log changed"
+
+# B's login publishes records in A's name and in a station's that does not exist: the broker
+# refuses them. The same record in A's name by A's login, published after them, reaches B: so
+# the two before would have, had the broker taken them.
+payload="$(head -c 200 "$STATION/A/KOB_LOG.TXT")"$'\r\n'
+pub() { mosquitto_pub -h 127.0.0.1 -p $PORT -q 1 -r -u $1 -P secret$1 -t "kob/fd2026/$2" -m "$payload"; }
+pub B A/50 || fail "the broker did not take B's login"
+pub B X/1
+pub A A/60 || fail "the broker did not take A's login"
+b_has_60() { side_of_b | grep -q "^60 "; }
+within 10 b_has_60 || fail "A's own record did not reach B: $(side_of_b)"
+side_of_b | grep -q "^50 " && fail "B took a record forged in A's name"
+grep -q "^X " "$STATION/B/KOB_LOG.NET" && fail "B took a record of a station forged by B's login"
+text_of B | grep -qF "NET接続 1局" || fail "B counts a forged station: $(text_of B | head -1)"
 echo "1 passed, 0 failed"
