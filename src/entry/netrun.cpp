@@ -121,6 +121,10 @@ bool net_start(kobctx& k) {
       conprintf(k.m, "\n    %s の壊れた行 %d を飛ばします。", k.net.sidepath.c_str(), f.bad);
     }
   }
+  if (s.passfile_unread) {
+    whole = false;
+    conprintf(k.m, "\n    KOB_NET_PASSFILE が読めません。ログインしません。");
+  }
   conprintf(k.m, " 局名 \e[36m%s\e[m (\e[33m%d\e[m局 \e[33m%d\e[m件)\n", s.station.c_str(),
             peer_stations(k.log), static_cast<int>(k.log.peers.size()));
   for (const std::string& w : netsettings_warnings(k.m.env, s)) conprintf(k.m, "    \e[33m%s\e[m\n", w.c_str());

@@ -38,7 +38,8 @@ HAS=HAMLOG.DBS 読込中。
     読込失敗。ハムログのデータを検索出来ません。(形式違い)
 UZT=KOBUSER.TXT 読込中。 (23)
 KOB_NET=127.0.0.1:9 ネットワーク。
-    KOB_NET_PASSFILE が読めません。 ネットワークを使いません。" CONTEST.CFG
+    KOB_NET_PASSFILE が読めません。ログインしません。 局名 A (0局 0件)
+    KOB_NET_CAFILE がないので、パスワードは暗号化されずに送られます。" CONTEST.CFG
 
 mv "$STATION/HAMLOG.DBS.good" "$STATION/HAMLOG.DBS"
 rm "$STATION/HAMLOG.DBR"
