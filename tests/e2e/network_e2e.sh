@@ -229,6 +229,9 @@ iconv -f CP932 -t UTF-8 -c "$STATION/B/CALL_CHK.TXT" | grep -F JA1AAA | grep -qF
 # B's login publishes records in A's name and in a station's that does not exist: the broker
 # refuses them. The same record in A's name by A's login, published after them, reaches B: so
 # the two before would have, had the broker taken them.
+# F19's window of the files made waits for a key; B's entry takes the network again after it.
+k B Space
+SESSION=B wait_gone "ログ 11 件から作成しました。"
 payload="$(head -c 200 "$STATION/A/KOB_LOG.TXT")"$'\r\n'
 pub() { mosquitto_pub -h 127.0.0.1 -p $PORT -q 1 -r -u $1 -P secret$1 -t "kob/fd2026/$2" -m "$payload"; }
 pub B A/50 || fail "the broker did not take B's login"
