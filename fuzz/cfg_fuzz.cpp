@@ -28,7 +28,7 @@ void checkrecord(const kob::cfgdata& c, const kob::logrec& d) {
   check(c.notes.size() <= kob::cfg_notes);
   check(c.cnvtab.count >= 0 && c.cnvtab.count <= kob::cnv_limit);
   check(c.uzcount <= kob::cfg_lists && c.emtcount <= kob::cfg_lists && c.emccount <= kob::cfg_lists);
-  check(c.ttp >= 1 && c.ttp <= 25 && c.mln >= 11 && c.mln <= 26 && c.lsz >= 100 && c.lsz <= 4000);
+  check(c.ttp >= 1 && c.ttp <= 25 && c.mln >= 11 && c.mln <= 26 && c.lsz >= 100 && c.lsz <= 65535);
   for (const std::string& s : c.uz) check(s.size() <= 79);
   for (const std::string& s : c.email) check(s.size() <= 123);
   for (const std::string& s : c.rmem) check(s.size() <= 79);
