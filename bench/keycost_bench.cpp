@@ -5,13 +5,15 @@
 //   build/bench/bench_keycost_bench
 //   KOB_BENCH_KOB=/old/build/kob build/bench/bench_keycost_bench    the same for another build
 //
-// keystroke: 600 keys into the call field (a letter, then DEL, again and again), each written
+// keystroke: 600 keys into the call field (a character, then DEL, again and again), each written
 // once the terminal has shown the one before and paced 20 ms apart, past the display's frame
-// interval. The cost of a key is the CPU time of all the program's threads over the keys
-// (/proc/<pid>/task/*/schedstat, in ns), less its idle CPU over as long a span measured right
-// after, divided by the keys: floor_us and kob_us, the medians of three rounds, and their ratio.
-// kob_bytes_per_key is what the logger wrote to its terminal per key, the idle span's bytes
-// (the clock) taken off the same way.
+// interval. keys:0 types a digit; keys:1 a capital, which a terminal without key release
+// reports sends with SHIFT, so the function key line shows its SHIFT row for it and its own
+// again at the DEL: each key redraws that row too. The cost of a key is the CPU time of all the
+// program's threads over the keys (/proc/<pid>/task/*/schedstat, in ns), less its idle CPU over
+// as long a span measured right after, divided by the keys: floor_us and kob_us, the medians of
+// three rounds, and their ratio. kob_bytes_per_key is what the logger wrote to its terminal per
+// key, the idle span's bytes (the clock) taken off the same way.
 #include <cstdint>
 #include <string>
 
@@ -41,13 +43,13 @@ struct keyrun {
 };
 
 // The keys into l, then as long again without them; false when a key was never answered.
-bool run_keys(logger& l, const std::vector<logger*>& all, keyrun& out) {
+bool run_keys(logger& l, const std::vector<logger*>& all, const char* key, keyrun& out) {
   uint64_t cpu0 = cpu_ns(l.pid), bytes0 = l.bytes_read;
   double t0 = now_ms();
   for (int i = 0; i < keys; ++i) {
     double sent = now_ms();
     uint64_t before = l.bytes_read;
-    l.type(i % 2 == 0 ? "A" : "\x7f");
+    l.type(i % 2 == 0 ? key : "\x7f");
     if (!pump(all, [&] { return l.bytes_read > before; }, 2000)) return false;
     pump(all, [&] { return now_ms() - sent >= key_pace_ms; }, static_cast<int>(key_pace_ms) + 10);
   }
@@ -65,6 +67,7 @@ bool run_keys(logger& l, const std::vector<logger*>& all, keyrun& out) {
 }
 
 void keystroke(benchmark::State& state) {
+  const char* key = state.range(0) ? "A" : "1";
   tempdir tmp;
   if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
   std::vector<double> floor_us, kob_us, kob_bytes;
@@ -77,8 +80,8 @@ void keystroke(benchmark::State& state) {
     pump(all, [] { return false; }, 2000);  // past the start's own work
     for (int r = 0; r < rounds; ++r) {
       keyrun f, k;
-      if (!run_keys(fl, all, f)) return give_up(state, "the floor did not answer a key", {&fl});
-      if (!run_keys(kob, all, k)) return give_up(state, "the logger did not answer a key", {&kob});
+      if (!run_keys(fl, all, key, f)) return give_up(state, "the floor did not answer a key", {&fl});
+      if (!run_keys(kob, all, key, k)) return give_up(state, "the logger did not answer a key", {&kob});
       floor_us.push_back(f.us_per_key);
       kob_us.push_back(k.us_per_key);
       kob_bytes.push_back(k.bytes_per_key);
@@ -92,6 +95,6 @@ void keystroke(benchmark::State& state) {
   state.counters["kob_bytes_per_key"] = median(kob_bytes);
   state.SetLabel(loadavg());
 }
-BENCHMARK(keystroke)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(keystroke)->ArgName("keys")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -8,19 +8,20 @@ namespace kob {
 namespace {
 
 constexpr std::array<int, 6> cube_levels = {0, 95, 135, 175, 215, 255};
+constexpr unsigned nibble = 17;  // a 4-bit component's step on the 8-bit scale
 
-int nearest_level(int v) {
+constexpr int distance(int a, int b) { return a > b ? a - b : b - a; }
+
+constexpr int nearest_level(int v) {
   int best = 0;
   for (int i = 1; i < 6; ++i)
-    if (std::abs(cube_levels[i] - v) < std::abs(cube_levels[best] - v)) best = i;
+    if (distance(cube_levels[i], v) < distance(cube_levels[best], v)) best = i;
   return best;
 }
 
-int dist2(int r1, int g1, int b1, int r2, int g2, int b2) {
+constexpr int dist2(int r1, int g1, int b1, int r2, int g2, int b2) {
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
-
-void append_num(std::string& out, unsigned v) { out += std::to_string(v); }
 
 // The 16 colours of the Linux console (VGA): black, red, green, brown, blue, magenta, cyan,
 // light grey, then their bright twins.
@@ -40,11 +41,12 @@ rgb digital_rgb(uint8_t attr) {
 
 rgb palette_rgb(uint16_t grb) {
   unsigned g = (grb >> 8) & 15, r = (grb >> 4) & 15, b = grb & 15;
-  return (r * 17) << 16 | (g * 17) << 8 | b * 17;
+  return (r * nibble) << 16 | (g * nibble) << 8 | b * nibble;
 }
 
-int nearest256(rgb c) {
-  int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+namespace {
+
+constexpr int nearest256_of(int r, int g, int b) {
   int ri = nearest_level(r), gi = nearest_level(g), bi = nearest_level(b);
   int cube = 16 + 36 * ri + 6 * gi + bi;
   int dcube = dist2(r, g, b, cube_levels[ri], cube_levels[gi], cube_levels[bi]);
@@ -56,8 +58,7 @@ int nearest256(rgb c) {
   return dgrey < dcube ? 232 + gi2 : cube;
 }
 
-int nearest16(rgb c) {
-  int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+constexpr int nearest16_of(int r, int g, int b) {
   // The digital text colours are at full intensity: they are the bright half, as white is.
   auto full = [](int v) { return v == 0 || v == 255; };
   if (full(r) && full(g) && full(b)) {
@@ -73,6 +74,37 @@ int nearest16(rgb c) {
   return best;
 }
 
+// The colours the screens make have four bits a component (the palette's, and the digital
+// colours at 15): their nearest entries are worked out once, when the program is compiled,
+// so a frame of many cells looks each up.
+using nibbletable = std::array<uint8_t, 4096>;
+
+template <int (*nearest)(int, int, int)>
+constexpr nibbletable nibble_table() {
+  nibbletable t{};
+  constexpr int n = nibble;
+  for (int i = 0; i < 4096; ++i)
+    t[static_cast<size_t>(i)] = static_cast<uint8_t>(nearest((i >> 8) * n, (i >> 4 & 15) * n, (i & 15) * n));
+  return t;
+}
+
+constexpr nibbletable nearest256_table = nibble_table<nearest256_of>();
+constexpr nibbletable nearest16_table = nibble_table<nearest16_of>();
+
+template <int (*nearest)(int, int, int)>
+int nearest_in(rgb c, const nibbletable& table) {
+  unsigned r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+  if (r % nibble == 0 && g % nibble == 0 && b % nibble == 0)
+    return table[(r / nibble) << 8 | (g / nibble) << 4 | b / nibble];
+  return nearest(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+}
+
+}  // namespace
+
+int nearest256(rgb c) { return nearest_in<nearest256_of>(c, nearest256_table); }
+
+int nearest16(rgb c) { return nearest_in<nearest16_of>(c, nearest16_table); }
+
 termcolour to_term(rgb c, int colours) {
   if (colours >= colours_direct) return termcolour{c & 0xFFFFFF, false, false, false};
   if (colours >= 256) return termcolour{static_cast<uint32_t>(nearest256(c)), true, false, false};
@@ -85,21 +117,21 @@ void sgr_colour(std::string& out, termcolour c, bool background) {
     bool bright = c.value >= 8;
     if (c.eight && !background) out += bright ? "1;" : "22;";
     unsigned base = background ? (bright && !c.eight ? 100 : 40) : (bright && !c.eight ? 90 : 30);
-    append_num(out, base + n);
+    append_decimal(out, base + n);
     return;
   }
   out += background ? "48;" : "38;";
   if (c.indexed) {
     out += "5;";
-    append_num(out, c.value);
+    append_decimal(out, c.value);
     return;
   }
   out += "2;";
-  append_num(out, (c.value >> 16) & 255);
+  append_decimal(out, (c.value >> 16) & 255);
   out += ';';
-  append_num(out, (c.value >> 8) & 255);
+  append_decimal(out, (c.value >> 8) & 255);
   out += ';';
-  append_num(out, c.value & 255);
+  append_decimal(out, c.value & 255);
 }
 
 }  // namespace kob

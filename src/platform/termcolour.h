@@ -37,4 +37,15 @@ termcolour to_term(rgb c, int colours);
 // colours a bright foreground is "1;3x" and a dark one "22;3x", a bright background its dark twin.
 void sgr_colour(std::string& out, termcolour c, bool background);
 
+// v in decimal digits after out, without a string of its own (a frame is made of many).
+inline void append_decimal(std::string& out, unsigned v) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) out += digits[--n];
+}
+
 }  // namespace kob

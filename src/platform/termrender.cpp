@@ -6,7 +6,7 @@
 namespace kob {
 namespace {
 
-void append_num(std::string& out, int v) { out += std::to_string(v); }
+void append_num(std::string& out, int v) { append_decimal(out, static_cast<unsigned>(v)); }
 
 void move_to(std::string& out, int col, int row, int trow) {
   out += "\x1b[";
