@@ -38,6 +38,12 @@ void checkrecord(const kob::cfgdata& c, const kob::logrec& d) {
   check(c.cst == fresh.cst || c.cst.size() <= 35);
   check(c.cal.size() <= 23 && c.ken.size() <= 63);
   for (int8_t v : c.cwp) check(v >= 0 && v <= 9);
+  // The contest's rules: parts in order, each a real span; categories with a code.
+  const auto& period = c.rules.period;
+  for (size_t i = 0; i < period.size(); ++i)
+    check(period[i].start >= 0 && period[i].start < period[i].end && (i == 0 || period[i - 1].end <= period[i].start));
+  for (const auto& cat : c.rules.categories) check(!cat.code.empty());
+  check(kob::exch_check(c.rules.exch, "13M").ok || !kob::exch_check(c.rules.exch, "13M").why.empty());
 }
 
 }  // namespace
