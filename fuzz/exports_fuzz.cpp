@@ -15,22 +15,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string& dir = kobfuzz::workdir("exports");
-  std::string path = dir + "L.TXT";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
-  }
-  kob::testing::testmachine& tm = kobfuzz::machine();
-  kob::term t(tm.m);
-  kob::cfgdata cfg;
-  kob::logstore log{tm.env};
-  cfg.hlt = path;
-  cfg.lsz = 100;
-  cfg.mmd = static_cast<int16_t>(size % 12);
-  cfg.cwf = static_cast<int16_t>(size % 2);
+  kobfuzz::logworld w(dir, bytes, size);
+  kob::term t(w.tm.m);
+  kob::cfgdata& cfg = w.cfg;
+  kob::logstore& log = w.log;
   cfg.ken = size % 3 == 0 ? "party" : "0";
-  log.dupetable.assign(101, kob::dupeentry{});
-  log.work.assign(101, kob::dupeentry{});
   if (kob::logreread(log, cfg).ok()) {
     kob::exportinfo info;
     info.version = "fuzz";
@@ -52,6 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       }
     }
   }
-  std::remove(path.c_str());
   return 0;
 }

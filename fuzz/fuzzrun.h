@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include <cstdio>
+
+#include "cfg/cfgdata.h"
+#include "logstore/logstore.h"
 #include "platform/testing/fakes.h"
 
 namespace kobfuzz {
@@ -46,5 +50,27 @@ inline const std::string& freshdir(const std::string& name) {
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
   return dir;
 }
+
+// An input as the log file L.TXT of the directory, with the settings and tables of a small log
+// whose rules vary with the input's size.
+struct logworld {
+  kob::testing::testmachine& tm = machine();
+  std::string path;
+  kob::cfgdata cfg;
+  kob::logstore log{tm.env};
+  logworld(const std::string& dir, const uint8_t* bytes, size_t size) : path(dir + "L.TXT") {
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(bytes, 1, size, f);
+      std::fclose(f);
+    }
+    cfg.hlt = path;
+    cfg.lsz = 100;
+    cfg.mmd = static_cast<int16_t>(size % 12);
+    cfg.cwf = static_cast<int16_t>(size % 2);
+    log.dupetable.assign(101, kob::dupeentry{});
+    log.work.assign(101, kob::dupeentry{});
+  }
+  ~logworld() { std::remove(path.c_str()); }
+};
 
 }  // namespace kobfuzz

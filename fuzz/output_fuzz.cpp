@@ -12,26 +12,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string& dir = kobfuzz::workdir("out");
-  std::string path = dir + "L.TXT";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
-  }
-  kob::testing::testmachine& tm = kobfuzz::machine();
-  kob::term t(tm.m);
-  kob::cfgdata cfg;
-  kob::logstore log{tm.env};
-  cfg.hlt = path;
+  kobfuzz::logworld w(dir, bytes, size);
+  kob::term t(w.tm.m);
+  kob::cfgdata& cfg = w.cfg;
+  kob::logstore& log = w.log;
   cfg.jal = dir + "J.TXT";
   cfg.jac = dir + "C.TXT";
   cfg.jam = dir + "M.TXT";
-  cfg.lsz = 100;
-  cfg.mmd = static_cast<int16_t>(size % 12);
-  cfg.cwf = static_cast<int16_t>(size % 2);
   cfg.ken = size % 5 == 0 ? "tokyo" : size % 5 == 1 ? "jlrs" : size % 5 == 2 ? "party" : "B13";
   cfg.lin = size % 3 == 0 ? 66 : 70;
-  log.dupetable.assign(101, kob::dupeentry{});
-  log.work.assign(101, kob::dupeentry{});
   if (kob::logreread(log, cfg).ok()) {
     kob::outstate st;
     kob::wayout way;
@@ -45,6 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       // A record that cannot be read stops the output with its message, as it should.
     }
   }
-  std::remove(path.c_str());
   return 0;
 }

@@ -171,12 +171,7 @@ TEST_F(elogcheck_f19, what_f19_writes_passes_once_kobemail_cfg_is_filled_in) {
   EXPECT_NE(texts[0].find("3行目: <CATEGORYCODE> が見本の文"), std::string::npos);
   EXPECT_NE(texts[6].find("バンド 6 はJARLの形式にありません"), std::string::npos);
 
-  k.cfg.email[e_cc] = "XMA";
-  k.cfg.email[e_ad] = "東京都港区芝1-1";
-  k.cfg.email[e_sm] = "見本 太郎";
-  k.cfg.email[e_em] = "ja1zzz@example.jp";
-  k.cfg.email[e_pm] = "100W";
-  k.cfg.email[e_cy] = "見本 太郎";
+  fill_kobemail();
   std::filesystem::remove(out + "L.KHZ");
   ASSERT_EQ(f19({"9"}), "");
   found = elog_check_file(out + "L.R2", {});

@@ -483,12 +483,7 @@ std::string jarl_reader(const std::string& path) {
 
 TEST_F(jarlr2, a_reader_of_the_jarls_format_takes_every_line_and_the_score) {
   add_small_log();
-  k.cfg.email[e_ad] = "東京都港区芝1-1";
-  k.cfg.email[e_sm] = "見本 太郎";
-  k.cfg.email[e_em] = "ja1zzz@example.jp";
-  k.cfg.email[e_pm] = "100W";
-  k.cfg.email[e_cy] = "見本 太郎";
-  k.cfg.email[e_cc] = "XMA";
+  fill_kobemail();
   ASSERT_EQ(f19({"9"}), "");
   // The contact on the frequency "6" has no band the format knows; the reader says so too.
   EXPECT_EQ(jarl_reader(out + "L.R2"), "version=R2.1 lines=10 points=7 mults=5 total=35 claimed=35\nbad 31 band 6");

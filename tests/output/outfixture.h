@@ -120,6 +120,15 @@ struct outworld : testkob, logfiles {
   void add_small_log() {
     for (const contactrow& c : small_log) add_contact(c);
   }
+  // KOBEMAIL.CFG's items that the JARL requires, filled in: the electronic log can be sent.
+  void fill_kobemail() {
+    k.cfg.email[e_cc] = "XMA";
+    k.cfg.email[e_ad] = "東京都港区芝1-1";
+    k.cfg.email[e_sm] = "見本 太郎";
+    k.cfg.email[e_em] = "ja1zzz@example.jp";
+    k.cfg.email[e_pm] = "100W";
+    k.cfg.email[e_cy] = "見本 太郎";
+  }
 
   // F19 with one key typed at each prompt as it opens; the exit message when the run stopped,
   // else empty. A prompt that never comes ends the test instead of waiting for ever.
