@@ -34,7 +34,7 @@ void side_append(const std::string& path, const netline& r) {
 // Another station's record into the table, and into the side file when it changed anything.
 void take(kobctx& k, const netline& r) {
   peerput did = peer_put(k.log, k.cfg, r.station, r.recno, r.line);
-  if (did == peerput::same || did == peerput::none) return;
+  if (did == peerput::same || did == peerput::none || did == peerput::refused) return;
   side_append(k.net.sidepath, r);
   k.net.arrived = true;
 }
@@ -91,6 +91,11 @@ std::string net_titletext(const netstatus& st, int stations, bool anonymous) {
 
 std::string net_downtext(netdown why) { return words_of(why).message; }
 
+std::string net_refusedtext(int refused) {
+  return "ネットワーク: 受け付けなかった記録 " + std::to_string(refused) + " 件 (記録番号 LSZ= まで、" +
+         std::to_string(peer_stations_max) + " 局まで)";
+}
+
 bool net_start(kobctx& k) {
   netsetup setup = netsettings_from(k.m.env);
   if (!setup.settings && setup.error.empty()) return true;
@@ -127,6 +132,8 @@ bool net_start(kobctx& k) {
   }
   conprintf(k.m, " 局名 \e[36m%s\e[m (\e[33m%d\e[m局 \e[33m%d\e[m件)\n", s.station.c_str(),
             peer_stations(k.log), static_cast<int>(k.log.peers.size()));
+  if (k.log.peerrefused > 0) conprintf(k.m, "    %s\n", net_refusedtext(k.log.peerrefused).c_str());
+  k.net.refused = k.log.peerrefused;
   for (const std::string& w : netsettings_warnings(k.m.env, s)) conprintf(k.m, "    \e[33m%s\e[m\n", w.c_str());
   k.net.anonymous = s.user.empty();
   if (std::string why; !mosquitto_load(why))
@@ -165,6 +172,11 @@ void net_idle(kobctx& k) {
       if (st.why != netdown::none)
         putstr_at(k.m, 0, k.cfg.uzp - 1, padcopy(net_downtext(st.why), screen_cols - 1), attr_red);
     }
+  }
+  // Records refused (a flood past LSZ= or past the stations taken): counted on the user-list row.
+  if (k.log.peerrefused != k.net.refused) {
+    k.net.refused = k.log.peerrefused;
+    putstr_at(k.m, 0, k.cfg.uzp - 1, padcopy(net_refusedtext(k.net.refused), screen_cols - 1), attr_red);
   }
   if (!k.net.arrived) return;
   k.net.arrived = false;

@@ -19,6 +19,7 @@ struct netrun {
   std::string sidepath;           // the other stations' records, beside the log
   uint32_t seen = ~0u;            // the link status last shown
   netdown told = netdown::none;   // the reason the link is down last said as a message
+  int refused = 0;                // the records refused last shown
   bool anonymous = false;         // KOB_NET without a user name: anyone may write as this station
   int stations = -1;              // the number of stations last shown
   bool arrived = false;           // records came since the page's checks were last drawn
@@ -47,6 +48,8 @@ void net_note_pack(kobctx& k, int oldcount);
 std::string net_titletext(const netstatus& st, int stations, bool anonymous);
 // The message said once when the link goes down for that reason; empty for none.
 std::string net_downtext(netdown why);
+// The count of other stations' records refused, as the loading line and the user-list row say it.
+std::string net_refusedtext(int refused);
 // The file beside the log with the log's extension replaced by ext (".SPL", ".NET").
 std::string net_sidefile(const std::string& logpath, const char* ext);
 

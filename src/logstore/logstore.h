@@ -114,6 +114,8 @@ struct logstore {
   // The other stations' records, in the order they first came; the index finds "station/recno".
   std::vector<peerrec> peers;
   std::unordered_map<std::string, size_t> peerindex;
+  std::unordered_map<std::string, int> peercount;  // the records of each station heard
+  int peerrefused = 0;  // records refused: past LSZ=, or of a station beyond the stations taken
   // The score of the local log, kept by every dupeset.
   livescore live;
   // Record n at n - 1: the JST minute of a contest contact (for its rate), -1 for the others and

@@ -1,8 +1,6 @@
 // The other stations' records and their dupetable entries.
 #include "logstore/peers.h"
 
-#include <set>
-
 #include "logstore/dupecheck.h"
 
 namespace kob {
@@ -27,6 +25,8 @@ peerput peer_put(logstore& ls, const cfgdata& cfg, std::string_view station, int
       ls.peerindex[peerkey(ls.peers[i].station, ls.peers[i].recno)] = i;
     }
     ls.peers.pop_back();
+    if (auto c = ls.peercount.find(std::string(station)); c != ls.peercount.end() && --c->second <= 0)
+      ls.peercount.erase(c);
     return peerput::removed;
   }
   dupeentry e = dupe_make(cfg, recno, line);
@@ -37,15 +37,19 @@ peerput peer_put(logstore& ls, const cfgdata& cfg, std::string_view station, int
     p.entry = e;
     return peerput::changed;
   }
+  auto count = ls.peercount.find(std::string(station));
+  bool fresh = count == ls.peercount.end();
+  if (recno < 1 || recno > cfg.lsz || (fresh && static_cast<int>(ls.peercount.size()) >= peer_stations_max)) {
+    ++ls.peerrefused;
+    return peerput::refused;
+  }
+  if (fresh) count = ls.peercount.emplace(std::string(station), 0).first;
+  ++count->second;
   ls.peerindex.emplace(key, ls.peers.size());
   ls.peers.push_back({std::string(station), recno, std::string(line), e});
   return peerput::added;
 }
 
-int peer_stations(const logstore& ls) {
-  std::set<std::string_view> seen;
-  for (const peerrec& p : ls.peers) seen.insert(p.station);
-  return static_cast<int>(seen.size());
-}
+int peer_stations(const logstore& ls) { return static_cast<int>(ls.peercount.size()); }
 
 }  // namespace kob

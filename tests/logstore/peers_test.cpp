@@ -69,3 +69,30 @@ TEST_F(peers, a_multiplier_another_station_logged_is_not_new_on_its_band) {
 
 }  // namespace
 }  // namespace kob
+
+namespace kob {
+namespace {
+
+// A fake station flooding the broker: records past LSZ= and stations past the limit are refused
+// and counted; what is already taken stays, and corrections of it still come in.
+TEST_F(peers, records_past_the_logs_capacity_and_stations_past_the_limit_are_refused_and_counted) {
+  cfg.lsz = 100;
+  std::string c = line("JA1ABC", "14", "SSB", "1301M", "C");
+  for (int n = 1; n <= 150; ++n) peer_put(log, cfg, "FLOOD", n, c);
+  EXPECT_EQ(log.peers.size(), 100u);
+  EXPECT_EQ(log.peerrefused, 50);
+  EXPECT_EQ(peer_put(log, cfg, "FLOOD", 0, c), peerput::refused);
+  EXPECT_EQ(peer_put(log, cfg, "FLOOD", 100, line("JA1ABC", "14", "SSB", "1301M", "D")), peerput::changed);
+  for (int s = 1; s < peer_stations_max; ++s) EXPECT_EQ(peer_put(log, cfg, "S" + std::to_string(s), 1, c), peerput::added);
+  EXPECT_EQ(peer_stations(log), peer_stations_max);
+  EXPECT_EQ(peer_put(log, cfg, "ONEMORE", 1, c), peerput::refused);
+  EXPECT_EQ(peer_put(log, cfg, "S1", 2, c), peerput::added) << "a station taken goes on";
+  EXPECT_EQ(log.peerrefused, 52);
+  // A station gone (every record taken back) makes room for another.
+  EXPECT_EQ(peer_put(log, cfg, "S1", 1, ""), peerput::removed);
+  EXPECT_EQ(peer_put(log, cfg, "S1", 2, ""), peerput::removed);
+  EXPECT_EQ(peer_put(log, cfg, "ONEMORE", 1, c), peerput::added);
+}
+
+}  // namespace
+}  // namespace kob

@@ -148,6 +148,8 @@ TEST_F(logmerge_run, dupes_multipliers_and_deletions_are_tallied_over_all_statio
     k.log.logcount = 0;
     k.log.peers.clear();
     k.log.peerindex.clear();
+    k.log.peercount.clear();
+  k.log.peercount.clear();
     writefile("");
     station = c.station;
     for (const contactrow& r : c.local) add_contact(r);
@@ -190,6 +192,7 @@ TEST_F(logmerge_run, both_stations_make_the_same_merged_log) {
   k.log.logcount = 0;
   k.log.peers.clear();
   k.log.peerindex.clear();
+  k.log.peercount.clear();
   writefile("");
   station = "B";
   for (const peercontact& p : b_log) add_contact(p.c);
@@ -280,7 +283,9 @@ TEST_F(logmerge_run, more_records_than_a_work_log_numbers_are_refused_with_a_mes
   add_contact(a_log[0]);
   logrec r = record_of(a_log[1]);
   std::string line = logrec_toline(r, k.cfg.mln).substr(0, net_line_cols);
-  for (int n = 1; n <= merge_max; ++n) ASSERT_EQ(peer_put(k.log, k.cfg, "B", n, line), peerput::added);
+  // A station's records stop at LSZ=: the work log's limit is reached by many stations.
+  for (int n = 0; n < merge_max; ++n)
+    ASSERT_EQ(peer_put(k.log, k.cfg, "B" + std::to_string(n / k.cfg.lsz), n % k.cfg.lsz + 1, line), peerput::added);
   ASSERT_EQ(merge_count(k.log), merge_max + 1);
   EXPECT_EQ(f19({"3", "2", " "}), "");
   ASSERT_EQ(prompts.size(), 3u);
