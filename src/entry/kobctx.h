@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "entry/clusterrun.h"
 #include "entry/entrystate.h"
 #include "entry/netrun.h"
 #include "entry/rigrun.h"
@@ -43,6 +44,7 @@ struct kobctx {
   rigrun rig;               // the radio's link, when KOB_RIG names one
   cwstate cw;               // the CW link: terminal window, keyer or serial port, memories, log
   netrun net;               // the other stations' link, when KOB_NET names a broker
+  clusterrun cluster;       // the DX cluster's spots, when KOB_CLUSTER names a node
 
   std::string progpath;  // the first command-line word
   wayout way;  // the exit message, printed after the screen is restored, and the status

@@ -6,6 +6,7 @@
 
 #include "aids/scpfile.h"
 #include "cw/cw.h"
+#include "entry/clusterrun.h"
 #include "entry/kobinput.h"
 #include "entry/logarea.h"
 #include "logger/cfgsetup.h"
@@ -80,6 +81,7 @@ int startup_loading(kobctx& k, childrunner& child, int argc, char** argv, const 
   failed += scp_load(parts.aids.scp, parts.lookup.ndx, k.cfg, k.m);
   if (!rig_start(k)) ++failed;
   if (!net_start(k)) ++failed;
+  if (!cluster_start(k)) ++failed;
   {
     std::unique_ptr<char[]> probe(new (std::nothrow) char[memory_probe]);
     if (!probe) fatal(k.way, "\x1b[35mメモリが足りません。\n\x1b[m");

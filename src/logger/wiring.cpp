@@ -2,6 +2,7 @@
 #include "logger/wiring.h"
 
 #include "cw/cw.h"
+#include "entry/clusterrun.h"
 #include "entry/defaults.h"
 #include "entry/fields.h"
 #include "entry/netrun.h"
@@ -92,6 +93,7 @@ void kobparts::each_pass() {
   cw_receive(l);
   rig_idle(k);
   net_idle(k);
+  cluster_idle(k);
 }
 
 void kobparts::labels_changed(bool redraw) {

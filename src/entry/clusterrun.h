@@ -1,0 +1,36 @@
+// The DX cluster of one run: the link started from KOB_CLUSTER, served from the idle service, the
+// node's lines sorted into the spot table and the cluster window's list, the state on the title row.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cluster/clusterfeed.h"
+#include "cluster/clusterlink.h"
+#include "platform/wakeups.h"
+
+namespace kob {
+
+struct kobctx;
+
+struct clusterrun {
+  std::unique_ptr<clusterlink> link;  // none without KOB_CLUSTER
+  clusterfeed feed;
+  uint32_t seen = ~0u;  // the link status last shown
+  // The link's socket (a new one at each connect) and its due time in the key waits' poll; gone
+  // before the link.
+  int wakefd = -1;
+  wakeup_source sock;
+  wakeup_source due;
+};
+
+// KOB_CLUSTER with the login call (KOB_CLUSTER_CALL, else CAL=) starts the link with its loading
+// line; settings that do not make a link give their message and the logger goes on without it.
+// False when they do not.
+bool cluster_start(kobctx& k);
+// From the idle service: the socket served, old spots dropped, the title row's state.
+void cluster_idle(kobctx& k);
+// The title row's words for the link: "DXC接続", "DXC接続中", "DXC待機 拒否".
+std::string cluster_titletext(const clusterstatus& st);
+
+}  // namespace kob
