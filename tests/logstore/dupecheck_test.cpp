@@ -86,5 +86,39 @@ TEST_F(found, a_new_multiplier_is_one_not_yet_logged_on_the_band) {
   }
 }
 
+// A contest contact the rules refuse keeps its band but no multiplier; it counts only where
+// IVP=1 keeps the points of a wrong number, never outside the period.
+TEST_F(found, a_refused_contact_has_no_multiplier_and_counts_only_as_ivp_says) {
+  cfg.mmd = 4;
+  cfg.ccc = 2;
+  ASSERT_TRUE(rules_setmlt(cfg.rules.exch, "PREF"));
+  cfg.rules.exch.suffixes = "PLMH";
+  ASSERT_TRUE(rules_setprd(cfg.rules, "202612312100-202701012100"));
+  struct row {
+    const char* name;
+    const char* rcvd;
+    const char* hour;  // on 1 January 2027
+    int ivp;
+    const char* keyflag;
+  } rows[] = {
+      {"valid", "13M", "20", 0, "13      1"},
+      {"wrong number", "99M", "20", 0, "         "},
+      {"wrong number, points kept", "99M", "20", 1, "        1"},
+      {"after the end", "13M", "21", 1, "         "},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    cfg.rules.exch.ivp = static_cast<int16_t>(r.ivp);
+    logrec q = qso("JA1ABC", "7", "CW", r.rcvd);
+    for (auto [f, v] : {std::pair{f_year, "27"}, {f_month, "01"}, {f_day, "01"}, {f_hour, r.hour}, {f_minute, "00"}})
+      q.set(f, v);
+    dupeentry e = dupe_make(cfg, 1, logrec_toline(q, cfg.mln));
+    EXPECT_EQ(std::string(e.key()) + e.flag(), r.keyflag);
+    EXPECT_NE(e.band(), 0);
+    // Nor does the entry screen mark its multiplier new.
+    EXPECT_EQ(newmult_check(log, cfg, q, multform::rcvd), std::string_view(r.keyflag)[0] != ' ');
+  }
+}
+
 }  // namespace
 }  // namespace kob
