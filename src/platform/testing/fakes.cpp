@@ -45,10 +45,10 @@ void virtualclock::advance_ms(uint64_t ms) {
       if (t->due() <= target && (!next || t->due() < next->due())) next = t;
     if (!next) break;
     // The handler sees the clock at its own deadline, so its re-arming counts from there.
-    ms_ = std::max(ms_, next->due());
+    ms_ = std::max(ms_.load(), next->due());
     next->fire();
   }
-  ms_ = std::max(ms_, target);
+  ms_ = std::max(ms_.load(), target);
 }
 
 uint64_t virtualclock::next_timed() const {

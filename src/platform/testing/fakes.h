@@ -1,5 +1,6 @@
 // Test back ends of the devices: scripted keys and mouse, virtual time, recording buzzer.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,7 +46,9 @@ class virtualclock : public clock {
 
  private:
   int64_t start_epoch_;
-  uint64_t ms_ = 0;
+  // Moved on by the test's thread only; read by the program's threads too (a keying line that
+  // notes its times, a voice message's PTT).
+  std::atomic<uint64_t> ms_{0};
   uint64_t frames_ = 0;
   std::vector<timed*> timed_;
 };
