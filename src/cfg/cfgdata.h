@@ -58,6 +58,8 @@ struct cfgdata {
   // MASTER.SCP (SCP=) and whether HAMLOG's calls join it (SCH=).
   int16_t pck, pch, sch;
   std::string scp;
+  std::string chf;  // the call-history CSV that pre-fills the number and name; "#" none
+  int16_t chh;      // 1: the HAMLOG database pre-fills the name the history lacks
   std::string ken;  // bonus rule, at most 63 bytes
   // Points by band (or letter, or digit): cwp[n] is the digit at position n, 1..63.
   std::array<int8_t, cfg_pointslots> cwp, amp, cwb, amb;

@@ -84,6 +84,8 @@ class entryhooks {
   // The operator's aids: each change of the call field while it is edited, its end, CTRL+P.
   virtual void call_typed(const logrec& r, std::string_view typed) = 0;
   virtual void call_done() = 0;
+  // The call is left: the call history fills blank fields; the bits of those it filled.
+  virtual unsigned prefill(logrec& r) = 0;
   virtual void partial_toggle() = 0;
   // The rate on the entry form (at the start, after each commit, correction or pack, each
   // minute), and its window (CTRL+R).

@@ -36,6 +36,9 @@ struct kobctx {
   static constexpr int defaults_page = defaults_slot;
   entrypages pages{};
   entrystate entry;         // current page, per-page editing state, undo stack, call history
+  // Per page, a bit (1 << field) for each field the call history filled and the operator has
+  // not yet confirmed or typed over: drawn in cyan.
+  std::array<unsigned, entry_pages> prefilled{};
   bool formup = false;      // the entry form waits for a key in one of its fields
   entrymarks marks;         // the words beside the dupe and new-multiplier marks of the page shown
   // Lookups and screens that other subsystems plug into the entry loop; kob_wire gives them.

@@ -52,6 +52,7 @@ void call_left(kobctx& k, const entrypass& p) {
   history_add(k, r.get(f_call));
   worked_show(k, logrec_toline(r, k.cfg.mln));
   k.entrycalls->hamlog_lookup(r);
+  page_prefill(k);
   logstamp(k.cfg.tfg, r, k.m.clk.now());
   csd_auto(k, r);
   page_show(k);
@@ -116,6 +117,8 @@ entrypass edit_field(kobctx& k) {
   k.formup = true;
   int key = lineedit(k.t, cls, width, view, cursor, colour, text);
   k.formup = false;
+  // Edited, or passed through: the operator has seen what the history filled in.
+  k.prefilled[page] &= ~(1u << f);
   if (cls == 0) fep_off(k.t);
   // The other editors share these settings: CTRL bytes and the call's checks are this loop's.
   set.ctrlexits = 0;

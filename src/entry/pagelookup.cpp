@@ -8,8 +8,9 @@
 namespace kob {
 namespace {
 
-// The fields the lookup fills for a call: name, code and QTH (the QTH also from the code).
-constexpr int lookup_fields[] = {f_name, f_code, f_qth};
+// The fields the lookups fill for a call: name, code and QTH (the QTH also from the code), and
+// the received number of the call history.
+constexpr int lookup_fields[] = {f_name, f_code, f_qth, f_rcvdno};
 
 }  // namespace
 
@@ -23,6 +24,18 @@ void page_lookup(kobctx& k) {
   filled.set(f_call, r.get(f_call));
   for (int f : lookup_fields)
     if (r.get(f) != before.get(f)) filled.set(f, r.get(f));
+}
+
+void page_prefill(kobctx& k) {
+  logrec& r = k.pages[k.entry.page];
+  logrec& filled = k.entry.slot[k.entry.page].filled;
+  unsigned got = k.entrycalls->prefill(r);
+  if (got == 0) return;
+  k.prefilled[k.entry.page] |= got;
+  if (filled.get(f_call) != r.get(f_call)) filled = {};
+  filled.set(f_call, r.get(f_call));
+  for (int f : lookup_fields)
+    if ((got >> f & 1) != 0) filled.set(f, r.get(f));
 }
 
 void page_lookup_forget(kobctx& k) {

@@ -91,6 +91,7 @@ void page_new(kobctx& k, int page) {
   k.pages[page] = k.pages[kobctx::defaults_page];
   k.entry.slot[page] = k.entry.slot[kobctx::defaults_page];
   k.entry.slot[page].fresh = 1;
+  if (page < entry_pages) k.prefilled[page] = 0;
   serial_apply(k.pages, page, k.log.logcount, k.cfg.mln);
 }
 
@@ -105,7 +106,8 @@ void page_show(kobctx& k) {
   }
   for (int f = 0; f < entry_fields; ++f) {
     int shown = entry_form[f].shown;
-    putstr_at(k.m, field_x(f), field_y(k.cfg, f), padcopy(sj_head(r.get(f), shown), shown), attr_white);
+    uint8_t attr = (k.prefilled[k.entry.page] >> f & 1) != 0 ? attr_cyan : attr_white;
+    putstr_at(k.m, field_x(f), field_y(k.cfg, f), padcopy(sj_head(r.get(f), shown), shown), attr);
   }
   if (k.cfg.tfg == 2) putstr_at(k.m, autotime_col, field_y(k.cfg, f_year), autotime_note, attr_cyan);
 }

@@ -8,6 +8,7 @@
 #include "cfg/cfgkeys.h"
 #include "frame/version.h"
 #include "logger/exportwire.h"
+#include "logger/histwire.h"
 #include "logger/reindexwire.h"
 #include "platform/sjis.h"
 
@@ -29,6 +30,10 @@ const clicommand commands[] = {
      KOB_UTF8("kob --check [FILE] [CFG...]\n"
               "      電子ログを送る前に点検 (既定: ログと同じ名前の .R2) / check an electronic log before\n"
               "      sending it: one line per finding, status 0 when it can be sent, 1 when not")},
+    {"--callhistory", callhistory_main,
+     KOB_UTF8("kob --callhistory [-o FILE] [CFG...]\n"
+              "      次のコンテストのコール履歴 (既定: CHF= か ログの横の KOBHIST.CSV) / write the\n"
+              "      call-history CSV (Call,Name,Exch1,Remarks) from this contest's log")},
     {"--help", help_main, KOB_UTF8("kob --help       この説明 / this text")},
     {"--help-keys", helpkeys_main, KOB_UTF8("kob --help-keys  設定ファイルのキーの一覧 / every key of the configuration files")},
     {"--version", version_main, KOB_UTF8("kob --version    版数 / the version")},

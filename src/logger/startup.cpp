@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "aids/callhist.h"
 #include "aids/scpfile.h"
 #include "cw/cw.h"
 #include "entry/clusterrun.h"
@@ -79,6 +80,7 @@ int startup_loading(kobctx& k, childrunner& child, int argc, char** argv, const 
   logload(k);
   failed += lookup_init(parts.lookup, k.cfg, k.m);
   failed += scp_load(parts.aids.scp, parts.lookup.ndx, k.cfg, k.m);
+  if (chf_load(parts.history, k.cfg, k.m) < 0) ++failed;
   if (!rig_start(k)) ++failed;
   if (!net_start(k)) ++failed;
   if (!cluster_start(k)) ++failed;

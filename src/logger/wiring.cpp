@@ -7,6 +7,7 @@
 #include "entry/fields.h"
 #include "entry/netrun.h"
 #include "entry/pack.h"
+#include "entry/pages.h"
 #include "entry/rigrun.h"
 #include "entry/shell.h"
 #include "frame/fkeyline.h"
@@ -18,6 +19,7 @@
 #include "aids/ratewin.h"
 #include "logstore/logline.h"
 #include "term/helppages.h"
+#include "term/sjtext.h"
 #include "logger/framelinks.h"
 #include "output/logmake.h"
 #include "output/multlist.h"
@@ -45,6 +47,16 @@ void kobparts::call_typed(const logrec& r, std::string_view typed) {
   kob::partial_show(aids, k.log, k.cfg, k.m, typed, logrec_toline(page, k.cfg.mln));
 }
 void kobparts::call_done() { kob::partial_done(aids, k.cfg, k.m); }
+unsigned kobparts::prefill(logrec& r) {
+  unsigned filled = chf_prefill(history, k.cfg, r);
+  // HAMLOG's database knows the names of twenty years of contacts where the history has none.
+  if (field_blank(r.get(f_name)) && k.cfg.chh == 1)
+    if (std::string name = kob::hamlog_name(lookup.ham, lookup.ndx, k.m, r.get(f_call)); !name.empty()) {
+      r.set(f_name, padcopy(name, field_stored(k.cfg, f_name)));
+      filled |= 1u << f_name;
+    }
+  return filled;
+}
 void kobparts::partial_toggle() { kob::partial_toggle(aids, k.cfg, k.m); }
 void kobparts::rate_show() { kob::rate_show(k.log, k.cfg, k.m); }
 void kobparts::rate_window() {

@@ -11,6 +11,7 @@
 #include "entry/correction.h"
 #include "entry/kobctx.h"
 #include "entry/memo.h"
+#include "aids/callhist.h"
 #include "aids/partial.h"
 #include "lookup/lookupstate.h"
 #include "platform/childrun.h"
@@ -28,6 +29,7 @@ class kobparts : public entryhooks, public idlework, public cwscreen {
   void citypick(logrec& r) override;
   void call_typed(const logrec& r, std::string_view typed) override;
   void call_done() override;
+  unsigned prefill(logrec& r) override;
   void partial_toggle() override;
   void rate_show() override;
   void rate_window() override;
@@ -54,6 +56,7 @@ class kobparts : public entryhooks, public idlework, public cwscreen {
 
   lookupstate lookup;  // loaded by lookup_init at its step of start-up
   aidsstate aids;      // the super check's list, loaded by scp_load after the lookup
+  callhistory history; // CHF=, loaded by chf_load after it
 
  protected:
   kobctx& k;

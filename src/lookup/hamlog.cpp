@@ -1,6 +1,7 @@
 // The HAMLOG database lookup.
 #include "lookup/hamlog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -108,6 +109,29 @@ std::string hamlog_line(hamlogstate& h, int32_t n) {
   line += mark(r[hamrec::qsl1]);
   line += mark(r[hamrec::qsl3]);
   return line;
+}
+
+std::string hamlog_name(hamlogstate& h, ndxreader& x, machine& m, std::string_view call) {
+  if (!h.dbs_usable || call.empty() || call[0] == ' ') return {};
+  std::vector<int32_t> found;
+  if (ndx_open(x, m.env, h.ndx) != 0) return {};
+  int count = ndx_find(x, padcopy(call, 6), found, hamlog_maxmatches);
+  ndx_close(x);
+  rofile f = rofile::open(m.env, h.dbs);
+  if (!f) return {};
+  // The newest contact that has a name: records are appended, so the highest number.
+  std::sort(found.begin(), found.begin() + std::max(count, 0));
+  for (int i = count - 1; i >= 0; --i) {
+    int32_t n = found[static_cast<size_t>(i)];
+    if (n < 1 || static_cast<uint32_t>(n) > h.hdr.count) continue;
+    char name[hamrec_namew];
+    if (f.read_at(dbs_offset(h.hdr, static_cast<uint32_t>(n)) + hamrec::name, name, sizeof name) !=
+        static_cast<long>(sizeof name))
+      return {};
+    std::string s = rtrimmed(std::string_view(name, sizeof name));
+    if (!s.empty() && s[0] != ' ') return s;
+  }
+  return {};
 }
 
 int hamlog_lookup(hamlogstate& h, ndxreader& x, const cfgdata& c, machine& m, const logrec& page) {

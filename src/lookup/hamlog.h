@@ -28,6 +28,9 @@ struct hamlogstate {
 int hamlog_init(hamlogstate& h, ndxreader& x, const cfgdata& c, machine& m);
 // Lists the QSOs with the page's call in the HAMLOG area; the number of index matches.
 int hamlog_lookup(hamlogstate& h, ndxreader& x, const cfgdata& c, machine& m, const logrec& page);
+// The name of the newest contact with the call that has one, for the call history's pre-fill; empty
+// when the database knows none.
+std::string hamlog_name(hamlogstate& h, ndxreader& x, machine& m, std::string_view call);
 // The display line of record n, or an empty text. The files are those opened by the lookup.
 std::string hamlog_line(hamlogstate& h, int32_t n);
 
