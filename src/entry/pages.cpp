@@ -6,6 +6,7 @@
 
 #include "entry/fields.h"
 #include "entry/serial.h"
+#include "logstore/bandtab.h"
 #include "logstore/livescore.h"
 #include "logstore/multkey.h"
 #include "term/conout.h"
@@ -33,6 +34,16 @@ std::string score_text(const livetotal& t) {
   return static_cast<int>(all.size()) <= status_score_width ? all : "=" + std::to_string(t.score);
 }
 
+// "14MHz 120局 45ﾏﾙﾁ": the current page's band as the live score counts it.
+void band_show(kobctx& k) {
+  int band = bandcode(k.pages[k.entry.page].get(f_freq));
+  const bandscore& b = k.log.live.bands[static_cast<size_t>(band)];
+  std::string text;
+  if (band > 0 && b.qsos > 0)
+    text = std::string(bandname(band)) + "MHz " + std::to_string(b.qsos) + "局 " + std::to_string(b.mults) + "ﾏﾙﾁ";
+  putstr_at(k.m, title_band_col, k.cfg.ttp - 1, padcopy(text, title_band_width), attr_cyan);
+}
+
 void status_show(kobctx& k) {
   int row = k.cfg.nop - 1;
   putstr_at(k.m, status_no_col, row, "No.", attr_white);
@@ -40,6 +51,7 @@ void status_show(kobctx& k) {
   std::snprintf(num, sizeof num, "%-*d", status_count_width, k.log.logcount + 1);
   putstr_at(k.m, status_count_col, row, num, attr_white);
   putstr_at(k.m, status_score_col, row, padcopy(score_text(live_total(k.log.live)), status_score_width), attr_cyan);
+  if (!k.rig.link) band_show(k);
   marks_draw(k);
   for (int p = 0; p < entry_pages; ++p) {
     uint8_t attr = p == k.entry.page ? attr_reverse_white

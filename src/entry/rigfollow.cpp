@@ -8,6 +8,7 @@
 #include "entry/numbers.h"
 #include "entry/pages.h"
 #include "entry/worked.h"
+#include "frame/entryform.h"
 #include "logstore/logline.h"
 #include "rig/rigmap.h"
 #include "term/conout.h"
@@ -16,8 +17,6 @@
 namespace kob {
 namespace {
 
-constexpr int title_col = 35;
-constexpr int title_width = 20;
 constexpr uint8_t attr_red = 0x41;
 constexpr const char* rig_down_text = "RIG 応答なし";
 
@@ -51,7 +50,7 @@ std::string rig_titletext(const rigstatus& st) {
 void rig_follow(kobctx& k, rigfollow& rf, const rigstatus& st) {
   if (st.changes != rf.seen) {
     rf.seen = st.changes;
-    putstr_at(k.m, title_col, k.cfg.ttp - 1, padcopy(rig_titletext(st), title_width),
+    putstr_at(k.m, title_band_col, k.cfg.ttp - 1, padcopy(rig_titletext(st), title_band_width),
               st.up ? attr_cyan : attr_red);
   }
   if (!st.up) return;

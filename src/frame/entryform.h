@@ -28,6 +28,10 @@ extern const entryfield entry_form[entry_fields];
 // correction mode and found by the mouse hook.
 inline constexpr int status_no_col = 2;
 inline constexpr int status_count_col = 5;
+// The title row's place for the radio's frequency and mode, or without a radio the score of the
+// current page's band.
+inline constexpr int title_band_col = 35;
+inline constexpr int title_band_width = 20;
 inline constexpr int status_score_col = 11;      // the live score: points x multipliers = score
 inline constexpr int status_score_width = 14;
 inline constexpr int status_title_col = 26;

@@ -16,6 +16,8 @@ log_contact JA1ABC 13H 2
 # The status row's score: points x multipliers = score (a terminal may pad the wide "×").
 scored() { screen_text | grep -qE "No\.[0-9]+ +1× ?1=1 "; }
 within 10 scored || fail "the status row does not show the score 1×1=1"
+# Without a radio the title row shows the current band's contacts and multipliers.
+wait_for "7MHz 1局 1ﾏﾙﾁ"
 at $call $row J A 2 X Y Z
 at $portable $row F4
 at $rcvd $row 9 9 M
