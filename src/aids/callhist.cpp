@@ -9,7 +9,7 @@
 #include "cfg/cfgtext.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
-#include "lookup/rofile.h"
+#include "aids/textlines.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
 
@@ -82,19 +82,11 @@ int column(const std::vector<std::string>& head, std::initializer_list<std::stri
 
 histtext chf_parse(std::string_view text) {
   histtext t;
-  if (size_t eof = text.find('\x1A'); eof != std::string_view::npos) text = text.substr(0, eof);
   std::vector<std::string> head;
   int call = -1, name = -1, exch = -1, rmk = -1;
-  size_t at = 0;
-  int lineno = 0;
-  while (at < text.size()) {
-    size_t lf = text.find('\n', at);
-    std::string_view line = text.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at);
-    at = lf == std::string_view::npos ? text.size() : lf + 1;
-    ++lineno;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  aids_lines(text, [&](int lineno, std::string_view line) {
     std::string bare = trim(line);
-    if (bare.empty() || bare[0] == '#') continue;
+    if (bare.empty() || bare[0] == '#') return true;
     std::vector<std::string> f = csvfields(line);
     if (head.empty()) {
       head = f;
@@ -105,18 +97,18 @@ histtext chf_parse(std::string_view text) {
       rmk = column(head, {"REMARKS", "USERTEXT", "COMMENT", "RMKS"});
       if (call < 0 || (name < 0 && exch < 0)) {
         t.badline = lineno;
-        t.h.calls.clear();
-        return t;
+        return false;
       }
-      continue;
+      return true;
     }
     auto get = [&](int c) { return c >= 0 && c < static_cast<int>(f.size()) ? f[static_cast<size_t>(c)] : std::string(); };
     std::string c = upper(get(call));
-    if (!iscall(c)) continue;
+    if (!iscall(c)) return true;
     histentry e{padcopy(get(name), 12), padcopy(get(exch), 11), padcopy(get(rmk), 54)};
     for (std::string* s : {&e.name, &e.exch, &e.remarks}) rtrim(*s);
     t.h.calls[c] = std::move(e);
-  }
+    return true;
+  });
   return t;
 }
 
@@ -124,16 +116,8 @@ int chf_load(callhistory& h, const cfgdata& c, machine& m) {
   h.calls.clear();
   if (c.chf.empty() || c.chf == "#") return 0;
   conprintf(m, "CHF=\x1b[36m%s\x1b[m 読込中。", c.chf.c_str());
-  rofile f = rofile::open(m.env, c.chf);
-  int64_t size = f ? f.size() : -1;
   std::string raw;
-  if (size >= 0 && static_cast<uint64_t>(size) <= chf_filemax) {
-    raw.resize(static_cast<size_t>(size));
-    long got = size == 0 ? 0 : f.read_at(0, raw.data(), raw.size());
-    if (got < 0) size = -1;
-    else raw.resize(static_cast<size_t>(got));
-  }
-  if (size < 0 || static_cast<uint64_t>(size) > chf_filemax) {
+  if (!aids_readfile(m.env, c.chf, chf_filemax, raw)) {
     m.con.write("\n    読込失敗。コール履歴を使えません。(open)\n");
     return -1;
   }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "lookup/rofile.h"
+#include "aids/textlines.h"
 #include "platform/console.h"
 #include "term/conout.h"
 
@@ -17,25 +17,12 @@ bool callchar(char c) {
 }
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The whole file, or false when it cannot be read or is too long for a list of calls.
-bool read_all(const environment& env, const std::string& name, std::string& out) {
-  rofile f = rofile::open(env, name);
-  if (!f) return false;
-  int64_t size = f.size();
-  if (size < 0 || static_cast<uint64_t>(size) > scp_filemax) return false;
-  out.resize(static_cast<size_t>(size));
-  long got = size == 0 ? 0 : f.read_at(0, out.data(), out.size());
-  if (got < 0) return false;
-  out.resize(static_cast<size_t>(got));
-  return true;
-}
-
 int load_master(std::vector<std::string>& calls, const cfgdata& c, machine& m) {
   std::string name = scp_name(c, m.env);
   if (name.empty()) return 0;
   conprintf(m, "SCP=\x1b[36m%s\x1b[m 読込中。", name.c_str());
   std::string raw;
-  if (!read_all(m.env, name, raw)) {
+  if (!aids_readfile(m.env, name, scp_filemax, raw)) {
     m.con.write("\n    読込失敗。スーパーチェックを使えません。(open)\n");
     return 1;
   }
@@ -91,29 +78,23 @@ int load_hamlog(std::vector<std::string>& calls, ndxreader& x, const cfgdata& c,
 
 scptext scp_parse(std::string_view text) {
   scptext t;
-  if (size_t eof = text.find('\x1A'); eof != std::string_view::npos) text = text.substr(0, eof);
-  size_t at = 0;
-  int lineno = 0;
-  while (at < text.size()) {
-    size_t lf = text.find('\n', at);
-    std::string_view line = text.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at);
-    at = lf == std::string_view::npos ? text.size() : lf + 1;
-    ++lineno;
+  aids_lines(text, [&](int lineno, std::string_view line) {
     size_t a = 0, b = line.size();
     while (a < b && blank(line[a])) ++a;
     while (b > a && blank(line[b - 1])) --b;
     std::string_view call = line.substr(a, b - a);
-    if (call.empty() || call[0] == '#') continue;
+    if (call.empty() || call[0] == '#') return true;
     if (call.size() > scp_callmax || !std::all_of(call.begin(), call.end(), callchar)) {
       t.calls.clear();
       t.badline = lineno;
-      return t;
+      return false;
     }
     std::string up(call);
     for (char& ch : up)
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     t.calls.push_back(std::move(up));
-  }
+    return true;
+  });
   return t;
 }
 
