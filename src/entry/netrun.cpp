@@ -80,6 +80,8 @@ const downwords& words_of(netdown why) {
 
 std::string net_titletext(const netstatus& st, int stations, bool anonymous) {
   char buf[48];
+  // Two loggers under one name replace each other's records: that before all else.
+  if (st.twin) return "NET局名重複";
   const downwords& w = words_of(st.why);
   const char* state = st.up ? (anonymous ? "無認証" : "接続") : w.title;
   int len = st.up || w.stations ? std::snprintf(buf, sizeof buf, "NET%s %d局", state, stations)
@@ -90,6 +92,10 @@ std::string net_titletext(const netstatus& st, int stations, bool anonymous) {
 }
 
 std::string net_downtext(netdown why) { return words_of(why).message; }
+
+std::string net_twintext(std::string_view station) {
+  return "ネットワーク: 同じ KOB_STATION (" + std::string(station) + ") のロガーがほかにあります。局名を変えて下さい";
+}
 
 std::string net_refusedtext(int refused) {
   return "ネットワーク: 受け付けなかった記録 " + std::to_string(refused) + " 件 (記録番号 LSZ= まで、" +
@@ -162,12 +168,15 @@ void net_idle(kobctx& k) {
   if (st.changes != k.net.seen || stations != k.net.stations) {
     k.net.seen = st.changes;
     k.net.stations = stations;
-    bool warn = !st.up || k.net.anonymous;
+    bool warn = !st.up || k.net.anonymous || st.twin;
     putstr_at(k.m, title_col, k.cfg.ttp - 1, padcopy(net_titletext(st, stations, k.net.anonymous), title_width),
               warn ? attr_red : attr_cyan);
     // Why the link went down, once for each new reason, on the user-list row (the next lookup
     // writes over it).
-    if (st.why != k.net.told) {
+    if (st.twin && !k.net.twin_told) {
+      k.net.twin_told = true;
+      putstr_at(k.m, 0, k.cfg.uzp - 1, padcopy(net_twintext(k.net.link->settings().station), screen_cols - 1), attr_red);
+    } else if (st.why != k.net.told) {
       k.net.told = st.why;
       if (st.why != netdown::none)
         putstr_at(k.m, 0, k.cfg.uzp - 1, padcopy(net_downtext(st.why), screen_cols - 1), attr_red);

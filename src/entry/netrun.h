@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "net/netlink.h"
 #include "net/spool.h"
@@ -20,6 +21,7 @@ struct netrun {
   uint32_t seen = ~0u;            // the link status last shown
   netdown told = netdown::none;   // the reason the link is down last said as a message
   int refused = 0;                // the records refused last shown
+  bool twin_told = false;         // another logger under this station's name was said
   bool anonymous = false;         // KOB_NET without a user name: anyone may write as this station
   int stations = -1;              // the number of stations last shown
   bool arrived = false;           // records came since the page's checks were last drawn
@@ -48,6 +50,8 @@ void net_note_pack(kobctx& k, int oldcount);
 std::string net_titletext(const netstatus& st, int stations, bool anonymous);
 // The message said once when the link goes down for that reason; empty for none.
 std::string net_downtext(netdown why);
+// The message of another logger heard under this station's name.
+std::string net_twintext(std::string_view station);
 // The count of other stations' records refused, as the loading line and the user-list row say it.
 std::string net_refusedtext(int refused);
 // The file beside the log with the log's extension replaced by ext (".SPL", ".NET").

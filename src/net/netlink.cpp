@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <mutex>
+#include <random>
 
 #include "platform/fileio.h"
 
@@ -20,6 +21,22 @@ constexpr int qos = 1;
 constexpr int connect_timeout_ms = 5000;  // a broker that takes the socket but never answers
 constexpr int reads_per_pass = 512;       // a late joiner's retained records come in one pass
 constexpr size_t passfile_max = 4096;
+// The station's presence record: "kob/<contest>/<station>/presence", retained, holding the mark
+// of the run that wrote it last. Its last part is no record number, so older loggers skip it.
+constexpr const char* presence_part = "presence";
+constexpr size_t instance_bytes = 8;
+
+std::string instance_mark() {
+  std::random_device rd;
+  std::string mark;
+  static constexpr char hex[] = "0123456789abcdef";
+  for (size_t i = 0; i < instance_bytes; ++i) {
+    unsigned v = rd() & 0xFFu;
+    mark += hex[v >> 4];
+    mark += hex[v & 0xF];
+  }
+  return mark;
+}
 
 void lib_init() {
   static std::once_flag once;
@@ -100,11 +117,13 @@ std::vector<std::string> netsettings_warnings(const environment& env, const nets
 
 netlink::netlink(netsettings s, netspool& spool, receiver got, timing t)
     : s_(std::move(s)), spool_(spool), got_(std::move(got)), t_(t),
-      prefix_(net_topic_prefix(s_.contest)) {
+      prefix_(net_topic_prefix(s_.contest)), instance_(instance_mark()) {
   // Without libmosquitto the link stays down; the start said why.
   if (std::string why; !mosquitto_load(why)) return;
   lib_init();
-  std::string id = "kob-" + s_.contest + "-" + s_.station;
+  // A client id of its own for each run: two loggers under one station name no longer take each
+  // other's connection at the broker every few seconds; the presence record tells them apart.
+  std::string id = "kob-" + s_.contest + "-" + s_.station + "-" + instance_;
   m_ = mosquitto_new(id.c_str(), true, this);
   if (!m_) return;
   mosquitto_connect_callback_set(m_, on_connect);
@@ -145,6 +164,24 @@ void netlink::publish(netspool::entry& e) {
   if (mosquitto_publish(m_, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
                         qos, true) == MOSQ_ERR_SUCCESS)
     e.mid = mid;
+}
+
+void netlink::announce() {
+  std::string topic = prefix_ + s_.station + "/" + presence_part;
+  mosquitto_publish(m_, nullptr, topic.c_str(), static_cast<int>(instance_.size()), instance_.data(), qos, true);
+}
+
+void netlink::presence(const std::string& id, bool retained) {
+  if (id == instance_) return;
+  // Heard live, another run is up now; a retained mark may be of an earlier run of this one. Each
+  // other mark is answered once: a run that is up hears the answer live and says so in turn.
+  if (!retained && !twin_) {
+    twin_ = true;
+    ++changes_;
+  }
+  if (std::find(answered_.begin(), answered_.end(), id) != answered_.end()) return;
+  answered_.push_back(id);
+  announce();
 }
 
 void netlink::publish_waiting() {
@@ -218,7 +255,7 @@ uint64_t netlink::due_ms() const {
 }
 
 netstatus netlink::status() const {
-  return {up_, up_ ? netdown::none : why_, static_cast<int>(spool_.entries().size()), changes_};
+  return {up_, up_ ? netdown::none : why_, twin_, static_cast<int>(spool_.entries().size()), changes_};
 }
 
 void netlink::on_connect(mosquitto* m, void* self, int rc) {
@@ -234,6 +271,7 @@ void netlink::on_connect(mosquitto* m, void* self, int rc) {
   l->set_up(true);
   std::string all = l->prefix_ + "+/+";
   mosquitto_subscribe(m, nullptr, all.c_str(), qos);
+  l->announce();
   l->publish_waiting();
 }
 
@@ -256,6 +294,11 @@ void netlink::on_message(mosquitto*, void* self, const mosquitto_message* msg) {
   if (!msg || !msg->topic) return;
   std::string_view payload(static_cast<const char*>(msg->payload),
                            msg->payload ? static_cast<size_t>(msg->payloadlen) : 0);
+  std::string own = l->prefix_ + l->s_.station + "/" + presence_part;
+  if (own == msg->topic) {
+    l->presence(std::string(payload), msg->retain);
+    return;
+  }
   std::optional<netline> r = net_message_parse(l->prefix_, msg->topic, payload);
   // Our own records come back from the broker: the local log already holds them.
   if (!r || r->station == l->s_.station) return;

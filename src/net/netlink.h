@@ -53,6 +53,7 @@ std::vector<std::string> netsettings_warnings(const environment& env, const nets
 struct netstatus {
   bool up = false;
   netdown why = netdown::none;  // set while down for a reason known
+  bool twin = false;  // another logger runs under this KOB_STATION (its records would replace ours)
   int pending = 0;   // records in the spool
   uint32_t changes = 0;
 };
@@ -91,6 +92,8 @@ class netlink {
   static void on_publish(mosquitto*, void* self, int mid);
   static void on_message(mosquitto*, void* self, const mosquitto_message* msg);
   void publish_waiting();
+  void announce();
+  void presence(const std::string& id, bool retained);
   void publish(netspool::entry& e);
   void set_up(bool up);
   void set_down(netdown why);
@@ -104,6 +107,11 @@ class netlink {
   bool up_ = false;
   bool connecting_ = false;
   netdown why_ = netdown::none;
+  // This run's own mark in the station's retained presence record, the marks of other runs
+  // already answered, and whether another run was heard live under this station's name.
+  std::string instance_;
+  std::vector<std::string> answered_;
+  bool twin_ = false;
   uint64_t retry_at_ = 0;
   uint64_t last_ = 0;
   uint32_t changes_ = 0;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "entry/netrun.h"
@@ -231,6 +232,43 @@ TEST_F(linkfixture, the_broker_refuses_a_record_in_another_stations_name) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].station, "B");
   EXPECT_EQ(got[0].recno, 1);
+}
+
+// Two loggers started under one KOB_STATION: both are told, and neither knocks the other off the
+// broker. A logger started again after a crash finds its earlier run's presence record and is
+// not told.
+TEST_F(linkfixture, two_loggers_under_one_station_name_both_say_so) {
+  broker b({false, "broker", false}, cert());
+  auto open = [&](const char* station) {
+    return settings_of({{"KOB_NET", "127.0.0.1:" + std::to_string(b.port())}, {"KOB_STATION", station}});
+  };
+  netspool s1(dir.path + "1.SPL"), s2(dir.path + "2.SPL"), s3(dir.path + "3.SPL");
+  std::vector<netline> heard;
+  auto first = std::make_unique<netlink>(open("A"), s1, [](const netline&) {}, netlink::timing{50, 30, 60000});
+  ASSERT_TRUE(testing::waitfor([&] { first->service(now_ms()); return first->status().up; }));
+  // Its record acknowledged, the presence record published before it is at the broker too.
+  first->send({"A", 1, std::string(net_line_cols, 'X')});
+  ASSERT_TRUE(testing::waitfor([&] { first->service(now_ms()); return first->status().pending == 0; }));
+  first.reset();  // a run that ended without a word: its presence record stays at the broker
+  netlink again(open("A"), s2, [&](const netline& n) { heard.push_back(n); }, {50, 30, 60000});
+  netlink other(open("B"), s3, [](const netline&) {}, {50, 30, 60000});
+  auto serve = [&](std::initializer_list<netlink*> ls) {
+    for (netlink* l : ls) l->service(now_ms());
+  };
+  ASSERT_TRUE(testing::waitfor([&] { serve({&again, &other}); return again.status().up && other.status().up; }));
+  // A record of B sent after the restarted run subscribed comes after the presence record.
+  other.send({"B", 1, std::string(net_line_cols, 'X')});
+  ASSERT_TRUE(testing::waitfor([&] { serve({&again, &other}); return !heard.empty(); }));
+  EXPECT_FALSE(again.status().twin) << "an earlier run's presence record is no second logger";
+
+  netspool s4(dir.path + "4.SPL");
+  netlink twin(open("A"), s4, [](const netline&) {}, {50, 30, 60000});
+  ASSERT_TRUE(testing::waitfor([&] {
+    serve({&again, &twin});
+    return again.status().twin && twin.status().twin;
+  }));
+  EXPECT_TRUE(again.status().up && twin.status().up) << "both stay connected";
+  EXPECT_EQ(net_titletext(twin.status(), 0, false), "NET局名重複");
 }
 
 }  // namespace
