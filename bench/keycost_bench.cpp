@@ -14,8 +14,17 @@
 // as long a span measured right after, divided by the keys: floor_us and kob_us, the medians of
 // three rounds, and their ratio. kob_bytes_per_key is what the logger wrote to its terminal per
 // key, the idle span's bytes (the clock) taken off the same way.
+//
+// commit: 40 contacts of varied calls and numbers typed into the logger, each but its last
+// Return at once; the Return that
+// writes it is measured: bytes_per_commit is what the logger wrote to its terminal for it (the
+// median), cell_bytes what the cells whose content changed on the screen hold as UTF-8 (the
+// least any frame could send), and their ratio. Once the log area is full, every commit scrolls
+// it by a line.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ptylogger.h"
 
@@ -95,6 +104,70 @@ void keystroke(benchmark::State& state) {
   state.counters["kob_bytes_per_key"] = median(kob_bytes);
   state.SetLabel(loadavg());
 }
+// Calls and numbers as a contest brings them: areas, prefixes and suffixes that vary.
+std::string contest_call(int i) {
+  std::string c = "JA1AAA";
+  c[1] = "AEFHIJKLMNPQRS"[i * 5 % 14];
+  c[2] = static_cast<char>('0' + i * 7 % 10);
+  for (int k = 3; k < 6; ++k) c[static_cast<size_t>(k)] = static_cast<char>('A' + (i * 11 + k * 7) * (k + 3) % 26);
+  return c;
+}
+
+std::string contest_number(int i) {
+  char n[8];
+  std::snprintf(n, sizeof n, "%02d%c", 2 + i * 13 % 46, "PLMH"[i % 4]);
+  return n;
+}
+
+using snapshot = std::vector<kob::testing::vtcell>;
+
+snapshot screen_of(const logger& l) {
+  snapshot s;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) s.push_back(l.vt.cell(r, c));
+  return s;
+}
+
+// The UTF-8 bytes of the cells whose text or colours differ.
+double changed_cell_bytes(const snapshot& a, const snapshot& b) {
+  double n = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto &x = a[i], &y = b[i];
+    if (x.text != y.text || x.fg != y.fg || x.bg != y.bg || x.reverse != y.reverse || x.underline != y.underline)
+      n += static_cast<double>(std::max<size_t>(y.text.size(), 1));
+  }
+  return n;
+}
+
+void commit(benchmark::State& state) {
+  constexpr int contacts = 40;
+  tempdir tmp;
+  if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
+  std::vector<double> sent, cells;
+  for (auto _ : state) {
+    logger kob(tmp.path, {});
+    std::vector<logger*> all{&kob};
+    if (!open_entry(kob, all)) return give_up(state, "the logger did not reach its entry form", {&kob});
+    pump(all, [] { return false; }, 1000);
+    for (int i = 0; i < contacts; ++i) {
+      kob.type(contest_call(i) + "\r" + contest_number(i) + "\r");
+      pump(all, [] { return false; }, 150);
+      snapshot before = screen_of(kob);
+      uint64_t bytes0 = kob.bytes_read;
+      kob.type("\r");
+      if (!pump(all, [&] { return kob.cursor_at(call_col, form_row) && now_ms() - kob.last_read > 100; }, 5000))
+        return give_up(state, "the contact was not written", {&kob});
+      sent.push_back(static_cast<double>(kob.bytes_read - bytes0));
+      cells.push_back(changed_cell_bytes(before, screen_of(kob)));
+    }
+  }
+  state.counters["bytes_per_commit"] = median(sent);
+  state.counters["cell_bytes"] = median(cells);
+  state.counters["ratio"] = median(sent) / median(cells);
+  state.SetLabel(loadavg());
+}
+BENCHMARK(commit)->Iterations(1)->Unit(benchmark::kSecond);
+
 BENCHMARK(keystroke)->ArgName("keys")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The frame diff: changed cells, the pen, and the cursor last.
 #include "platform/termrender.h"
 
+#include <algorithm>
+
 #include "platform/sjis.h"
 
 namespace kob {
@@ -50,6 +52,36 @@ void set_pen(std::string& out, const pen& want, pen& have, bool& known) {
   known = true;
 }
 
+// How far a band of rows may have moved for the terminal to be asked to move it.
+constexpr int max_scroll = 4;
+// Rows that must change in place before a scroll is looked for.
+constexpr int scroll_min_rows = 2;
+// What the margins and the line move cost, in cells' worth of bytes.
+constexpr int scroll_cost = 20;
+// What a row the terminal has just blanked by a scroll holds as far as the frame knows: no cell
+// is ever this, so all of it is sent.
+constexpr rcell unknown_cell{0xFFFFFFFF, 1, 0, U' ', {}};
+
+bool same_row(const rframe& a, int ra, const rframe& b, int rb) {
+  for (int col = 0; col < screen_cols; ++col)
+    if (!(a[ra * screen_cols + col] == b[rb * screen_cols + col])) return false;
+  return true;
+}
+
+uint64_t row_hash(const rframe& f, int row) {
+  uint64_t h = 1469598103934665603ULL;  // FNV-1a
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+  for (int col = 0; col < screen_cols; ++col) {
+    const rcell& c = f[row * screen_cols + col];
+    mix(c.ch);
+    mix(c.cols | c.pad << 8 | uint64_t{c.p.flags} << 16);
+    mix(c.padch);
+    mix(c.p.fg.value | uint64_t{c.p.fg.indexed} << 32 | uint64_t{c.p.fg.ansi} << 33 | uint64_t{c.p.fg.eight} << 34);
+    mix(c.p.bg.value | uint64_t{c.p.bg.indexed} << 32 | uint64_t{c.p.bg.ansi} << 33 | uint64_t{c.p.bg.eight} << 34);
+  }
+  return h;
+}
+
 // DECSCUSR: a block for the overwrite cursor, an underline for the few-line insert cursor.
 int cursor_style(const cursorstate& c) {
   bool block = c.bottom - c.top + 1 > 8;
@@ -73,6 +105,7 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
   visited_ = 0;
   bool text_news = all || scr.changes() != scr_seen_;
   bool dot_news = layer && (all || gr.changes() != gr_seen_);
+  std::array<bool, screen_rows> rows{};
   for (int row = 0; (text_news || dot_news) && row < screen_rows; ++row) {
     bool text = text_news && (all || scr.row_changed(row, scr_seen_));
     bool dots = dot_news && (all || gr.row_dots_changed(row, gr_seen_));
@@ -89,8 +122,15 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
       if (col > 0 && scr.at(idx - 1).part == half::left) visit[col - 1] = true;
       if (col + 1 < screen_cols && scr.at(idx + 1).part == half::right) visit[col + 1] = true;
     }
-    send_row(scr, gr, row, visit, out);
+    render_row(scr, gr, row, visit);
+    rows[row] = true;
   }
+  now_hash_ = prev_hash_;  // a row not rendered shows what the terminal shows
+  for (int row = 0; row < screen_rows; ++row)
+    if (rows[row]) now_hash_[row] = row_hash(now_, row);
+  if (valid_) scroll(rows, out);
+  for (int row = 0; row < screen_rows; ++row)
+    if (rows[row]) send_row(row, out);
   send_cursor(scr.cursor, out);
   scr_of_ = &scr;
   gr_of_ = &gr;
@@ -100,16 +140,86 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
   valid_ = true;
 }
 
-void termrender::send_row(const textscreen& scr, const graphics& gr, int row,
-                          const std::array<bool, screen_cols>& visit, std::string& out) {
+void termrender::render_row(const textscreen& scr, const graphics& gr, int row,
+                            const std::array<bool, screen_cols>& visit) {
+  for (int col = 0; col < screen_cols; ++col) {
+    if (!visit[col]) continue;
+    render_cell(scr, gr, bg_, opts, row * screen_cols + col, now_);
+    ++visited_;
+  }
+}
+
+void termrender::scroll(std::array<bool, screen_rows>& rows, std::string& out) {
+  const std::array<uint64_t, screen_rows>& now_hash = now_hash_;
+  int changed = 0;
+  for (int row = 0; row < screen_rows; ++row)
+    if (now_hash[row] != prev_hash_[row]) ++changed;
+  if (changed < scroll_min_rows) return;
+  // The cells each row sends in place, summed from the top.
+  std::array<int, screen_rows + 1> sends{};
+  for (int row = 0; row < screen_rows; ++row) {
+    int n = 0;
+    if (now_hash[row] != prev_hash_[row])
+      for (int col = 0; col < screen_cols; ++col)
+        n += now_[row * screen_cols + col] == prev_[row * screen_cols + col] ? 0 : 1;
+    sends[row + 1] = sends[row] + n;
+  }
+  // The band that saves most: a run of rows that show what the terminal has k rows away, moved
+  // by the terminal, against its rows sent in place; the rows the move blanks are sent whole.
+  int best_gain = 0, best_k = 0, best_top = 0, best_bottom = -1;
+  for (int k = -max_scroll; k <= max_scroll; ++k) {
+    if (k == 0) continue;
+    int run = -1;
+    for (int row = 0; row <= screen_rows; ++row) {
+      int from = row + k;
+      bool moved = row < screen_rows && from >= 0 && from < screen_rows &&
+                   now_hash[row] == prev_hash_[from] && same_row(now_, row, prev_, from);
+      if (moved) {
+        if (run < 0) run = row;
+        continue;
+      }
+      if (run >= 0) {
+        int top = k > 0 ? run : run + k, bottom = k > 0 ? row - 1 + k : row - 1;
+        int gain = sends[bottom + 1] - sends[top] - scroll_cost - (k > 0 ? k : -k) * screen_cols;
+        if (gain > best_gain) best_gain = gain, best_k = k, best_top = run, best_bottom = row - 1;
+      }
+      run = -1;
+    }
+  }
+  if (best_gain <= 0) return;
+  // Up: the band's rows come from k rows below; the margins take in where they came from.
+  int k = best_k, top = k > 0 ? best_top : best_top + k, bottom = k > 0 ? best_bottom + k : best_bottom;
+  out += "\x1b[";
+  append_num(out, top + 1);
+  out += ';';
+  append_num(out, bottom + 1);
+  out += 'r';
+  move_to(out, 0, top, -1);
+  out += "\x1b[";
+  append_num(out, k > 0 ? k : -k);
+  out += k > 0 ? 'M' : 'L';
+  out += "\x1b[r";  // the margins off, the cursor home
+  tcol_ = 0;
+  trow_ = 0;
+  auto row_of = [this](int row) { return prev_.begin() + row * screen_cols; };
+  if (k > 0) {
+    std::copy(row_of(top + k), row_of(bottom + 1), row_of(top));
+    std::copy(prev_hash_.begin() + top + k, prev_hash_.begin() + bottom + 1, prev_hash_.begin() + top);
+    std::fill(row_of(bottom + 1 - k), row_of(bottom + 1), unknown_cell);
+  } else {
+    std::copy_backward(row_of(top), row_of(bottom + 1 + k), row_of(bottom + 1));
+    std::copy_backward(prev_hash_.begin() + top, prev_hash_.begin() + bottom + 1 + k, prev_hash_.begin() + bottom + 1);
+    std::fill(row_of(top), row_of(top - k), unknown_cell);
+  }
+  for (int row = top; row <= bottom; ++row) rows[row] = true;
+}
+
+void termrender::send_row(int row, std::string& out) {
   const int base = row * screen_cols;
   std::array<bool, screen_cols> dirty{};
   bool any = false;
   for (int col = 0; col < screen_cols; ++col) {
-    if (!visit[col]) continue;
     int i = base + col;
-    render_cell(scr, gr, bg_, opts, i, now_);
-    ++visited_;
     dirty[col] = !valid_ || !(now_[i] == prev_[i]);
     any = any || dirty[col];
   }
@@ -134,8 +244,8 @@ void termrender::send_row(const textscreen& scr, const graphics& gr, int row,
       trow_ = row;
     }
   }
-  for (int col = 0; col < screen_cols; ++col)
-    if (visit[col]) prev_[base + col] = now_[base + col];
+  std::copy(now_.begin() + base, now_.begin() + base + screen_cols, prev_.begin() + base);
+  prev_hash_[row] = now_hash_[row];
 }
 
 void termrender::send_cursor(const cursorstate& want, std::string& out) {

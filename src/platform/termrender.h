@@ -70,8 +70,13 @@ struct termrender {
   int visited() const { return visited_; }
 
  private:
-  void send_row(const textscreen& scr, const graphics& gr, int row,
-                const std::array<bool, screen_cols>& visit, std::string& out);
+  void render_row(const textscreen& scr, const graphics& gr, int row,
+                  const std::array<bool, screen_cols>& visit);
+  void send_row(int row, std::string& out);
+  // Where rows the terminal shows have moved up or down as a band (a log that scrolled), the
+  // terminal moves them itself: margins round the band, lines deleted or inserted, margins off.
+  // The rows that moved are then marked to be compared again.
+  void scroll(std::array<bool, screen_rows>& rows, std::string& out);
   void send_cursor(const cursorstate& want, std::string& out);
 
   bool valid_ = false;
@@ -79,6 +84,8 @@ struct termrender {
   // a frame visits.
   rframe prev_{};
   rframe now_{};
+  std::array<uint64_t, screen_rows> prev_hash_{};  // of each row of prev_
+  std::array<uint64_t, screen_rows> now_hash_{};   // of each row of now_, for this frame
   cellbg bg_;
   const textscreen* scr_of_ = nullptr;
   const graphics* gr_of_ = nullptr;

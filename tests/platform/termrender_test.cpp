@@ -442,6 +442,48 @@ TEST(termrender, another_screen_is_sent_whole) {
   EXPECT_EQ(t.vt.row(0).substr(0, 3), "aXc");
 }
 
+// Rows top to top + height - 1 moved by k (up when positive) as a log area scrolls, the rows
+// they leave written with a line of their own.
+void scroll_band(textscreen& scr, int top, int height, int k) {
+  int bottom = std::min(top + height, screen_rows) - 1;
+  if (k == 0 || bottom - top < 1) return;
+  auto copy_row = [&](int to, int from) {
+    for (int col = 0; col < screen_cols; ++col) scr.set_raw(col, to, scr.at(col, from));
+  };
+  if (k > 0) {
+    for (int r = top; r + k <= bottom; ++r) copy_row(r, r + k);
+  } else {
+    for (int r = bottom; r + k >= top; --r) copy_row(r, r + k);
+  }
+  int fresh = k > 0 ? std::max(bottom - k + 1, top) : top;
+  for (int r = fresh; r < fresh + std::abs(k) && r <= bottom; ++r)
+    for (int col = 0; col < screen_cols; ++col)
+      scr.put_single(col, r, static_cast<uint8_t>('a' + (r + col) % 26), attr_cyan);
+}
+
+// A log area that scrolls a line is moved by the terminal: the frame sends the margins, the
+// deleted or inserted line and the new line's cells, not the rows that only moved.
+TEST(termrender, a_scrolled_band_is_moved_by_the_terminal) {
+  for (int k : {1, -1, 2}) {
+    SCOPED_TRACE(k);
+    rig t;
+    for (int r = 0; r < screen_rows; ++r)
+      for (int col = 0; col < screen_cols; ++col)
+        t.scr().put_single(col, r, static_cast<uint8_t>('A' + (r * 7 + col) % 26), r % 2 ? attr_white : attr_cyan);
+    t.frame();
+    scroll_band(t.scr(), 1, 5, k);
+    const std::string& bytes = t.frame();
+    EXPECT_LT(bytes.size(), 80u * static_cast<unsigned>(std::abs(k)) + 120u) << "the new lines and the scroll alone";
+    EXPECT_NE(bytes.find(k > 0 ? "M" : "L"), std::string::npos);
+    termrender full;
+    vtscreen vt;
+    std::string all;
+    full.frame(t.scr(), t.gr(), all);
+    vt.feed(all);
+    for (int r = 0; r < screen_rows; ++r) EXPECT_EQ(t.vt.row(r), vt.row(r)) << "row " << r;
+  }
+}
+
 // Whatever happens between frames, the terminal ends up showing what one full frame shows, and
 // each frame sends the very bytes a renderer working out every cell sends.
 TEST(termrender, diff_frames_match_a_full_frame) {
@@ -460,7 +502,7 @@ TEST(termrender, diff_frames_match_a_full_frame) {
     for (int k = 0; k < 6; ++k) {
       int col = static_cast<int>(rnd() % 80), row = static_cast<int>(rnd() % 25);
       uint8_t a = attrs[rnd() % 6];
-      switch (rnd() % 7) {
+      switch (rnd() % 8) {
         case 0: inc.text(col, row, kanji[rnd() % 5], a); break;
         case 1: inc.text(col, row, "ab", a); break;
         case 2: inc.scr().set_attr(col, row, a); break;
@@ -470,7 +512,8 @@ TEST(termrender, diff_frames_match_a_full_frame) {
                 break;
         case 5: inc.gr().select(static_cast<int>(rnd() % 2), step % 11 == 0 ? static_cast<int>(rnd() % 2) : -1);
                 inc.gr().pset(col * 8, row * 16 + 15, static_cast<int>(rnd() % 16)); break;
-        default: inc.scr().put_single(col, row, ' ', a); break;
+        case 6: inc.scr().put_single(col, row, ' ', a); break;
+        default: scroll_band(inc.scr(), row, static_cast<int>(rnd() % 8), static_cast<int>(rnd() % 7) - 3); break;
       }
     }
     if (step % 17 == 0) inc.gr().set_palette(static_cast<int>(rnd() % 16), rnd() & 0xFFF);
