@@ -1,6 +1,7 @@
 // The entry loop's commands: one table row per key, function key and mouse code.
 #include <string>
 
+#include "entry/bandmap.h"
 #include "entry/fields.h"
 #include "entry/logarea.h"
 #include "entry/loop.h"
@@ -91,6 +92,10 @@ void citypick(kobctx& k, entrypass&) {
 void partial_toggle(kobctx& k, entrypass&) {
   k.entrycalls->partial_toggle();
   k.entry.cursor_after = true;
+}
+
+void bandmap(kobctx& k, entrypass&) {
+  bandmap_screen(k, [&k] { kob_help(k, {helpno::bandmap, help_last}); });
 }
 
 void rate_window(kobctx& k, entrypass&) {
@@ -191,6 +196,7 @@ constexpr entrycmd commands[] = {
     {fskey::shifthome, ns::any, -1, false, cwmode},
     {key::ctrl_p, ns::any, -1, false, partial_toggle},
     {key::ctrl_r, ns::any, -1, false, rate_window},
+    {key::ctrl_b, ns::any, -1, true, bandmap},
     {fskey::f(1), ns::any, -1, true, to_field<f_call>},
     {fskey::f(2), ns::any, -1, true, to_field<f_hisrst>},
     {fskey::f(3), ns::any, -1, true, to_field<f_myrst>},

@@ -90,7 +90,7 @@ entrypass edit_field(kobctx& k) {
   set.exitkeys = field_exits | (ef.autoleave ? exitkey::past : 0) |
                  (cw_on(c) ? exitkey::shift_home : 0);
   set.fkeyexits = fkeys_all;
-  set.ctrlexits = 1u << key::ctrl_p | 1u << key::ctrl_r;
+  set.ctrlexits = 1u << key::ctrl_p | 1u << key::ctrl_r | 1u << key::ctrl_b;
   logrec& r = k.pages[page];
   if (f == f_call) set.changed = [&k, &r](std::string_view typed) { k.entrycalls->call_typed(r, typed); };
   cursor_set(k.m, field_x(f), field_y(c, f));

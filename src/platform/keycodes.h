@@ -9,6 +9,7 @@ namespace kob {
 
 // Console bytes the screens test for.
 namespace key {
+inline constexpr int ctrl_b = 2;  // the logger: the band map
 inline constexpr int ctrl_c = 3;  // also STOP
 inline constexpr int bs = 8;
 inline constexpr int tab = 9;

@@ -14,6 +14,7 @@
   X(int, rig_send_morse, (RIG * a, vfo_t b, const char* c), (a, b, c))                        \
   X(int, rig_set_conf, (RIG * a, token_t b, const char* c), (a, b, c))                        \
   X(void, rig_set_debug, (enum rig_debug_level_e a), (a))                                     \
+  X(int, rig_set_freq, (RIG * a, vfo_t b, freq_t c), (a, b, c))                               \
   X(int, rig_set_level, (RIG * a, vfo_t b, setting_t c, value_t d), (a, b, c, d))             \
   X(int, rig_set_ptt, (RIG * a, vfo_t b, ptt_t c), (a, b, c))                                 \
   X(int, rig_stop_morse, (RIG * a, vfo_t b), (a, b))                                          \

@@ -126,6 +126,16 @@ void riglink::morse_stop() {
   cv_.notify_all();
 }
 
+void riglink::tune(int64_t hz) {
+  {
+    std::lock_guard lock(mu_);
+    // Only the last frequency asked for matters: the radio never steps through the ones before.
+    std::erase_if(requests_, [](const request& r) { return r.what == request::freq; });
+    requests_.push_back({request::freq, {}, 0, hz});
+  }
+  cv_.notify_all();
+}
+
 void riglink::speed(int wpm) {
   {
     std::lock_guard lock(mu_);
@@ -210,6 +220,7 @@ void riglink::run() {
       lock.unlock();
       if (r.what == request::text) rig_send_morse(h.rig, RIG_VFO_CURR, r.body.c_str());
       else if (r.what == request::stop) rig_stop_morse(h.rig, RIG_VFO_CURR);
+      else if (r.what == request::freq) rig_set_freq(h.rig, RIG_VFO_CURR, static_cast<freq_t>(r.hz));
       else if (r.what == request::ptt) {
         keyed = r.value != 0;
         rig_set_ptt(h.rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);

@@ -54,13 +54,15 @@ class riglink {
   void morse_stop();                  // what the radio's keyer still holds is dropped
   void speed(int wpm);
   void ptt(bool on);  // the transmitter switched over by the radio's PTT; let go when the link ends
+  void tune(int64_t hz);  // the radio's frequency set (a spot taken from the band map)
   const rigspec& spec() const { return spec_; }
 
  private:
   struct request {
-    enum kind { text, stop, wpm, ptt } what;
+    enum kind { text, stop, wpm, ptt, freq } what;
     std::string body;
     int value = 0;
+    int64_t hz = 0;
   };
   void run();
   // True when the status changed.

@@ -17,6 +17,7 @@ inline constexpr int cwterminal = 16;  // CW terminal mode
 inline constexpr int exit = 17;        // the program end question
 inline constexpr int hamnote = 18;     // a note on the HAMLOG append
 inline constexpr int rate = 19;        // the rate window
+inline constexpr int bandmap = 21;     // the band map
 // The field menus: the base and the field's number 0 to 19.
 inline constexpr int fields = 20;
 inline constexpr int entry_fields = 110, cw_fields = 210, corr_fields = 310;
@@ -51,6 +52,7 @@ inline constexpr helprange help_pages[] = {
     {helpno::exit, helpno::exit, "program end question"},
     {helpno::hamnote, helpno::hamnote, "a note on the HAMLOG append"},
     {helpno::rate, helpno::rate, "the rate window"},
+    {helpno::bandmap, helpno::bandmap, "the band map"},
     {helpno::entry_fields, helpno::entry_fields + helpno::fields - 1, "entry fields in input mode"},
     {helpno::memo, helpno::memo, "memo form in input mode"},
     {helpno::cw_fields, helpno::cw_fields + helpno::fields - 1, "entry fields in CW input mode"},

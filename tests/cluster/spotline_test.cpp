@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cluster/spotline.h"
+#include "cluster/bandmap.h"
 #include "cluster/spottable.h"
 #include "logstore/bandtab.h"
 
@@ -159,6 +160,51 @@ TEST(spottable, aged_out_by_the_clock_passed_in_and_capped) {
   EXPECT_EQ(calls(t, b7), (std::vector<std::string>{"JA1EEE@7000.0", "JA1CCC@7004.0", "JA1DDD@7005.0"}));
   EXPECT_EQ(t.prune(100000), 3u);
   EXPECT_EQ(t.size(), 0u);
+}
+
+}  // namespace
+}  // namespace kob::testing
+
+namespace kob::testing {
+namespace {
+
+TEST(bandmap_rows, the_pick_stays_in_view_and_the_radio_marks_its_nearest) {
+  spottable t;
+  for (int i = 0; i < 10; ++i) t.add(mk("JA1A" + std::string(1, static_cast<char>('A' + i)) + "A", 7'000'000 + i * 1000), i);
+  std::vector<const spotentry*> spots = t.band(bandcode("7"));
+  auto none = [](const spotentry& e) { return e.s.call == "JA1ACA" ? spotmark::dupe : spotmark::none; };
+  struct row {
+    const char* name;
+    size_t pick;
+    int64_t radio;
+    size_t top, firstpick;  // the first spot shown and the pick after the draw
+    int radiorow;           // -1: the radio's row is not in view
+  } rows[] = {
+      {"from the top", 0, 7'002'400, 0, 0, 2},
+      {"a pick below the view scrolls it", 6, 7'000'000, 3, 6, -1},
+      {"a pick past the end is the last", 99, 7'009'600, 6, 9, 3},
+      {"the radio between two spots takes the nearer", 0, 7'001'600, 0, 0, 2},
+      {"no radio", 0, 0, 0, 0, -1},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    bandmapview v;
+    v.pick = r.pick;
+    std::vector<bandmaprow> out = bandmap_rows(spots, r.radio, 4, v, none);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(v.top, r.top);
+    EXPECT_EQ(v.pick, r.firstpick);
+    EXPECT_TRUE(out[v.pick - v.top].picked);
+    int radiorow = -1;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (out[i].radio) radiorow = static_cast<int>(i);
+    EXPECT_EQ(radiorow, r.radiorow);
+  }
+  bandmapview v;
+  std::vector<bandmaprow> out = bandmap_rows(spots, 0, 4, v, none);
+  EXPECT_EQ(out[2].mark, spotmark::dupe);
+  EXPECT_NE(out[2].text.find("7002.0 JA1ACA"), std::string::npos) << out[2].text;
+  EXPECT_TRUE(bandmap_rows({}, 0, 4, v, none).empty());
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// The band map screen (CTRL+B): the cluster's spots of the current page's band, one picked with
+// the arrows and taken with RETURN onto the page and, with the rig link, to the radio.
+#pragma once
+#include <functional>
+
+#include "cluster/bandmap.h"
+
+namespace kob {
+
+struct kobctx;
+
+// What the log makes of a spot: a dupe on its band, a new multiplier where the call gives it.
+spotmark bandmap_mark(const kobctx& k, const spotentry& e);
+void bandmap_screen(kobctx& k, const std::function<void()>& help);
+
+}  // namespace kob

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The DX cluster through a node on 127.0.0.1 that asks for the call and sends recorded lines of
+# several nodes' layouts: the logger logs in, the title row says the link is up, the band map
+# (CTRL+B) lists the page's band in frequency order without the refused lines, RETURN puts the
+# picked call on the page, and after a contact with it the spot is marked as a dupe.
+source "$(dirname "$0")/lib.sh"
+make_station
+PORT=$(free_port)
+python3 "$SRC/tests/e2e/clusternode.py" "$PORT" "$SRC/tests/e2e/cluster_spots.txt" "$STATION/node.log" &
+NODE=$!
+at_exit "kill $NODE 2>/dev/null"
+KOB_ENV="KOB_CLUSTER=127.0.0.1:$PORT KOB_CLUSTER_CALL=JA1ZZZ" start_kob
+enter_entry
+within 10 row_has 1 "DXC接続 *$" || fail "the title row never showed the link up"
+grep -q "JA1ZZZ" "$STATION/node.log" || fail "the node never got the login call"
+
+keys C-b
+wait_for "【バンドマップ】 7MHz  4局"
+row_has 3 "7005\.0 JA3XYZ .*0125Z ALL JA .*K1TTT" || fail "the first spot is not the lowest"
+row_has 4 "7010\.0 JA6CCC .*\[2J" || fail "a comment that only looks like an escape is a good spot"
+row_has 5 "7012\.0 JA2BBB .*JA1AAA" || fail "the third spot"
+row_has 6 "7025\.3 JA1ABC .*JA1ZLO-#" || fail "the skimmer's spot"
+not on_screen "JA6AAA" || fail "another band's spot is on the 7 MHz map"
+not on_screen "JA6BBB" || fail "a spot outside the band is on the map"
+not on_screen "JA6DDD" || fail "a spot with control bytes is on the map"
+
+# The third spot onto the page.
+keys Down Down Down Up
+keys Enter
+wait_for "【ＱＳＯデータ入力】"
+within 10 row_has 9 "^ JA2BBB" || fail "RETURN did not put the call on the page"
+
+# A contact with it, then the map again: the spot is a dupe now.
+keys F4
+at $rcvd $row 1 3 M
+at $((rcvd + 3)) $row F10
+at $csd $row2 Enter
+wait_for "No.2"
+keys C-b
+wait_for "【バンドマップ】"
+within 10 row_has 5 "JA2BBB +重複" || fail "the worked station is not marked as a dupe"
+keys Escape
+wait_for "【ＱＳＯデータ入力】"
+quit_kob
