@@ -16,11 +16,19 @@
 // key, the idle span's bytes (the clock) taken off the same way.
 //
 // commit: 40 contacts of varied calls and numbers typed into the logger, each but its last
-// Return at once; the Return that
-// writes it is measured: bytes_per_commit is what the logger wrote to its terminal for it (the
+// Return at once; the Return that writes it is measured: bytes_per_commit is what the logger wrote to its terminal for it (the
 // median), cell_bytes what the cells whose content changed on the screen hold as UTF-8 (the
 // least any frame could send), and their ratio. Once the log area is full, every commit scrolls
 // it by a line.
+//
+// slow_link: the logger's terminal read at 1200 bytes a second (9600 bit/s), 10 ms at a time,
+// as over ssh on a mobile link. A whole contact is typed as one burst; burst_ms is the time from
+// its write to the moment the terminal shows the contact written (the next page's number, the
+// call in the log area), median and worst of 10; queued_bytes what the logger had written
+// beyond what the slow reader had taken when the screen was complete (frames in between that
+// were dropped are never sent at all).
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -139,6 +147,16 @@ double changed_cell_bytes(const snapshot& a, const snapshot& b) {
   return n;
 }
 
+// The logger at its entry form, past the start's own work; false, the run given up, when it never came.
+bool at_entry(benchmark::State& state, logger& kob) {
+  if (!open_entry(kob, {&kob})) {
+    give_up(state, "the logger did not reach its entry form", {&kob});
+    return false;
+  }
+  pump({&kob}, [] { return false; }, 1000);
+  return true;
+}
+
 void commit(benchmark::State& state) {
   constexpr int contacts = 40;
   tempdir tmp;
@@ -147,8 +165,7 @@ void commit(benchmark::State& state) {
   for (auto _ : state) {
     logger kob(tmp.path, {});
     std::vector<logger*> all{&kob};
-    if (!open_entry(kob, all)) return give_up(state, "the logger did not reach its entry form", {&kob});
-    pump(all, [] { return false; }, 1000);
+    if (!at_entry(state, kob)) return;
     for (int i = 0; i < contacts; ++i) {
       kob.type(contest_call(i) + "\r" + contest_number(i) + "\r");
       pump(all, [] { return false; }, 150);
@@ -167,6 +184,69 @@ void commit(benchmark::State& state) {
   state.SetLabel(loadavg());
 }
 BENCHMARK(commit)->Iterations(1)->Unit(benchmark::kSecond);
+
+// slow_link: the logger's terminal read at 1200 bytes a second (9600 bit/s), 10 ms at a time,
+// as over ssh on a mobile link. A whole contact is typed as one burst; burst_ms is the time from
+// its write to the moment the terminal shows the contact written (the next page's number, the
+// call in the log area), median and worst of 10; queued_bytes what the logger had written
+// beyond what the slow reader had taken when the screen was complete (frames in between that
+// were dropped are never sent at all).
+// The call stands somewhere but in the form's row: in the log area, written.
+bool logged(const logger& l, const std::string& call) {
+  for (int r = 0; r < rows; ++r)
+    if (r != form_row && l.vt.row(r).find(call) != std::string::npos) return true;
+  return false;
+}
+
+void slow_link(benchmark::State& state) {
+  constexpr int contacts = 10;
+  constexpr double link_bytes_per_ms = 1.2;
+  tempdir tmp;
+  if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
+  std::vector<double> ms, queued;
+  for (auto _ : state) {
+    logger kob(tmp.path, {});
+    std::vector<logger*> all{&kob};
+    if (!at_entry(state, kob)) return;
+    for (int i = 0; i < contacts; ++i) {
+      std::string call = contest_call(i + 100);
+      std::string page = "No." + std::to_string(i + 2);
+      double t0 = now_ms(), credit = 0, last = t0;
+      kob.type(call + "\r" + contest_number(i) + "\r\r");
+      bool shown = false;
+      while (now_ms() - t0 < 10000) {
+        usleep(10000);
+        double now = now_ms();
+        credit += (now - last) * link_bytes_per_ms;
+        last = now;
+        char buf[64];
+        size_t room = std::min(sizeof buf, static_cast<size_t>(credit));
+        ssize_t n = room ? read(kob.master, buf, room) : 0;
+        if (n > 0) {
+          credit -= static_cast<double>(n);
+          kob.bytes_read += static_cast<uint64_t>(n);
+          kob.vt.replies.clear();
+          kob.vt.feed(std::string_view(buf, static_cast<size_t>(n)));
+        }
+        if (kob.shows(page) && logged(kob, call)) {
+          shown = true;
+          break;
+        }
+      }
+      if (!shown) return give_up(state, "the contact never showed over the slow link", {&kob});
+      ms.push_back(now_ms() - t0);
+      int waiting = 0;
+      ioctl(kob.master, FIONREAD, &waiting);
+      queued.push_back(waiting);
+      pump(all, [] { return false; }, 2000);  // the link catches up before the next contact
+    }
+  }
+  state.counters["burst_median_ms"] = median(ms);
+  state.counters["burst_worst_ms"] = *std::max_element(ms.begin(), ms.end());
+  state.counters["queued_bytes"] = median(queued);
+  state.SetLabel(loadavg());
+}
+BENCHMARK(slow_link)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK(keystroke)->ArgName("keys")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
