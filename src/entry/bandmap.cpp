@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cfg/callpack.h"
+#include "entry/clusterwin.h"
 #include "entry/kobctx.h"
 #include "entry/pages.h"
 #include "logstore/bandtab.h"
@@ -87,7 +88,7 @@ void bandmap_screen(kobctx& k, const std::function<void()>& help) {
     for (size_t i = 0; i < rows.size(); ++i)
       putstr_at(m, 1, first_row + static_cast<int>(i), padcopy(sj_head(rows[i].text, rowwidth), rowwidth), row_attr(rows[i]));
     if (rows.empty()) putstr_at(m, 3, first_row, "このバンドのスポットはありません。", attr_yellow);
-    putstr_at(m, 1, screen_rows - 2, "↑↓: 選ぶ  RETURN: 取る  HELP: 説明  ESC: 入力に戻る", attr_cyan);
+    putstr_at(m, 1, screen_rows - 2, "↑↓: 選ぶ  RETURN: 取る  TAB: クラスタ  HELP: 説明  ESC: 入力に戻る", attr_cyan);
     int key = editkey(t);
     if (key == 0) continue;  // the table changed
     if (key == key::up && v.pick > 0) --v.pick;
@@ -97,6 +98,9 @@ void bandmap_screen(kobctx& k, const std::function<void()>& help) {
       break;
     } else if (key == key::esc) {
       break;
+    } else if (key == key::tab) {
+      cluster_window(k);
+      shown = ~0ull;
     } else if (key == key::fs) {
       int n = m.kbd.poll(0);
       if ((n < 0 || n == fskey::help) && help) help();

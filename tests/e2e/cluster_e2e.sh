@@ -2,7 +2,9 @@
 # The DX cluster through a node on 127.0.0.1 that asks for the call and sends recorded lines of
 # several nodes' layouts: the logger logs in, the title row says the link is up, the band map
 # (CTRL+B) lists the page's band in frequency order without the refused lines, RETURN puts the
-# picked call on the page, and after a contact with it the spot is marked as a dupe.
+# picked call on the page, and after a contact with it the spot is marked as a dupe; the cluster
+# window (TAB) shows the node's other lines and sends a command; with rigctld's dummy radio
+# RETURN tunes the radio to the spot.
 source "$(dirname "$0")/lib.sh"
 make_station
 PORT=$(free_port)
@@ -39,6 +41,40 @@ wait_for "No.2"
 keys C-b
 wait_for "【バンドマップ】"
 within 10 row_has 5 "JA2BBB +重複" || fail "the worked station is not marked as a dupe"
+
+# The cluster window: the node's other lines, the refused ones counted, a command to the node.
+keys Tab
+wait_for "【DXクラスタ】 DXC接続"
+on_screen "To ALL de JA1AAA: ALL JA starts at 21:00" || fail "the announcement is not in the cluster window"
+on_screen "捨てた行 2" || fail "the refused spot lines are not counted"
+not on_screen "DX de" || fail "a spot line is in the cluster window"
+keys s h / d x Space 5 Enter
+wait_for "> SH/DX 5"
+within 10 grep -q "SH/DX 5" "$STATION/node.log" || fail "the command never reached the node"
+keys Tab
+wait_for "【バンドマップ】"
 keys Escape
 wait_for "【ＱＳＯデータ入力】"
+quit_kob
+
+# With the rig library's dummy radio behind rigctld, RETURN tunes the radio to the spot.
+command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld is not installed: the radio part skipped"; exit 0; }
+kill_server
+RIGPORT=$(free_port)
+rigctld -m 1 -T 127.0.0.1 -t "$RIGPORT" >"$STATION/rigctld.log" 2>&1 &
+RIGPID=$!
+at_exit "kill $RIGPID 2>/dev/null"
+radio_set() { rigctl -m 2 -r "127.0.0.1:$RIGPORT" F "$1" 2>/dev/null; }
+within 10 radio_set 7001000 || fail "rigctld did not start"
+KOB_ENV="KOB_CLUSTER=127.0.0.1:$PORT KOB_CLUSTER_CALL=JA1ZZZ KOB_RIG=127.0.0.1:$RIGPORT" start_kob
+enter_entry
+wait_for "7001.0"
+keys C-b
+wait_for "JA1ABC"
+row_has 3 "→ +7005\.0 JA3XYZ" || fail "the spot nearest the radio is not marked"
+keys Down Down Down Enter
+wait_for "【ＱＳＯデータ入力】"
+radio_at() { [ "$(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)" = "$1" ]; }
+within 10 radio_at 7025300 || fail "the radio did not move to the spot: $(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)"
+within 10 row_has 9 "^ JA1ABC" || fail "the call is not on the page"
 quit_kob
