@@ -38,6 +38,41 @@ int number(const setupstate& s, const char* key) { return std::atoi(setup_value(
 
 const items noyes_buzzer = {" 0: ブザ鳴らさない", " 1: 鳴らす"};
 
+// The picking key of a list's item as its row shows it: 0..9, then a..u; none further on.
+std::string picklabel(size_t i) {
+  char c = i < 10 ? static_cast<char>('0' + i) : i < 31 ? static_cast<char>('a' + (i - 10)) : ' ';
+  return std::string(" ") + c + (c == ' ' ? "  " : ": ");
+}
+
+// The station's entry category out of the contest's list: the code the electronic log names it
+// by. A contest without categories gets no Ecc= line; an earlier file's code is the default, and
+// ESC keeps it (or none).
+void setup_category(setupstate& s, int helppage) {
+  if (setup_isfixed(s.tpl, "Ecc=")) return;
+  std::vector<tplcategory> list = setup_categories(s.tpl);
+  std::string before = setup_value(s.tpl, "Ecc=");
+  int start = -1;
+  size_t width = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    width = std::max(width, list[i].code.size());
+    if (list[i].code == before) start = static_cast<int>(i);
+  }
+  if (start < 0) before.clear();  // a code of another contest is none of this one's
+  int chosen = -1;
+  if (!list.empty()) {
+    items rows;
+    for (size_t i = 0; i < list.size(); ++i)
+      rows.push_back(picklabel(i) + list[i].code + std::string(width - list[i].code.size() + 2, ' ') + list[i].name);
+    chosen = setup_list(s, rows, std::max(start, 0), "参加部門を選択します", "Ecc=", helppage, true);
+  }
+  std::string code = chosen >= 0 ? list[static_cast<size_t>(chosen)].code : before;
+  if (code.empty()) {
+    setup_drop(s.tpl, "Ecc=");
+    return;
+  }
+  setup_store(s, "Ecc=" + code);
+}
+
 }  // namespace
 
 std::string oldlog_name(const std::string& name) {
@@ -161,6 +196,7 @@ void setup_contest(setupstate& s) {
     setup_say(s, s.echo);
     s.cnv = {cnvsource::from::contest, name};
   }
+  setup_category(s, h);
   if (s.mode != 0 && s.mode != setupbit::other) {
     int cwf = setup_choice(s, "CWF=", {" 0: 認めない", " 1: 認める"}, "ＣＷとＦＯＮＥの重複交信ポイント", "CWF=", h);
     setup_store(s, fmt("CWF=%d", cwf));

@@ -79,6 +79,28 @@ void setup_clearrules(setuptemplate& tpl) {
   for (const char* none : {"MLT=#", "SUF=#", "NSH=#", "MLG=0", "IVP=0", "PRD=#"}) setup_load(tpl, none);
 }
 
+std::vector<tplcategory> setup_categories(const setuptemplate& tpl) {
+  std::vector<tplcategory> out;
+  int i = setup_find(tpl, listkey);
+  for (size_t l = i < 0 ? tpl.lines.size() : static_cast<size_t>(i);
+       l < tpl.lines.size() && tpl.lines[l].text.starts_with(listkey); ++l) {
+    std::string_view word = std::string_view(tpl.lines[l].text).substr(listkey.size());
+    size_t colon = word.find(':');
+    std::string_view code = word.substr(0, colon);
+    if (code.empty() || code == "#") continue;
+    out.push_back({std::string(code), colon == std::string_view::npos ? "" : std::string(word.substr(colon + 1))});
+  }
+  return out;
+}
+
+void setup_drop(setuptemplate& tpl, std::string_view key) {
+  int i = setup_find(tpl, key);
+  if (i < 0) return;
+  auto first = tpl.lines.begin() + i;
+  while (first != tpl.lines.begin() && (first - 1)->text.starts_with(' ')) --first;
+  tpl.lines.erase(first, tpl.lines.begin() + i + 1);
+}
+
 std::vector<std::string> setup_cfglines(const setuptemplate& tpl, std::string_view comments) {
   std::vector<std::string> out;
   auto put = [&](const std::string& t) { out.push_back(t.size() < 5 ? " " + t : t); };

@@ -40,6 +40,16 @@ std::string setup_load(setuptemplate& tpl, std::string_view line);
 // The contest rule keys back to none (MLT=, SUF=, NSH=, PRD=, CTG= "#"; MLG=, IVP= 0), one CTG= line.
 void setup_clearrules(setuptemplate& tpl);
 
+// One category of entry of the CTG= lines: its code and its name.
+struct tplcategory {
+  std::string code, name;
+};
+// The categories the CTG= lines list, in order; none for "#" or an empty code.
+std::vector<tplcategory> setup_categories(const setuptemplate& tpl);
+// Takes the key's line out with the comment lines just above it: a key that only some contests
+// have is not written as an empty line for the others.
+void setup_drop(setuptemplate& tpl, std::string_view key);
+
 // The lines KOB.CFG holds: the header, the contest's comments followed by a line of five blanks,
 // then every further template line; each without its marker, and a line shorter than five
 // characters with a blank in front (so "RMK=" is no key line for the logger).

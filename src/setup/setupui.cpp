@@ -184,26 +184,40 @@ int choice_start(const setuptemplate& tpl, std::string_view key, int n) {
 int setup_choice(setupstate& s, std::string_view key, const std::vector<std::string>& items,
                  std::string_view title, std::string_view label, int helppage) {
   if (setup_isfixed(s.tpl, key) || items.empty()) return 0;
+  return setup_list(s, items, choice_start(s.tpl, key, static_cast<int>(items.size())), title, label, helppage, false);
+}
+
+int setup_list(setupstate& s, const std::vector<std::string>& items, int start, std::string_view title,
+               std::string_view label, int helppage, bool escapable) {
+  if (items.empty()) return escapable ? -1 : 0;
   int n = static_cast<int>(items.size());
   int width = 0;
   for (const auto& i : items) width = std::max(width, columns(i));
-  const int left = 39, right = 79;
+  // The box stands at the right half; rows wider than it move its left edge, up to the screen's.
+  const int right = 79, left = std::clamp(right - width - 4, 0, 39);
+  const int shown = std::min(width, right - left - 3);
   int listbottom = std::min(7 + n, screen_rows - 1);
+  const int visible = listbottom - 7;
   save_under(s, left, 3, right, listbottom);
   box(s, left, 3, right, 5, frame_attr);
   putstr_at(s.t.m, left + 2, 3, std::string(" ") + std::string(label) + " ", title_attr);
   putstr_at(s.t.m, left + 2, 4, sj_head(title, right - left - 3), text_attr);
   box(s, left, 6, right, listbottom, frame_attr);
   putstr_at(s.t.m, left + 2, listbottom, " カーソル選択 ↑↓ ", frame_attr);
-  int current = choice_start(s.tpl, key, n);
+  int current = std::clamp(start, 0, n - 1);
+  int first = 0;  // the item on the list's first row: a long list scrolls with the bar
   int chosen = -1;
   while (chosen < 0) {
-    for (int i = 0; i < n && 7 + i < listbottom; ++i)
-      putstr_at(s.t.m, left + 2, 7 + i, padcopy(items[static_cast<size_t>(i)], std::min(width, 36)),
+    first = std::clamp(first, current - visible + 1, current);
+    for (int row = 0; row < visible; ++row) {
+      int i = first + row;
+      putstr_at(s.t.m, left + 2, 7 + row, padcopy(items[static_cast<size_t>(i)], shown),
                 i == current ? pick_attr : text_attr);
+    }
     cursor_show(s.t.m, false);
     int k = readkey(s);
     if (common_key(s, k, helppage)) continue;
+    if (k == key::esc && escapable) break;
     if (k == key::up) current = std::max(current - 1, 0);
     if (k == key::down) current = std::min(current + 1, n - 1);
     if (k == key::ret) chosen = current;

@@ -37,6 +37,10 @@ int choice_start(const setuptemplate& tpl, std::string_view key, int n);
 // page; CTRL+C ends the run.
 int setup_choice(setupstate& s, std::string_view key, const std::vector<std::string>& items,
                  std::string_view title, std::string_view label, int helppage);
+// The same list for no key, starting on item start; a list longer than the screen scrolls. With
+// escapable ESC leaves it and gives -1; otherwise ESC is no answer, as in the other lists.
+int setup_list(setupstate& s, const std::vector<std::string>& items, int start, std::string_view title,
+               std::string_view label, int helppage, bool escapable);
 // Edits the key's value (class: the line editor's; negative for capitals) and stores it with
 // setup_set; skipped for a fixed key. blankrule: blanks trimmed, inner blanks become "_".
 void setup_text(setupstate& s, std::string_view key, int cls, int width, std::string_view title,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kobsetup as a new user runs it: the notices, the questions answered with the keys a terminal
-# sends, the KOBSETUP.DAT beside it taken, ALL JA chosen from its list; then kob starts on the KOB.CFG it wrote and logs a contact.
+# sends, the KOBSETUP.DAT beside it taken, ALL JA chosen from its list with its category; then kob starts on the KOB.CFG it wrote and logs a contact.
 source "$(dirname "$0")/lib.sh"
 SETUP="$(dirname "$KOB")/kobsetup"
 ln -s "$KOB" "$STATION/kob"
@@ -31,6 +31,11 @@ keys -l "JA1ZZZ"
 keys Enter
 for t in "１ページ印刷行数" "運用周波数" "主な電波形式" "ＱＳＬ交換方式" "ＲＭＫＳ１"; do step "$t" Enter; done
 step "5種類の登録コンテストから選択" 3
+# ALL JA lists its categories: HELP shows the contest group's page, then ↓ takes the second, CAM.
+step " 0: CAH   電信" End
+step "参加部門の選択" Space
+step " 1: CAM   電信" Down
+keys Enter
 step "｢コンテスト名称欄｣" Enter
 step "送信するｺﾝﾃｽﾄﾅﾝﾊﾞｰﾃﾞﾌｫﾙﾄ" C-y
 keys -l "13M"
@@ -46,7 +51,7 @@ cfg="$STATION/KOB.CFG"
 [ -f "$cfg" ] || fail "no KOB.CFG"
 text=$(iconv -f CP932 -t UTF-8 "$cfg")
 for line in "CST=ＡＬＬ　ＪＡ" "MMD=4" "CWF=1" "JCC=1" "CWP=1101010101100000" "HIN=13M" "CAL=JA1ZZZ" \
-            "HLT=$STATION/KOB_LOG.TXT" "EMT=#" "RSF=#" "CNV=#" " RMK=" " RST + 都府県・地域ナンバー + 空中線電力を表すアルファベット1文字"; do
+            "HLT=$STATION/KOB_LOG.TXT" "EMT=#" "RSF=#" "CNV=#" "Ecc=CAM" "    参加部門種目コード (電子ログの部門、CTG= の一覧から選びます)" " RMK=" " RST + 都府県・地域ナンバー + 空中線電力を表すアルファベット1文字"; do
   printf '%s\n' "$text" | tr -d '\r' | grep -qxF -- "$line" || fail "KOB.CFG lacks the line '$line'"
 done
 kill_server

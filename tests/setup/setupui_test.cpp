@@ -115,6 +115,36 @@ TEST(setupui, a_choice_is_made_by_the_cursor_or_a_picking_key) {
   }
 }
 
+// A list longer than the screen scrolls with the bar; ESC leaves only a list that allows it.
+TEST(setupui, a_long_list_scrolls_and_esc_leaves_an_escapable_one) {
+  std::vector<std::string> items;
+  for (int i = 0; i < 30; ++i) items.push_back(" item " + std::to_string(i));
+  struct row {
+    const char* name;
+    std::vector<std::string> keys;
+    bool escapable;
+    int chosen;
+    const char* last;  // the list's last row afterwards
+  };
+  std::vector<std::string> downs(23, down);
+  downs.push_back("\r");
+  const row rows[] = {
+      {"the bar stays on the screen", downs, false, 25, " item 25"},
+      {"ESC is no answer", {"\x1b", "\r"}, false, 2, " item 16"},
+      {"ESC leaves", {"\x1b"}, true, -1, " item 16"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    setupworld w;
+    int got = -2;
+    std::string last;
+    w.run(r.keys, [&] { got = setup_list(w.s, items, 2, "t", "L", 0, r.escapable); },
+          [&] { last = w.tm.row(23); });
+    EXPECT_EQ(got, r.chosen);
+    EXPECT_NE(last.find(std::string(r.last) + " "), std::string::npos) << last;
+  }
+}
+
 TEST(setupui, a_fixed_key_is_not_asked) {
   setupworld w;
   setup_set(w.s.tpl, "MMD=6");

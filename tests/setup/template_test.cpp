@@ -18,7 +18,7 @@ TEST(template, key_lines_in_file_order_with_their_initial_values) {
       "LIN=70", "LFM=-1", "HIR=59", "MYR=59", "FRQ=14", "MOD=SSB", "QSL=J", "RMK=",
       "CWF=0", "CNO=-3", "MLN=", "CCC=2", "MMD=3", "JCC=2", "KEN=0", "CWP=1111111111111111",
       "AMP=1111111111111111", "CWB=", "AMB=", "NEN=", "CST=", "HIN=", "DFA=1",
-      "MLT=#", "SUF=#", "NSH=#", "MLG=0", "IVP=0", "PRD=#", "CTG=#",
+      "MLT=#", "SUF=#", "NSH=#", "MLG=0", "IVP=0", "PRD=#", "CTG=#", "Ecc=",
       "TTP=", "NOP=", "MAP=", "MAN=", "IC0=", "IC1=", "IC2=", "IC3=", "HCS=", "HCE=", "HCD=", "HAP=", "UZP=",
       "U1C=", "U2C=", "U3C=", "U4C=", "U5C=", "U6C=", "U7C=", "U8C=", "U9C=", "U0C=", "EMC=", "CMP=", "PAS=",
       "P00=", "P01=", "P02=", "P03=", "P04=", "P05=", "P06=", "P07=", "P08=", "P09=", "P10=", "P11=", "P12=",
