@@ -36,26 +36,4 @@ using kob_on_password = int (*)(char*, int, int, void*);
   X(int, mosquitto_username_pw_set, (struct mosquitto * a, const char* b, const char* c), (a, b, c)) \
   X(bool, mosquitto_want_write, (struct mosquitto * a), (a))
 
-namespace {
-
-enum { KOB_MOSQUITTO(KOB_LAZY_INDEX) };
-
-// The one libmosquitto of the process, as the dynamic loader keeps it.
-kob::lazylib& lazy_library() {
-  static kob::lazylib lib(KOB_SONAME_MOSQUITTO, {KOB_MOSQUITTO(KOB_LAZY_NAME)});
-  return lib;
-}
-
-}  // namespace
-
-KOB_MOSQUITTO(KOB_LAZY_DEFINE)
-
-namespace kob {
-
-bool mosquitto_load(std::string& why) {
-  if (lazy_library().load()) return true;
-  why = lazy_library().why();
-  return false;
-}
-
-}  // namespace kob
+KOB_LAZY_LIBRARY(KOB_MOSQUITTO, KOB_SONAME_MOSQUITTO, mosquitto_load)

@@ -25,26 +25,4 @@
   X(snd_pcm_sframes_t, snd_pcm_writei, (snd_pcm_t * a, const void* b, snd_pcm_uframes_t c),      \
     (a, b, c))
 
-namespace {
-
-enum { KOB_ALSA(KOB_LAZY_INDEX) };
-
-// The one libasound of the process, as the dynamic loader keeps it.
-kob::lazylib& lazy_library() {
-  static kob::lazylib lib(KOB_SONAME_ALSA, {KOB_ALSA(KOB_LAZY_NAME)});
-  return lib;
-}
-
-}  // namespace
-
-KOB_ALSA(KOB_LAZY_DEFINE)
-
-namespace kob {
-
-bool alsa_load(std::string& why) {
-  if (lazy_library().load()) return true;
-  why = lazy_library().why();
-  return false;
-}
-
-}  // namespace kob
+KOB_LAZY_LIBRARY(KOB_ALSA, KOB_SONAME_ALSA, alsa_load)

@@ -15,26 +15,4 @@
     (http_t * a, const char* b, int c, const char* d, const char* e, int f), (a, b, c, d, e, f))   \
   X(http_status_t, cupsWriteRequestData, (http_t * a, const char* b, size_t c), (a, b, c))
 
-namespace {
-
-enum { KOB_CUPS(KOB_LAZY_INDEX) };
-
-// The one libcups of the process, as the dynamic loader keeps it.
-kob::lazylib& lazy_library() {
-  static kob::lazylib lib(KOB_SONAME_CUPS, {KOB_CUPS(KOB_LAZY_NAME)});
-  return lib;
-}
-
-}  // namespace
-
-KOB_CUPS(KOB_LAZY_DEFINE)
-
-namespace kob {
-
-bool cups_load(std::string& why) {
-  if (lazy_library().load()) return true;
-  why = lazy_library().why();
-  return false;
-}
-
-}  // namespace kob
+KOB_LAZY_LIBRARY(KOB_CUPS, KOB_SONAME_CUPS, cups_load)

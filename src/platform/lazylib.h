@@ -42,9 +42,27 @@ class lazylib {
 // The rows of a library's table: X(return type, name, (parameters), (arguments)).
 #define KOB_LAZY_INDEX(r, name, params, args) lazy_##name,
 #define KOB_LAZY_NAME(r, name, params, args) #name,
-// The function itself: the library's one, found when the library was loaded. The table's lazylib
-// is reached through lazy_library(), which each table's file defines.
+// The function itself: the library's one, found when the library was loaded.
 #define KOB_LAZY_DEFINE(r, name, params, args)                                              \
   extern "C" r name params {                                                                \
     return reinterpret_cast<decltype(&name)>(lazy_library().fn(lazy_##name)) args;          \
+  }
+// A library's whole file: its table's indexes, the one lazylib of the process (as the dynamic
+// loader keeps one copy of a library), every function of the table, and loader(why), which opens
+// it and says why not.
+#define KOB_LAZY_LIBRARY(ROWS, soname, loader)                                              \
+  namespace {                                                                               \
+  enum { ROWS(KOB_LAZY_INDEX) };                                                            \
+  kob::lazylib& lazy_library() {                                                            \
+    static kob::lazylib lib(soname, {ROWS(KOB_LAZY_NAME)});                                 \
+    return lib;                                                                             \
+  }                                                                                         \
+  }                                                                                         \
+  ROWS(KOB_LAZY_DEFINE)                                                                     \
+  namespace kob {                                                                           \
+  bool loader(std::string& why) {                                                           \
+    if (lazy_library().load()) return true;                                                 \
+    why = lazy_library().why();                                                             \
+    return false;                                                                           \
+  }                                                                                         \
   }

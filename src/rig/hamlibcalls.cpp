@@ -21,26 +21,4 @@
   X(const char*, rig_strrmode, (rmode_t a), (a))                                              \
   X(token_t, rig_token_lookup, (RIG * a, const char* b), (a, b))
 
-namespace {
-
-enum { KOB_HAMLIB(KOB_LAZY_INDEX) };
-
-// The one Hamlib of the process, as the dynamic loader keeps it.
-kob::lazylib& lazy_library() {
-  static kob::lazylib lib(KOB_SONAME_HAMLIB, {KOB_HAMLIB(KOB_LAZY_NAME)});
-  return lib;
-}
-
-}  // namespace
-
-KOB_HAMLIB(KOB_LAZY_DEFINE)
-
-namespace kob {
-
-bool hamlib_load(std::string& why) {
-  if (lazy_library().load()) return true;
-  why = lazy_library().why();
-  return false;
-}
-
-}  // namespace kob
+KOB_LAZY_LIBRARY(KOB_HAMLIB, KOB_SONAME_HAMLIB, hamlib_load)
