@@ -22,6 +22,7 @@ constexpr int rowwidth = 78;
 constexpr int first_row = 2;
 constexpr int map_rows = screen_rows - 4;  // the heading, the key row and the function-key line
 constexpr uint8_t attr_red = 0x41, attr_reverse = 0xE5;
+constexpr int console_ins = 0x12;  // INS as the console sends it without the program's key table
 
 bool dupe_on(const dupeentry& e, uint32_t call, int band) {
   return e.call() == call && (e.band() & ~band_cwflag) == band && e.flag() == dupeflag::counts;
@@ -40,6 +41,19 @@ void take(kobctx& k, const spotentry& e) {
   page.set(f_call, e.s.call);
   if (k.rig.link && k.rig.link->status().up) k.rig.link->tune(e.s.hz);
   else page.set(f_freq, rigband_text(e.s.hz));
+}
+
+// INS: the page's call onto the map at the radio's frequency, for search and pounce: a station
+// heard but not yet worked is found again on the map.
+void mark_own(kobctx& k, int band) {
+  std::string call = rtrimmed(k.pages[static_cast<size_t>(k.entry.page)].get(f_call));
+  int64_t hz = radio_hz(k);
+  if (call.empty() || hz <= 0 || bandcode(rigband_text(hz)) != band) return;
+  spot s;
+  s.call = call;
+  s.hz = hz;
+  s.spotter = "(own)";
+  k.cluster.feed.spots.add(s, static_cast<int64_t>(k.m.clk.monotonic_ms() / 1000), true);
 }
 
 }  // namespace
@@ -88,7 +102,7 @@ void bandmap_screen(kobctx& k, const std::function<void()>& help) {
     for (size_t i = 0; i < rows.size(); ++i)
       putstr_at(m, 1, first_row + static_cast<int>(i), padcopy(sj_head(rows[i].text, rowwidth), rowwidth), row_attr(rows[i]));
     if (rows.empty()) putstr_at(m, 3, first_row, "このバンドのスポットはありません。", attr_yellow);
-    putstr_at(m, 1, screen_rows - 2, "↑↓: 選ぶ  RETURN: 取る  TAB: クラスタ  HELP: 説明  ESC: 入力に戻る", attr_cyan);
+    putstr_at(m, 1, screen_rows - 2, "↑↓: 選ぶ  RETURN: 取る  INS: 自分で置く  TAB: クラスタ  HELP: 説明  ESC: 戻る", attr_cyan);
     int key = editkey(t);
     if (key == 0) continue;  // the table changed
     if (key == key::up && v.pick > 0) --v.pick;
@@ -101,9 +115,12 @@ void bandmap_screen(kobctx& k, const std::function<void()>& help) {
     } else if (key == key::tab) {
       cluster_window(k);
       shown = ~0ull;
+    } else if (key == console_ins) {
+      mark_own(k, band);
     } else if (key == key::fs) {
       int n = m.kbd.poll(0);
-      if ((n < 0 || n == fskey::help) && help) help();
+      if (n == fskey::ins) mark_own(k, band);
+      else if ((n < 0 || n == fskey::help) && help) help();
     }
   }
   t.hooks.edit = edit;

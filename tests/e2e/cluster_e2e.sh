@@ -69,10 +69,14 @@ within 10 radio_set 7001000 || fail "rigctld did not start"
 KOB_ENV="KOB_CLUSTER=127.0.0.1:$PORT KOB_CLUSTER_CALL=JA1ZZZ KOB_RIG=127.0.0.1:$RIGPORT" start_kob
 enter_entry
 wait_for "7001.0"
+# A station heard on the radio's frequency put on the map by INS (search and pounce).
+at $call $row J A 9 X Y Z
 keys C-b
 wait_for "JA1ABC"
 row_has 3 "→ +7005\.0 JA3XYZ" || fail "the spot nearest the radio is not marked"
-keys Down Down Down Enter
+keys IC
+within 10 row_has 3 "→ +7001\.0 JA9XYZ .*\(自分\)" || fail "INS did not put the page's call on the map"
+keys Down Down Down Down Enter
 wait_for "【ＱＳＯデータ入力】"
 radio_at() { [ "$(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)" = "$1" ]; }
 within 10 radio_at 7025300 || fail "the radio did not move to the spot: $(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)"
