@@ -55,12 +55,7 @@ void cluster_idle(kobctx& k) {
   if (!k.cluster.link) return;
   k.cluster.link->service(k.m.clk.monotonic_ms());
   k.cluster.feed.spots.prune(now_s(k));
-  if (int fd = k.cluster.link->fd(); fd != k.cluster.wakefd) {
-    k.cluster.sock.reset();
-    if (fd >= 0)
-      k.cluster.sock = wakeup_source(k.m.wake, k.m.wake.add_fd(fd, [&k] { return k.cluster.link->want_write(); }));
-    k.cluster.wakefd = fd;
-  }
+  k.cluster.sock.follow(k.m.wake, k.cluster.link->fd(), [&k] { return k.cluster.link->want_write(); });
   clusterstatus st = k.cluster.link->status();
   if (st.changes == k.cluster.seen) return;
   k.cluster.seen = st.changes;

@@ -19,8 +19,7 @@ struct clusterrun {
   uint32_t seen = ~0u;  // the link status last shown
   // The link's socket (a new one at each connect) and its due time in the key waits' poll; gone
   // before the link.
-  int wakefd = -1;
-  wakeup_source sock;
+  wakeup_socket sock;
   wakeup_source due;
 };
 

@@ -157,12 +157,7 @@ bool net_start(kobctx& k) {
 void net_idle(kobctx& k) {
   if (!k.net.link) return;
   k.net.link->service(k.m.clk.monotonic_ms());
-  if (int fd = k.net.link->fd(); fd != k.net.wakefd) {
-    k.net.sock.reset();
-    if (fd >= 0)
-      k.net.sock = wakeup_source(k.m.wake, k.m.wake.add_fd(fd, [&k] { return k.net.link->want_write(); }));
-    k.net.wakefd = fd;
-  }
+  k.net.sock.follow(k.m.wake, k.net.link->fd(), [&k] { return k.net.link->want_write(); });
   netstatus st = k.net.link->status();
   int stations = peer_stations(k.log);
   if (st.changes != k.net.seen || stations != k.net.stations) {

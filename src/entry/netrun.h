@@ -27,8 +27,7 @@ struct netrun {
   bool arrived = false;           // records came since the page's checks were last drawn
   // The link's socket (a new one at each connect) and its next due time in the key waits' poll;
   // gone before the link.
-  int wakefd = -1;
-  wakeup_source sock;
+  wakeup_socket sock;
   wakeup_source due;
 };
 

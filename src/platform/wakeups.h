@@ -97,4 +97,20 @@ class wakeup_source {
   wakeups::handle h_ = 0;
 };
 
+// A link's socket in the key waits' poll: the descriptor of each new connection takes the old
+// one's place, none while the link has no socket.
+class wakeup_socket {
+ public:
+  void follow(wakeups& w, int fd, wakeups::writefn writing) {
+    if (fd == fd_) return;
+    src_.reset();
+    if (fd >= 0) src_ = wakeup_source(w, w.add_fd(fd, std::move(writing)));
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+  wakeup_source src_;
+};
+
 }  // namespace kob
