@@ -12,7 +12,6 @@
 #include "hamappend/hamcsv.h"
 #include "logger/cfgsetup.h"
 #include "logger/headless.h"
-#include "logstore/logfile.h"
 #include "logger/startup.h"
 #include "output/elogscreen.h"
 #include "output/export.h"
@@ -114,9 +113,7 @@ int export_main(int argc, char** argv) {
   kobctx k(h.m);
   k.progpath = argv[0];
   try {
-    cfg_setup(k, static_cast<int>(rest.size()), rest.data(), k.pages);
-    if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
-    if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+    headless_station(k, rest);
     std::string path = out.empty() ? export_name(*kind, dos_resolve(k.m.env, k.cfg.hlt)) : out;
     // A name the operator gave with -o is theirs to replace; the one the configuration made is not.
     if (out.empty() && foreign_file(path, {export_form(*kind)})) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "logger/cfgsetup.h"
+#include "logstore/logfile.h"
 #include "platform/sjis.h"
 
 namespace kob {
@@ -23,6 +25,12 @@ std::string for_shell(std::string_view sjis) {
 }
 
 }  // namespace
+
+void headless_station(kobctx& k, std::vector<char*>& args) {
+  cfg_setup(k, static_cast<int>(args.size()), args.data(), k.pages);
+  if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+  if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+}
 
 void to_stderr(std::string_view sjis) { std::fputs(("kob: " + for_shell(sjis)).c_str(), stderr); }
 

@@ -2,6 +2,9 @@
 // of such a run and its messages to the shell.
 #pragma once
 #include <string_view>
+#include <vector>
+
+#include "entry/kobctx.h"
 
 #include "platform/machine.h"
 #include "platform/realdevices.h"
@@ -39,6 +42,10 @@ struct headless {
   nodisplay disp;
   machine m{devices{kbd, mse, clk, bz, disp, env}};
 };
+
+// The station's configuration files (args: the program and the further files of the command
+// line) and its log, read as the logger reads them at start; a failure ends through fatal.
+void headless_station(kobctx& k, std::vector<char*>& args);
 
 // A message for the shell on standard error: escape sequences of the screen left out, UTF-8, one
 // line end, after "kob: ".

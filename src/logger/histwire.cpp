@@ -8,9 +8,7 @@
 
 #include "aids/callhist.h"
 #include "entry/kobctx.h"
-#include "logger/cfgsetup.h"
 #include "logger/headless.h"
-#include "logstore/logfile.h"
 #include "output/outfile.h"
 #include "platform/dospath.h"
 
@@ -41,9 +39,7 @@ int callhistory_main(int argc, char** argv) {
   kobctx k(h.m);
   k.progpath = argv[0];
   try {
-    cfg_setup(k, static_cast<int>(rest.size()), rest.data(), k.pages);
-    if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
-    if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+    headless_station(k, rest);
   } catch (const leaving&) {
     to_stderr(k.way.message.empty() ? "設定ファイルかログを読めません" : k.way.message);
     return 1;
