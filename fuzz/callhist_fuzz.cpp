@@ -3,13 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzzcheck.h"
 #include "aids/callhist.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using kobfuzz::check;
 
 }  // namespace
 

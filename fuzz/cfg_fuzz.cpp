@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzzcheck.h"
 #include "cfg/cfgread.h"
 #include "cfg/cnvtable.h"
 #include "platform/console.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using kobfuzz::check;
 
 kob::dosfile memfile(const uint8_t* data, size_t size) {
   // fmemopen refuses an empty buffer; one byte of 0x1A reads as the same empty text.

@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "fuzzcheck.h"
 #include "cfg/rules.h"
 #include "cfg/ruleslist.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using kobfuzz::check;
 
 }  // namespace
 

@@ -3,14 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "fuzzcheck.h"
 #include "aids/calllist.h"
 #include "aids/scpfile.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using kobfuzz::check;
 
 }  // namespace
 

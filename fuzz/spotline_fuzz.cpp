@@ -5,15 +5,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzzcheck.h"
 #include "cluster/spotline.h"
 #include "cluster/spottable.h"
 #include "rig/rigmap.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using kobfuzz::check;
 
 bool printable(std::string_view s) {
   for (char c : s)

@@ -7,13 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzzcheck.h"
 #include "cluster/telnet.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using kobfuzz::check;
 
 }  // namespace
 
