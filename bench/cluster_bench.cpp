@@ -1,6 +1,8 @@
 // The band map with 10 000 spots on one band beside a log of 4000 contacts: the map's redraw
-// (the band's list taken from the table, the rows in view with their dupe and multiplier marks)
-// and one spot line read and put in the full table (the oldest going), as a flooding node costs.
+// (the band's list taken from the table, the rows in view with their dupe and multiplier marks,
+// the multiplier from a call history of 4000 calls, the rules of the log taking it from the
+// number) and one spot line read and put in the full table (the oldest going), as a flooding
+// node costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,7 +10,9 @@
 #include "benchcontest.h"
 #include "cluster/bandmap.h"
 #include "entry/bandmap.h"
+#include "logger/wiring.h"
 #include "logstore/bandtab.h"
+#include "platform/testing/fakechild.h"
 
 namespace kob::bench {
 namespace {
@@ -16,18 +20,29 @@ namespace {
 constexpr int spots = 10000;
 constexpr int maprows = 21;
 
+// Calls once each up to 67 600 spots; about one in forty of the first 4000 is in the log.
+std::string spotcall(int i) {
+  char c[16];
+  std::snprintf(c, sizeof c, "JA%d%c%c%c", i % 10, 'A' + i / 10 % 26, 'A' + i / 260 % 26, 'A' + i / 6760 % 26);
+  return c;
+}
+
 std::string spotline(int i) {
   char l[96];
-  // Calls once each up to 67 600 spots; about one in forty of the first 4000 is in the log.
-  std::snprintf(l, sizeof l, "DX de JA1AAA:     %d.%d  JA%d%c%c%c       CQ TEST                 0123Z",
-                7000 + i % 300, i % 10, i % 10, 'A' + i / 10 % 26, 'A' + i / 260 % 26, 'A' + i / 6760 % 26);
+  std::snprintf(l, sizeof l, "DX de JA1AAA:     %d.%d  %-12sCQ TEST                 0123Z", 7000 + i % 300,
+                i % 10, spotcall(i).c_str());
   return l;
 }
 
 struct mapfixture {
   contest c;
+  fakechild child;
   mapfixture() {
-    for (int i = 0; i < spots; ++i) c.k.cluster.feed.line(spotline(i), i / 100);
+    kobparts& parts = kob_wire(c.k, child);
+    for (int i = 0; i < spots; ++i) {
+      c.k.cluster.feed.line(spotline(i), i / 100);
+      if (i < records) parts.history.calls[spotcall(i)] = {"", std::to_string(1 + i % 47) + "M", ""};
+    }
     if (c.k.cluster.feed.spots.size() != spots) std::abort();
   }
 };

@@ -137,18 +137,32 @@ int chf_load(callhistory& h, const cfgdata& c, machine& m) {
   return static_cast<int>(h.calls.size());
 }
 
+namespace {
+
+const histentry* chf_find(const callhistory& h, std::string_view call) {
+  if (h.calls.empty()) return nullptr;
+  auto it = h.calls.find(upper(trim(call)));
+  return it == h.calls.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::string chf_exch(const callhistory& h, std::string_view call) {
+  const histentry* e = chf_find(h, call);
+  return e ? e->exch : std::string();
+}
+
 unsigned chf_prefill(const callhistory& h, const cfgdata& c, logrec& page) {
-  if (h.calls.empty()) return 0;
-  auto it = h.calls.find(upper(trim(page.get(f_call))));
-  if (it == h.calls.end()) return 0;
+  const histentry* e = chf_find(h, page.get(f_call));
+  if (!e) return 0;
   unsigned filled = 0;
   auto fill = [&](int f, const std::string& v, int width) {
     if (v.empty() || !trim(page.get(f)).empty()) return;
     page.set(f, padcopy(v, width));
     filled |= 1u << f;
   };
-  fill(f_rcvdno, it->second.exch, c.mln);
-  fill(f_name, it->second.name, 12);
+  fill(f_rcvdno, e->exch, c.mln);
+  fill(f_name, e->name, 12);
   return filled;
 }
 

@@ -35,6 +35,9 @@ histtext chf_parse(std::string_view text);
 // file is missing or bad (and then the history is empty).
 int chf_load(callhistory& h, const cfgdata& c, machine& m);
 
+// The received number the history knows for the call (any case, blanks around it); empty for none.
+std::string chf_exch(const callhistory& h, std::string_view call);
+
 // The fields the history fills in the page when the call is left: the received number and the
 // name, each only while blank; a bit (1 << field) for each filled.
 unsigned chf_prefill(const callhistory& h, const cfgdata& c, logrec& page);

@@ -9,6 +9,7 @@
 #include "entry/pages.h"
 #include "logstore/bandtab.h"
 #include "logstore/dupecheck.h"
+#include "logstore/multkey.h"
 #include "rig/rigmap.h"
 #include "term/conout.h"
 #include "term/keyin.h"
@@ -64,10 +65,8 @@ spotmark bandmap_mark(const kobctx& k, const spotentry& e) {
     if (dupe_on(k.log.dupetable[static_cast<size_t>(n)], call, e.band)) return spotmark::dupe;
   for (const peerrec& p : k.log.peers)
     if (dupe_on(p.entry, call, e.band)) return spotmark::dupe;
-  logrec page;
-  page.set(f_call, e.s.call);
-  page.set(f_freq, rigband_text(e.s.hz));
-  return newmult_check(k.log, k.cfg, page, multform::call) ? spotmark::newmult : spotmark::none;
+  std::string rcvd = mmd_fromcall(k.cfg.mmd) ? std::string() : k.entrycalls->history_exch(e.s.call);
+  return newmult_spot(k.log, k.cfg, e.s.call, rcvd, e.band) ? spotmark::newmult : spotmark::none;
 }
 
 void bandmap_screen(kobctx& k, const std::function<void()>& help) {

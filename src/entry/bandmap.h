@@ -9,7 +9,9 @@ namespace kob {
 
 struct kobctx;
 
-// What the log makes of a spot: a dupe on its band, a new multiplier where the call gives it.
+// What the log makes of a spot: a dupe on its band; a new multiplier on it by the call where the
+// rules take it from the call, else by the number the call history knows for the call (a call
+// it does not know is left unmarked).
 spotmark bandmap_mark(const kobctx& k, const spotentry& e);
 void bandmap_screen(kobctx& k, const std::function<void()>& help);
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "cfg/logrec.h"
@@ -86,6 +87,8 @@ class entryhooks {
   virtual void call_done() = 0;
   // The call is left: the call history fills blank fields; the bits of those it filled.
   virtual unsigned prefill(logrec& r) = 0;
+  // The received number the call history knows for a call (the band map's multiplier marks).
+  virtual std::string history_exch(std::string_view call) const = 0;
   virtual void partial_toggle() = 0;
   // The rate on the entry form (at the start, after each commit, correction or pack, each
   // minute), and its window (CTRL+R).

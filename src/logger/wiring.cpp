@@ -57,6 +57,7 @@ unsigned kobparts::prefill(logrec& r) {
     }
   return filled;
 }
+std::string kobparts::history_exch(std::string_view call) const { return chf_exch(history, call); }
 void kobparts::partial_toggle() { kob::partial_toggle(aids, k.cfg, k.m); }
 void kobparts::rate_show() { kob::rate_show(k.log, k.cfg, k.m); }
 void kobparts::rate_window() {

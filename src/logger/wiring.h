@@ -30,6 +30,7 @@ class kobparts : public entryhooks, public idlework, public cwscreen {
   void call_typed(const logrec& r, std::string_view typed) override;
   void call_done() override;
   unsigned prefill(logrec& r) override;
+  std::string history_exch(std::string_view call) const override;
   void partial_toggle() override;
   void rate_show() override;
   void rate_window() override;

@@ -22,6 +22,17 @@ std::string_view part(std::string_view line, int col, int width) {
 
 bool blankfirst(std::string_view text) { return text.empty() || text[0] == ' '; }
 
+// A contest contact of this station or another of the entry already carries the multiplier on the band.
+bool mult_logged(const logstore& ls, std::string_view key, int band) {
+  for (int i = 0; i < ls.logcount && i < static_cast<int>(ls.dupetable.size()); ++i) {
+    const dupeentry& e = ls.dupetable[i];
+    if (e.key() == key && (e.band() & ~band_cwflag) == band) return true;
+  }
+  for (const peerrec& p : ls.peers)
+    if (p.entry.key() == key && (p.entry.band() & ~band_cwflag) == band) return true;
+  return false;
+}
+
 // Where the operator's name stands in a display line; another station's record shows that
 // station's name there instead, marked with "@".
 constexpr size_t show_name_at = 64;
@@ -136,14 +147,16 @@ bool newmult_check(const logstore& ls, const cfgdata& c, const logrec& page, mul
   if (form == multform::rcvd && (fromcall || c.ccc != 2 || blankfirst(page.get(f_rcvdno)))) return false;
   multkeyval mk = multkey(c.mmd, c.ccc, page.get(f_rcvdno), page.get(f_call));
   if (mk.key()[0] == ' ' || !page_verdict(c, page).ok) return false;
-  int band = bandcode(page.get(f_freq));
-  for (int i = 0; i < ls.logcount && i < static_cast<int>(ls.dupetable.size()); ++i) {
-    const dupeentry& e = ls.dupetable[i];
-    if (e.key() == mk.key() && (e.band() & ~band_cwflag) == band) return false;
-  }
-  for (const peerrec& p : ls.peers)
-    if (p.entry.key() == mk.key() && (p.entry.band() & ~band_cwflag) == band) return false;
-  return true;
+  return !mult_logged(ls, mk.key(), bandcode(page.get(f_freq)));
+}
+
+bool newmult_spot(const logstore& ls, const cfgdata& c, std::string_view call, std::string_view rcvd, int band) {
+  bool fromcall = mmd_fromcall(c.mmd);
+  if (fromcall) rcvd = {};
+  else if (c.ccc != 2 || blankfirst(rcvd)) return false;
+  multkeyval mk = multkey(c.mmd, c.ccc, rcvd, call);
+  if (mk.key()[0] == ' ' || !exch_check(c.rules.exch, rcvd).ok) return false;
+  return !mult_logged(ls, mk.key(), band);
 }
 
 }  // namespace kob

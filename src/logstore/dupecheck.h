@@ -54,5 +54,9 @@ workedlist logfind(const logstore& ls, const cfgdata& cfg, std::string_view line
 enum class multform { call, rcvd };
 // True when the field of the entry page in this form brings a multiplier not yet logged on its band.
 bool newmult_check(const logstore& ls, const cfgdata& cfg, const logrec& page, multform form);
+// The same for a spot of the DX cluster on a band: the multiplier by the call where the rules take
+// it from the call (MMD= 7, 8, 9), else by the number rcvd the call history gives the call (blank
+// when it knows none: no mark). A spot has no time of contact, so the contest period is not asked.
+bool newmult_spot(const logstore& ls, const cfgdata& cfg, std::string_view call, std::string_view rcvd, int band);
 
 }  // namespace kob
