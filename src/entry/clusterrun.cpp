@@ -4,6 +4,7 @@
 #include <array>
 
 #include "entry/kobctx.h"
+#include "frame/entryform.h"
 #include "output/emaillog.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
@@ -11,13 +12,10 @@
 namespace kob {
 namespace {
 
-// The title row's right end, which the network link takes when there is one; then the cluster
-// stands where the radio's frequency would.
-constexpr int title_col = 65, title_width = 15;
-constexpr int title_col_shared = 35, title_width_shared = 20;
 constexpr uint8_t attr_red = 0x41;
 
-constexpr std::array<const char*, 6> fail_words{"", "名前", "拒否", "無応答", "切断", "異常"};
+// Each fits the title row's place: "DXC待機 " and two kanji.
+constexpr std::array<const char*, 6> fail_words{"", "名前", "拒否", "不達", "切断", "異常"};
 
 int64_t now_s(kobctx& k) { return static_cast<int64_t>(k.m.clk.monotonic_ms() / 1000); }
 
@@ -44,6 +42,7 @@ bool cluster_start(kobctx& k) {
     return false;
   }
   conprintf(k.m, " ログイン \e[36m%s\e[m\n", setup.settings->call.c_str());
+  k.frame.titlename = false;
   k.cluster.link = std::make_unique<clusterlink>(
       *setup.settings, [&k](std::string_view line, bool) { k.cluster.feed.line(line, now_s(k)); });
   k.cluster.link->service(k.m.clk.monotonic_ms());
@@ -59,9 +58,11 @@ void cluster_idle(kobctx& k) {
   clusterstatus st = k.cluster.link->status();
   if (st.changes == k.cluster.seen) return;
   k.cluster.seen = st.changes;
-  bool shared = k.net.link != nullptr;
-  putstr_at(k.m, shared ? title_col_shared : title_col, k.cfg.ttp - 1,
-            padcopy(cluster_titletext(st), shared ? title_width_shared : title_width),
+  cluster_titleshow(k, st);
+}
+
+void cluster_titleshow(kobctx& k, const clusterstatus& st) {
+  putstr_at(k.m, title_cluster_col, k.cfg.ttp - 1, padcopy(cluster_titletext(st), title_cluster_width),
             st.state == clusterstate::up ? attr_cyan : attr_red);
 }
 

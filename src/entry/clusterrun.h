@@ -31,5 +31,7 @@ bool cluster_start(kobctx& k);
 void cluster_idle(kobctx& k);
 // The title row's words for the link: "DXC接続", "DXC接続中", "DXC待機 拒否".
 std::string cluster_titletext(const clusterstatus& st);
+// The words in their place on the title row, where the program's name stands without the link.
+void cluster_titleshow(kobctx& k, const clusterstatus& st);
 
 }  // namespace kob

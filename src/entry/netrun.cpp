@@ -9,6 +9,7 @@
 #include "entry/fields.h"
 #include "entry/pages.h"
 #include "entry/worked.h"
+#include "frame/entryform.h"
 #include "logstore/logfile.h"
 #include "logstore/logline.h"
 #include "logstore/peers.h"
@@ -21,8 +22,6 @@
 namespace kob {
 namespace {
 
-constexpr int title_col = 65;
-constexpr int title_width = 15;
 constexpr uint8_t attr_red = 0x41;
 constexpr size_t sidefile_max = 256u << 20;
 
@@ -154,6 +153,12 @@ bool net_start(kobctx& k) {
   return whole;
 }
 
+void net_titleshow(kobctx& k, const netstatus& st, int stations) {
+  bool warn = !st.up || k.net.anonymous || st.twin;
+  putstr_at(k.m, title_net_col, k.cfg.ttp - 1, padcopy(net_titletext(st, stations, k.net.anonymous), title_net_width),
+            warn ? attr_red : attr_cyan);
+}
+
 void net_idle(kobctx& k) {
   if (!k.net.link) return;
   k.net.link->service(k.m.clk.monotonic_ms());
@@ -163,9 +168,7 @@ void net_idle(kobctx& k) {
   if (st.changes != k.net.seen || stations != k.net.stations) {
     k.net.seen = st.changes;
     k.net.stations = stations;
-    bool warn = !st.up || k.net.anonymous || st.twin;
-    putstr_at(k.m, title_col, k.cfg.ttp - 1, padcopy(net_titletext(st, stations, k.net.anonymous), title_width),
-              warn ? attr_red : attr_cyan);
+    net_titleshow(k, st, stations);
     // Why the link went down, once for each new reason, on the user-list row (the next lookup
     // writes over it).
     if (st.twin && !k.net.twin_told) {

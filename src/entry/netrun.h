@@ -47,6 +47,8 @@ void net_note_pack(kobctx& k, int oldcount);
 // The status text of the title row: up or down with the reason, the stations heard, the records
 // waiting; a link up without a user name says so.
 std::string net_titletext(const netstatus& st, int stations, bool anonymous);
+// The text in its place at the title row's right end, red while the link is down or unchecked.
+void net_titleshow(kobctx& k, const netstatus& st, int stations);
 // The message said once when the link goes down for that reason; empty for none.
 std::string net_downtext(netdown why);
 // The message of another logger heard under this station's name.

@@ -28,10 +28,18 @@ extern const entryfield entry_form[entry_fields];
 // correction mode and found by the mouse hook.
 inline constexpr int status_no_col = 2;
 inline constexpr int status_count_col = 5;
-// The title row's place for the radio's frequency and mode, or without a radio the score of the
-// current page's band.
+// The title row (screen row TTP=), columns from 0: each item has a place of its own, whatever
+// links the run has, so no link's state writes over another item: the clock and the contest
+// period (frame/idle.h); the program's name, or in its place the DX cluster link's state; the
+// radio's frequency and mode, or without a radio the score of the current page's band; the
+// network link's state at the right end.
+inline constexpr int title_name_col = 26;
+inline constexpr int title_cluster_col = 23;
+inline constexpr int title_cluster_width = 12;
 inline constexpr int title_band_col = 35;
 inline constexpr int title_band_width = 20;
+inline constexpr int title_net_col = 65;
+inline constexpr int title_net_width = 15;
 inline constexpr int status_score_col = 11;      // the live score: points x multipliers = score
 inline constexpr int status_score_width = 14;
 inline constexpr int status_title_col = 26;

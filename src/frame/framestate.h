@@ -32,6 +32,7 @@ struct framestate {
   int lastminute = -1;
   bool hooks = false;
   bool exited = false;  // the exit path has run
+  bool titlename = true;  // the program's name on the title row; the DX cluster's state takes its place
   bool inidle = false;  // the idle service is running: work it calls must not start it again
   std::string pageletters;  // the first twelve letters of the page-letter text
   std::string cwline;  // set 0 of the CW input-mode labels; empty until the keyer builds it

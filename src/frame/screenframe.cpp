@@ -1,6 +1,7 @@
 // The entry screen's frame, column titles and title row; the two layouts.
 #include "frame/screenframe.h"
 
+#include "frame/entryform.h"
 #include "frame/idle.h"
 #include "frame/version.h"
 #include "term/conout.h"
@@ -28,6 +29,17 @@ constexpr const char* title2 = "      /      /  /     :";
 constexpr const char* title3 =
     "QRA          QTH                        QSL RMKS                           CSD";
 
+// The title row's places, left to right, none inside another.
+constexpr const char* title_name = "ＫＯＢ";
+constexpr int title_name_width = 6;
+static_assert(clock_col + clock_width <= title_cluster_col);
+static_assert(title_cluster_col <= title_name_col &&
+              title_name_col + title_name_width <= title_cluster_col + title_cluster_width);
+static_assert(title_cluster_col + title_cluster_width <= title_band_col);
+static_assert(title_band_col + title_band_width <= period_col);
+static_assert(period_col + period_width <= title_net_col);
+static_assert(title_net_col + title_net_width <= screen_cols);
+
 }  // namespace
 
 void screen_frame(const framectx& k) {
@@ -53,7 +65,7 @@ void frame_titles(const framectx& k) {
   putstr_at(k.m, 1, c.nop, title1, attr_title);
   putstr_at(k.m, 1, c.nop + 1, title2, attr_white);
   putstr_at(k.m, 1, c.nop + 2, title3, attr_title);
-  putstr_at(k.m, 215 / col_dots, c.ttp - 1, "ＫＯＢ", attr_name);
+  if (k.frame().titlename) putstr_at(k.m, title_name_col, c.ttp - 1, title_name, attr_name);
   putstr_at(k.m, 57, c.ttp - 1, "V.", attr_name);
   putstr_at(k.m, 59, c.ttp - 1, kob_version, attr_name);
   period_draw(k, k.m.clk.now());

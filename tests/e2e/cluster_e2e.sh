@@ -13,7 +13,7 @@ NODE=$!
 at_exit "kill $NODE 2>/dev/null"
 KOB_ENV="KOB_CLUSTER=127.0.0.1:$PORT KOB_CLUSTER_CALL=JA1ZZZ" start_kob
 enter_entry
-within 10 row_has 1 "DXC接続 *$" || fail "the title row never showed the link up"
+within 10 row_has 1 "^.{23}DXC接続 " || fail "the title row never showed the link up beside the clock"
 grep -q "JA1ZZZ" "$STATION/node.log" || fail "the node never got the login call"
 
 keys C-b
