@@ -112,6 +112,75 @@ void keystroke(benchmark::State& state) {
   state.counters["kob_bytes_per_key"] = median(kob_bytes);
   state.SetLabel(loadavg());
 }
+// The instructions a key costs the logger, counted by callgrind: unlike CPU time they do not vary
+// with the machine's load, so a change to the key's path shows at once. The logger runs under
+// valgrind with instrumentation off until its entry form stands, the counters are zeroed, then
+// the keys (as in keystroke, paced wider for valgrind's pace) and as long again without them;
+// each span is dumped and the idle one, scaled to the keys' span, is taken off.
+// KOB_BENCH_CALLGRIND=DIR keeps the dumps there (callgrind_annotate DIR/keys.out.1 shows where the
+// instructions go). Skipped where valgrind is not installed.
+bool callgrind_control(pid_t pid, const std::string& what) {
+  std::string cmd = "callgrind_control " + what + " " + std::to_string(pid) + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// The instructions a dump counted (its "summary:" or "totals:" line).
+double dumped_instructions(const fs::path& file) {
+  std::istringstream in(slurp(file));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0) return std::strtod(line.c_str() + 8, nullptr);
+  return -1;
+}
+
+void key_instructions(benchmark::State& state) {
+  constexpr int counted_keys = 200;
+  constexpr double pace_ms = 80;
+  const char* key = state.range(0) ? "A" : "1";
+  if (std::system("valgrind --version >/dev/null 2>&1") != 0) return state.SkipWithError("valgrind is not installed");
+  tempdir tmp;
+  if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
+  const char* keep = std::getenv("KOB_BENCH_CALLGRIND");
+  fs::path out = keep && *keep ? fs::path(keep) : tmp.path;
+  fs::create_directories(out);
+  std::string name = std::string("keys") + (state.range(0) ? "_capital" : "_digit") + ".out";
+  for (const auto& e : fs::directory_iterator(out))
+    if (e.path().filename().string().rfind(name, 0) == 0) fs::remove(e.path());
+  double per_key = 0;
+  for (auto _ : state) {
+    logger kob(tmp.path, {}, "valgrind",
+               {"--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + (out / name).string(),
+                kob_program()});
+    std::vector<logger*> all{&kob};
+    if (!open_entry(kob, all)) return give_up(state, "the logger did not reach its entry form", {&kob});
+    pump(all, [] { return false; }, 3000);
+    if (!callgrind_control(kob.pid, "-i on") || !callgrind_control(kob.pid, "-z"))
+      return give_up(state, "callgrind_control does not reach the logger", {&kob});
+    double t0 = now_ms();
+    for (int i = 0; i < counted_keys; ++i) {
+      double sent = now_ms();
+      uint64_t before = kob.bytes_read;
+      kob.type(i % 2 == 0 ? key : "\x7f");
+      if (!pump(all, [&] { return kob.bytes_read > before; }, 5000)) return give_up(state, "a key was never answered", {&kob});
+      pump(all, [&] { return now_ms() - sent >= pace_ms; }, static_cast<int>(pace_ms) + 10);
+    }
+    pump(all, [] { return false; }, 100);
+    callgrind_control(kob.pid, "--dump=keys");
+    double span = now_ms() - t0;
+    double t1 = now_ms();
+    pump(all, [] { return false; }, static_cast<int>(span));
+    callgrind_control(kob.pid, "--dump=idle");
+    double idle_span = now_ms() - t1;
+    double keys_ins = dumped_instructions(out / (name + ".1")), idle_ins = dumped_instructions(out / (name + ".2"));
+    if (keys_ins < 0 || idle_ins < 0) return give_up(state, "callgrind wrote no dumps", {&kob});
+    per_key = (keys_ins - idle_ins * span / idle_span) / counted_keys;
+    std::fprintf(stderr, "%.0f instructions over the keys, %.0f idle (%.0f ms against %.0f ms): %.0f a key\n", keys_ins,
+                 idle_ins, span, idle_span, per_key);
+  }
+  state.counters["instructions_per_key"] = per_key;
+  state.SetLabel(loadavg());
+}
+BENCHMARK(key_instructions)->ArgName("keys")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
 // Calls and numbers as a contest brings them: areas, prefixes and suffixes that vary.
 std::string contest_call(int i) {
   std::string c = "JA1AAA";

@@ -117,8 +117,10 @@ struct logger {
   double last_read = 0;  // when bytes were last read from its terminal
   uint64_t bytes_read = 0;  // everything read from its terminal so far
 
-  // prog: the program run on the terminal in place of the logger (the keystroke benchmark's floor).
-  logger(const fs::path& dir, const std::vector<std::string>& env, const std::string& prog = kob_program()) {
+  // prog: the program run on the terminal in place of the logger (the keystroke benchmark's floor,
+  // or valgrind with the logger among its args).
+  logger(const fs::path& dir, const std::vector<std::string>& env, const std::string& prog = kob_program(),
+         const std::vector<std::string>& args = {}) {
     winsize ws{};
     ws.ws_col = cols;
     ws.ws_row = rows;
@@ -129,7 +131,10 @@ struct logger {
       setenv("COLORTERM", "truecolor", 1);
       setenv("KOB_DIR", dir.c_str(), 1);
       for (const std::string& e : env) putenv(strdup(e.c_str()));
-      execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(prog.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp(prog.c_str(), argv.data());
       _exit(127);
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
