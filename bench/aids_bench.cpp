@@ -10,7 +10,6 @@
 #include "aids/partial.h"
 #include "aids/scpfile.h"
 #include "benchcontest.h"
-#include "logstore/logline.h"
 #include "lookup/ndx.h"
 #include "stationfiles/demostation.h"
 #include "stationfiles/hamwrite.h"
@@ -78,8 +77,7 @@ void BM_PartialKey(benchmark::State& state, const char* typed) {
   page.set(f_call, typed);
   page.set(f_freq, "7");
   page.set(f_mode, "CW");
-  std::string line = logrec_toline(page, w.log.k.cfg.mln);
-  for (auto _ : state) partial_show(w.a, w.log.k.log, w.log.k.cfg, w.log.tm.m, typed, line);
+  for (auto _ : state) partial_show(w.a, w.log.k.log, w.log.k.cfg, w.log.tm.m, typed, page);
   state.counters["list_shown"] = static_cast<double>(w.a.found.calls.size());
 }
 // Two characters match most calls: the search stops once the area is full.

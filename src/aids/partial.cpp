@@ -6,6 +6,7 @@
 
 #include "cfg/callpack.h"
 #include "logstore/dupecheck.h"
+#include "logstore/logline.h"
 #include "term/conout.h"
 #include "term/sjtext.h"
 
@@ -102,18 +103,25 @@ std::vector<logmatch> partial_log(const logstore& ls, std::string_view part, uns
 }
 
 void partial_show(aidsstate& a, const logstore& ls, const cfgdata& c, machine& m, std::string_view typed,
-                  std::string_view line) {
+                  const logrec& page) {
   partialrows r = partial_rows(c);
   if (!a.on || r.count < 1) return;
-  fill_char(m, 0, r.top, screen_cols - 1, r.top + r.count - 1, ' ');
+  bool still_blank = a.left_blank;
+  for (int row = r.top; still_blank && row < r.top + r.count; ++row)
+    still_blank = !m.scr.row_changed(row, a.blank_at);
+  if (!still_blank) fill_char(m, 0, r.top, screen_cols - 1, r.top + r.count - 1, ' ');
   a.drawn = true;
   std::string part = rtrimmed(typed);
   ltrim(part);
-  if (part.size() < partial_minlen) return;
+  a.left_blank = part.size() < partial_minlen;
+  a.blank_at = m.scr.changes();
+  if (a.left_blank) return;
 
   size_t max = static_cast<size_t>(r.count) * per_row;
   bool logmore = false;
-  std::vector<logmatch> logged = partial_log(ls, part, dupe_bandbyte(c.cwf, line), max, logmore);
+  logrec fitted = page;  // the line is fitted from a copy: the page is the editor's until the field is left
+  unsigned char band = dupe_bandbyte(c.cwf, logrec_toline(fitted, c.mln));
+  std::vector<logmatch> logged = partial_log(ls, part, band, max, logmore);
   calllist_find(a.scp, part, max, a.found);
   std::vector<cellitem> logitems, scpitems;
   for (const logmatch& l : logged)

@@ -20,6 +20,11 @@ struct aidsstate {
   bool on = true;      // CTRL+P switches both checks off and on again
   bool drawn = false;  // the check stands in the HAMLOG area and goes when the call is left
   callmatches found;   // kept between keys, so a key allocates nothing once it has grown
+  // The check left its rows blank at this change count of the screen: while no write has come
+  // to them since, a key with too short a call has nothing to blank (a key costs no pass over
+  // the area's cells).
+  bool left_blank = false;
+  uint64_t blank_at = 0;
 };
 
 // The rows the check is drawn in, from 0; no rows with PCK=0.
@@ -38,9 +43,9 @@ struct logmatch {
 std::vector<logmatch> partial_log(const logstore& ls, std::string_view part, unsigned char bandbyte, size_t max,
                                   bool& more);
 
-// Draws both checks for the call typed so far; the current entry's record line gives the band.
+// Draws both checks for the call typed so far; the page's band and mode give the dupes' band.
 void partial_show(aidsstate& a, const logstore& ls, const cfgdata& c, machine& m, std::string_view typed,
-                  std::string_view line);
+                  const logrec& page);
 // The call field is left: the HAMLOG area is blanked for its lookup (PCK=1); rows of their own stay.
 void partial_done(aidsstate& a, const cfgdata& c, machine& m);
 // CTRL+P: off, or on again; the rows are blanked either way.

@@ -17,7 +17,6 @@
 #include "hamappend/hamappend.h"
 #include "aids/rate.h"
 #include "aids/ratewin.h"
-#include "logstore/logline.h"
 #include "term/helppages.h"
 #include "term/sjtext.h"
 #include "logger/framelinks.h"
@@ -43,8 +42,7 @@ void kobparts::citypick(logrec& r) {
 }
 
 void kobparts::call_typed(const logrec& r, std::string_view typed) {
-  logrec page = r;  // the line is fitted from a copy: the page is the editor's until the field is left
-  kob::partial_show(aids, k.log, k.cfg, k.m, typed, logrec_toline(page, k.cfg.mln));
+  kob::partial_show(aids, k.log, k.cfg, k.m, typed, r);
 }
 void kobparts::call_done() { kob::partial_done(aids, k.cfg, k.m); }
 unsigned kobparts::prefill(logrec& r) {

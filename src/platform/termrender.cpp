@@ -164,6 +164,9 @@ void termrender::scroll(std::array<bool, screen_rows>& rows, std::string& out) {
         n += now_[row * screen_cols + col] == prev_[row * screen_cols + col] ? 0 : 1;
     sends[row + 1] = sends[row] + n;
   }
+  // A move saves at most the cells sent in place less its own cost: fewer, and no band is
+  // looked for (a key's frame, whose few changed rows would be held against every blank row).
+  if (sends[screen_rows] <= scroll_cost + screen_cols) return;
   // The band that saves most: a run of rows that show what the terminal has k rows away, moved
   // by the terminal, against its rows sent in place; the rows the move blanks are sent whole.
   int best_gain = 0, best_k = 0, best_top = 0, best_bottom = -1;

@@ -4,6 +4,7 @@
 
 #include "aids/scpfile.h"
 #include "entryfixture.h"
+#include "term/conout.h"
 
 namespace kob {
 namespace {
@@ -92,6 +93,34 @@ TEST(entry_partial, where_it_stands_and_how_it_is_switched_off) {
     EXPECT_EQ(during, show(r.whiletyped));
     EXPECT_EQ(after, show(r.afterwards));
     EXPECT_EQ(w.text(0, f_call), "1AB   ");
+  }
+}
+
+// A key with too short a call leaves the area blank, and blanks again only what was written
+// there since: a list it drew and text another part wrote both go at the next key.
+TEST(entry_partial, a_short_call_leaves_the_area_blank_whatever_stood_there) {
+  struct row {
+    const char* name;
+    std::vector<const char*> keys;  // the last one is typed after the foreign text is written
+    bool foreign;                    // text written into the area before the last key
+  } rows[] = {
+      {"a list, then back to one character", {"JA", "\x7f"}, false},
+      {"text written while the call was short", {"J", "\x7f"}, true},
+      {"text written after a blank key, the call still short", {"J", "\x7f", "1"}, true},
+      {"nothing written: the area stays blank", {"J", "\x7f", "1"}, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    partialworld w;
+    w.start("");
+    std::string seen;
+    for (size_t i = 0; i + 1 < r.keys.size(); ++i) w.steps.push_back(typed(r.keys[i]));
+    w.steps.push_back(typed(r.keys.back(), [&] {
+      if (r.foreign) putstr_at(w.k.m, 10, w.hamtop() + 1, "JR1XYZ", attr_white);
+    }));
+    w.steps.push_back(typed("", [&] { seen = w.rows(w.hamtop(), 3); }));
+    w.run();
+    EXPECT_EQ(seen, "||");
   }
 }
 
