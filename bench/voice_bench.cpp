@@ -1,7 +1,10 @@
 // The voice memories: from the key (F1 in a phone mode, through the CW link's keys) to the PTT and
 // to the first sample handed to the sound device, and the CPU a second of playback costs. The
 // default PCM goes to ALSA's null device through the file plugin, as in the tests, so the figures
-// are the program's own and not a sound card's.
+// are the program's own and not a sound card's. And the time from a fatal signal (an end, a crash)
+// to the end of a program keyed through a radio the rig library drives itself: the PTT is let go
+// before the program ends. The radio is rigctld's dummy, whose trace shows when it took the PTT
+// off; the library waits 50 ms after every PTT switch, and the dummy as long again.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -11,6 +14,8 @@
 #include "cw/cwfixture.h"
 #include "platform/keycodes.h"
 #include "support/alsafile.h"
+#include "support/keyedchild.h"
+#include "support/rigctld.h"
 
 namespace {
 
@@ -84,5 +89,69 @@ void BM_PlaybackCpuPerSecond(benchmark::State& state) {
       benchmark::Counter(cpu_ms / seconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlaybackCpuPerSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The daemon's trace read on from where it was last read: the moment the radio took the PTT off.
+struct tracetail {
+  explicit tracetail(const std::string& path) : f(fopen(path.c_str(), "r")) {}
+  ~tracetail() {
+    if (f) fclose(f);
+  }
+  bool saw(const std::string& what) {
+    char buf[4096];
+    size_t n;
+    while (f && (n = fread(buf, 1, sizeof buf, f)) > 0) {
+      text.append(buf, n);
+      if (text.find(what) != std::string::npos) {
+        text.clear();
+        return true;
+      }
+      text.erase(0, text.size() > what.size() ? text.size() - what.size() : 0);
+    }
+    if (f) clearerr(f);
+    return false;
+  }
+  FILE* f;
+  std::string text;
+};
+
+void BM_FatalSignalToPttLetGo(benchmark::State& state, testing::childend how) {
+  if (!testing::rigctld::installed()) {
+    state.SkipWithError("rigctld is not installed");
+    return;
+  }
+  testing::rigctld d;
+  d.start();
+  if (!d.ready()) {
+    state.SkipWithError("rigctld did not start");
+    return;
+  }
+  tracetail trace(d.log);
+  riglink::timing t;
+  double to_radio_ms = 0, to_end_ms = 0;
+  int released = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::keyedchild c(d.where(), t, how);
+    bool keyed = c.keyed(15000);
+    for (int i = 0; keyed && i < 200 && d.ptt() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (trace.saw("ptt=0")) {
+    }
+    state.ResumeTiming();
+    int64_t at = c.end();
+    while (!trace.saw("rigctl_set_ptt: ptt=0") && testing::keyedchild::now_ns() - at < 2'000'000'000)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    to_radio_ms += static_cast<double>(testing::keyedchild::now_ns() - at) / 1e6;
+    c.reaped(5000);
+    to_end_ms += static_cast<double>(testing::keyedchild::now_ns() - at) / 1e6;
+    state.PauseTiming();
+    released += d.ptt() == "0";
+    state.ResumeTiming();
+  }
+  state.counters["signal_to_radio_ptt_off_ms"] = benchmark::Counter(to_radio_ms, benchmark::Counter::kAvgIterations);
+  state.counters["signal_to_end_ms"] = benchmark::Counter(to_end_ms, benchmark::Counter::kAvgIterations);
+  state.counters["ptt_let_go"] = benchmark::Counter(released, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, end, testing::childend::term)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, crash, testing::childend::segv)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tests of the threads (the keyer's timer, the serial mover and the keyers behind it, the side
-# tone, the voice player, the rig link's PTT) built again with
+# tone, the voice player, the rig link's PTT and the thread that lets it go on a fatal signal) built again with
 # ThreadSanitizer, which fails on any data race or lock-order inversion between them and the
 # screen thread.
 #   tools/tsan.sh [build dir]      (default build-tsan)
@@ -15,6 +15,6 @@ if ! cmake --build "$dir" -j"$(nproc)" --target test_cw test_platform test_rig >
 fi
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 "$dir/tests/test_cw" --gtest_brief=1
-"$dir/tests/test_platform" --gtest_brief=1 --gtest_filter='itimer*:SigThread*:keyline*:VoicePlayer*'
-"$dir/tests/test_rig" --gtest_brief=1 --gtest_filter='riglinktest.ThePtt*:riglinktest.TheCwLinks*'
+"$dir/tests/test_platform" --gtest_brief=1 --gtest_filter='itimer*:SigThread*:keyline*:VoicePlayer*:tty.fatal_signals_wait*'
+"$dir/tests/test_rig" --gtest_brief=1 --gtest_filter='riglinktest.ThePtt*:riglinktest.TheCwLinks*:riglinktest.AFatal*'
 echo "tsan: the keyer, serial, timer, voice and PTT tests ran clean"

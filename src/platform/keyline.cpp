@@ -3,11 +3,17 @@
 
 #include <fcntl.h>
 #include <linux/ppdev.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
 
 #include "platform/ttysignal.h"
 
@@ -15,21 +21,42 @@ namespace kob {
 namespace {
 
 // The open lines as the signal handlers see them (they can reach no object): the keying line and
-// the PTT may be open together. A slot is free while its descriptor is -1.
+// the PTT may be open together. A slot is free while its descriptor is -1. Slots are taken from
+// any thread (the rig thread takes one for each radio it opens): a slot is claimed by exchanging
+// its descriptor, and the handler reads how and arg only after it has read a descriptor.
 struct endline {
-  volatile sig_atomic_t fd = -1;
-  volatile sig_atomic_t how = 0;
-  volatile sig_atomic_t bit = 0;  // the modem bit of a serial line
+  std::atomic<int> fd{-1};        // lock-free, so a handler may read it
+  volatile sig_atomic_t how = 0;  // a keyrelease, or by_thread
+  volatile sig_atomic_t arg = 0;  // the modem bit of a serial line; the answer of a thread
 };
-constexpr int end_slots = 4;
+static_assert(std::atomic<int>::is_always_lock_free);
+constexpr int by_thread = -1;
+constexpr int claimed = -2;
+constexpr int end_slots = 6;
 endline ends[end_slots];
 constexpr char rigctld_ptt_off[] = "T 0\n";
 
-void keyup_at_end() {
+int64_t now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);  // async-signal-safe
+  return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// Waits for the thread's answer until the deadline, through any signal that breaks the wait.
+void await_answer(int fd, int64_t until) {
+  for (int64_t left; (left = until - now_ms()) > 0;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) != -1 || errno != EINTR) return;
+  }
+}
+
+// The lines a handler can let go itself come first, then the threads, each waited for in turn.
+void keyup_at_end(bool crash) {
+  int saved = errno;
   for (endline& e : ends) {
-    int fd = e.fd;
-    if (fd < 0) continue;
-    int bit = e.bit;
+    int fd = e.fd.load();
+    if (fd < 0 || e.how == by_thread) continue;
+    int bit = e.arg;
     unsigned char zero = 0;
     switch (static_cast<keyrelease>(e.how)) {
       case keyrelease::modembit: ioctl(fd, TIOCMBIC, &bit); break;
@@ -37,30 +64,48 @@ void keyup_at_end() {
       case keyrelease::rigctld: (void)!write(fd, rigctld_ptt_off, sizeof rigctld_ptt_off - 1); break;
     }
   }
+  for (endline& e : ends) {
+    int fd = e.fd.load(), answer = e.arg;
+    if (fd < 0 || e.how != by_thread) continue;
+    char stale[16];
+    while (read(answer, stale, sizeof stale) > 0) {
+    }
+    char why = crash ? release_crash : release_end;
+    int64_t until = now_ms() + (crash ? release_wait_crash_ms : release_wait_end_ms);
+    if (write(fd, &why, 1) == 1) await_answer(answer, until);
+  }
+  errno = saved;
 }
 
 int keyup_on_signals(int fd, keyrelease how, int bit) { return keyline_release_at_end(fd, how, bit); }
 void keyup_off_signals(int slot) { keyline_release_clear(slot); }
 
-constexpr const char* default_keyline = "/dev/parport0";
-
-}  // namespace
-
-int keyline_release_at_end(int fd, keyrelease how, int bit) {
+// The slot, filled in, or -1 when all are taken.
+int take(int fd, int how, int arg) {
   for (int i = 0; i < end_slots; ++i) {
     endline& e = ends[i];
-    if (e.fd >= 0) continue;
-    e.how = static_cast<int>(how);
-    e.bit = bit;
-    e.fd = fd;
-    ttysig::at_end(keyup_at_end);
+    int free = -1;
+    if (!e.fd.compare_exchange_strong(free, claimed)) continue;
+    e.how = how;
+    e.arg = arg;
+    e.fd.store(fd);
+    static std::once_flag installed;
+    std::call_once(installed, [] { ttysig::at_end(keyup_at_end); });
     return i;
   }
   return -1;
 }
 
+constexpr const char* default_keyline = "/dev/parport0";
+
+}  // namespace
+
+int keyline_release_at_end(int fd, keyrelease how, int bit) { return take(fd, static_cast<int>(how), bit); }
+
+int keyline_release_by_thread(int ask, int answer) { return take(ask, by_thread, answer); }
+
 void keyline_release_clear(int slot) {
-  if (slot >= 0 && slot < end_slots) ends[slot].fd = -1;
+  if (slot >= 0 && slot < end_slots) ends[slot].fd.store(-1);
 }
 
 namespace {

@@ -30,6 +30,16 @@ enum class keyrelease { modembit, parport, rigctld };
 int keyline_release_at_end(int fd, keyrelease how, int bit);
 void keyline_release_clear(int slot);
 
+// A line only a thread of the program's own can let go (the rig library's PTT, which no handler
+// may call): after the lines above, the handler writes one byte to ask (release_crash or
+// release_end) and waits for a byte on answer, at most release_wait_crash_ms after a crash (the
+// program may be broken where it stopped) or release_wait_end_ms after an end, then goes on
+// ending. Both descriptors must not block.
+inline constexpr char release_crash = 'c', release_end = 'e';
+inline constexpr int release_wait_crash_ms = 300;
+inline constexpr int release_wait_end_ms = 1000;
+int keyline_release_by_thread(int ask, int answer);
+
 // Opens the keying line with the key up; null when the device cannot be opened or claimed.
 std::unique_ptr<keyline> keyline_open(const keylineport& port);
 std::unique_ptr<keyline> keyline_open(const environment& env);

@@ -18,12 +18,24 @@ sigset_t terminal_set() {
 
 }  // namespace
 
-signals_held::signals_held() {
+signals_held::signals_held(which w) {
   sigset_t s = terminal_set();
+  if (w == which::every) {
+    sigfillset(&s);
+    for (int sig : crash_signals) sigdelset(&s, sig);
+  }
   pthread_sigmask(SIG_BLOCK, &s, &old_);
 }
 
 signals_held::~signals_held() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+bool crashes_reach_handlers_here() {
+  sigset_t now;
+  pthread_sigmask(SIG_BLOCK, nullptr, &now);
+  for (int sig : crash_signals)
+    if (sigismember(&now, sig) == 1) return false;
+  return true;
+}
 
 bool signals_blocked_here() {
   sigset_t now;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/sigthread.h"
 #include "platform/tty.h"
 
 namespace kob::ttysig {
@@ -21,7 +22,6 @@ constexpr int all_signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,  SIG
 constexpr int nsignals = sizeof all_signals / sizeof all_signals[0];
 // A crash restores the terminal too, then ends the program as the signal would have (status
 // and core dump kept). These are never held: a crash while held would end without a restore.
-constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGXCPU, SIGSYS};
 constexpr int ncrash = sizeof crash_signals / sizeof crash_signals[0];
 
 // Signal handlers can reach no object, so the one started terminal lives here.
@@ -40,7 +40,7 @@ struct block {
   struct sigaction oldcrash[ncrash]{};
   struct sigaction tstp{};  // the stop handler as installed, mask and all, for reinstalling
   bool atexit_done = false;
-  void (*volatile atend)() = nullptr;
+  void (*volatile atend)(bool crash) = nullptr;
 };
 block b;
 
@@ -84,13 +84,21 @@ void setup_now() {
   wake();
 }
 
+bool is_crash(int sig) {
+  for (int c : crash_signals)
+    if (c == sig) return true;
+  return false;
+}
+
 void on_fatal(int sig) {
   if (defer(sig)) return;
-  if (void (*fn)() = b.atend) fn();
+  int saved = errno;
+  if (void (*fn)(bool) = b.atend) fn(is_crash(sig));
   if (b.armed && !b.away) restore_now();
   b.armed = 0;
   signal(sig, SIG_DFL);
   raise(sig);  // delivered when the handler returns: the signal's own ending
+  errno = saved;
 }
 
 void on_tstp(int sig) {
@@ -242,7 +250,7 @@ bool take_redraw() {
 
 int wakefd() { return b.wake[0]; }
 
-void at_end(void (*fn)()) { b.atend = fn; }
+void at_end(void (*fn)(bool crash)) { b.atend = fn; }
 
 hold::hold() : outer_(!b.writing) { b.writing = 1; }
 

@@ -22,8 +22,9 @@ void drain();
 
 // A last action of the program's own for the fatal signals and crashes, run first: the keying
 // line lets the key up there, so a program ended in the middle of an element never leaves the
-// transmitter keyed. Async-signal-safe calls only; null removes it.
-void at_end(void (*fn)());
+// transmitter keyed. Async-signal-safe calls only; crash: the signal is one of the crashes (the
+// program may be broken where it stopped). Null removes it.
+void at_end(void (*fn)(bool crash));
 
 // Holds back the signals whose handlers write to the terminal while the program writes to it,
 // so that a restore string never lands inside a half-sent sequence. No signal mask changes (a

@@ -3,13 +3,16 @@
 #include "rig/riglink.h"
 
 #include <hamlib/rig.h>
-#include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+
+#include "platform/keyline.h"
+#include "platform/sigthread.h"
 
 namespace kob {
 namespace {
@@ -27,33 +30,28 @@ void setconf(RIG* rig, const char* name, const std::string& value) {
   if (tok != RIG_CONF_END) rig_set_conf(rig, tok, value.c_str());
 }
 
-// One open radio; closed and freed with the object.
-struct righandle {
-  RIG* rig = nullptr;
-  ~righandle() { reset(); }
-  void reset() {
-    if (!rig) return;
-    rig_close(rig);
-    rig_cleanup(rig);
-    rig = nullptr;
-  }
-};
-
-bool rig_connect(const rigspec& spec, int timeout_ms, righandle& h) {
+// The radio opened, or null.
+RIG* rig_connect(const rigspec& spec, int timeout_ms) {
   // Without Hamlib the link stays down; the start said why.
-  if (std::string why; !hamlib_load(why)) return false;
-  h.rig = rig_init(spec.model ? spec.model : RIG_MODEL_NETRIGCTL);
-  if (!h.rig) return false;
-  setconf(h.rig, "rig_pathname", spec.address);
-  setconf(h.rig, "timeout", std::to_string(timeout_ms));
-  setconf(h.rig, "retry", "0");
-  if (spec.rate) setconf(h.rig, "serial_speed", std::to_string(spec.rate));
-  if (rig_open(h.rig) != RIG_OK) {
-    rig_cleanup(h.rig);
-    h.rig = nullptr;
-    return false;
+  if (std::string why; !hamlib_load(why)) return nullptr;
+  RIG* rig = rig_init(spec.model ? spec.model : RIG_MODEL_NETRIGCTL);
+  if (!rig) return nullptr;
+  setconf(rig, "rig_pathname", spec.address);
+  setconf(rig, "timeout", std::to_string(timeout_ms));
+  setconf(rig, "retry", "0");
+  if (spec.rate) setconf(rig, "serial_speed", std::to_string(spec.rate));
+  if (rig_open(rig) != RIG_OK) {
+    rig_cleanup(rig);
+    return nullptr;
   }
-  return true;
+  return rig;
+}
+
+// The modem bit of a PTT the library switches on a serial line, which a signal handler can drop
+// itself; 0 for any other PTT.
+int ptt_line_bit(const hamlib_port_t& p) {
+  if (p.fd < 0) return 0;
+  return p.type.ptt == RIG_PTT_SERIAL_RTS ? TIOCM_RTS : p.type.ptt == RIG_PTT_SERIAL_DTR ? TIOCM_DTR : 0;
 }
 
 }  // namespace
@@ -80,12 +78,9 @@ riglink::riglink(rigspec spec, timing t) : spec_(std::move(spec)), timing_(t) {
   // The library reports on stderr, which is the operator's screen: it stays silent.
   if (std::string why; hamlib_load(why)) rig_set_debug(RIG_DEBUG_NONE);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  // Signals stay with the screen thread, which restores the terminal; this thread never takes one.
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &old);
-  thread_ = std::thread([this] { run(); });
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  // Signals stay with the screen thread, which restores the terminal; this thread takes only its
+  // own crashes, whose handler lets the PTT go.
+  thread_ = deaf_thread([this] { run(); });
 }
 
 riglink::~riglink() {
@@ -170,27 +165,81 @@ bool riglink::publish(const rigstatus& next) {
   return changed;
 }
 
+bool riglink::ptt_let_go(int wait_ms) {
+  // Tried every millisecond rather than a timed lock, whose clock-based wait the thread checker
+  // cannot follow; the wait is on the way out only.
+  std::unique_lock io(io_, std::try_to_lock);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (!io.owns_lock() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    io.try_lock();
+  }
+  if (!io.owns_lock()) return false;
+  let_go_ = true;
+  // Switched off whatever the link believes: a switch may have been cut off half way.
+  if (radio_) rig_set_ptt(radio_, RIG_VFO_CURR, RIG_PTT_OFF);
+  keyed_ = false;
+  return true;
+}
+
+void riglink::open_radio(RIG* radio) {
+  radio_ = radio;
+  const hamlib_port_t& port = radio->state.pttport;
+  if (int bit = ptt_line_bit(port)) line_slot_ = keyline_release_at_end(port.fd, keyrelease::modembit, bit);
+}
+
+void riglink::close_radio() {
+  // The handlers forget the line before its descriptor is closed.
+  keyline_release_clear(line_slot_);
+  line_slot_ = -1;
+  if (!radio_) return;
+  rig_close(radio_);
+  rig_cleanup(radio_);
+  radio_ = nullptr;
+}
+
+void riglink::perform(const request& r) {
+  if (r.what == request::text) rig_send_morse(radio_, RIG_VFO_CURR, r.body.c_str());
+  else if (r.what == request::stop) rig_stop_morse(radio_, RIG_VFO_CURR);
+  else if (r.what == request::freq) rig_set_freq(radio_, RIG_VFO_CURR, static_cast<freq_t>(r.hz));
+  else if (r.what == request::ptt) {
+    if (r.value && let_go_) return;
+    keyed_ = r.value != 0;
+    rig_set_ptt(radio_, RIG_VFO_CURR, keyed_ ? RIG_PTT_ON : RIG_PTT_OFF);
+  } else {
+    value_t v;
+    v.i = r.value;
+    rig_set_level(radio_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, v);
+  }
+}
+
+// radio_ is written only here, under io_, so this thread reads it without the lock.
 void riglink::run() {
-  righandle h;
   int wpm = 0;
   int still = 0;  // readings in a row that changed nothing
-  bool keyed = false;  // the PTT was switched on and not yet off
   for (;;) {
-    if (!h.rig) {
-      if (!rig_connect(spec_, timing_.timeout_ms, h)) publish({});
-      else if (wpm > 0) {
-        value_t v;
-        v.i = wpm;
-        rig_set_level(h.rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, v);
+    if (!radio_) {
+      RIG* radio = rig_connect(spec_, timing_.timeout_ms);
+      if (!radio) {
+        publish({});
+      } else {
+        std::lock_guard io(io_);
+        open_radio(radio);
+        if (wpm > 0) perform({request::wpm, {}, wpm});
       }
     }
-    if (h.rig) {
+    if (radio_) {
       freq_t f = 0;
       rmode_t mode = RIG_MODE_NONE;
       pbwidth_t width = 0;
-      if (rig_get_freq(h.rig, RIG_VFO_CURR, &f) != RIG_OK ||
-          rig_get_mode(h.rig, RIG_VFO_CURR, &mode, &width) != RIG_OK) {
-        h.reset();
+      bool read;
+      {
+        std::lock_guard io(io_);
+        read = rig_get_freq(radio_, RIG_VFO_CURR, &f) == RIG_OK &&
+               rig_get_mode(radio_, RIG_VFO_CURR, &mode, &width) == RIG_OK;
+        if (!read) close_radio();
+      }
+      if (!read) {
         publish({});
       } else {
         rigstatus next;
@@ -201,7 +250,7 @@ void riglink::run() {
       }
     }
     std::unique_lock lock(mu_);
-    int ms = !h.rig ? timing_.retry_ms : still < timing_.settle ? timing_.poll_ms : timing_.rest_ms;
+    int ms = !radio_ ? timing_.retry_ms : still < timing_.settle ? timing_.poll_ms : timing_.rest_ms;
     auto wait = std::chrono::milliseconds(ms);
     cv_.wait_for(lock, wait, [this] { return quit_ || !requests_.empty(); });
     if (quit_) {
@@ -209,25 +258,20 @@ void riglink::run() {
       bool switching = std::any_of(requests_.begin(), requests_.end(),
                                    [](const request& r) { return r.what == request::ptt; });
       lock.unlock();
-      if (h.rig && (keyed || switching)) rig_set_ptt(h.rig, RIG_VFO_CURR, RIG_PTT_OFF);
+      std::lock_guard io(io_);
+      if (radio_ && (keyed_ || switching)) rig_set_ptt(radio_, RIG_VFO_CURR, RIG_PTT_OFF);
+      close_radio();
       return;
     }
     while (!requests_.empty()) {
       request r = std::move(requests_.front());
       requests_.pop_front();
       if (r.what == request::wpm) wpm = r.value;
-      if (!h.rig) continue;
+      if (!radio_) continue;
       lock.unlock();
-      if (r.what == request::text) rig_send_morse(h.rig, RIG_VFO_CURR, r.body.c_str());
-      else if (r.what == request::stop) rig_stop_morse(h.rig, RIG_VFO_CURR);
-      else if (r.what == request::freq) rig_set_freq(h.rig, RIG_VFO_CURR, static_cast<freq_t>(r.hz));
-      else if (r.what == request::ptt) {
-        keyed = r.value != 0;
-        rig_set_ptt(h.rig, RIG_VFO_CURR, keyed ? RIG_PTT_ON : RIG_PTT_OFF);
-      } else {
-        value_t v;
-        v.i = r.value;
-        rig_set_level(h.rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, v);
+      {
+        std::lock_guard io(io_);
+        perform(r);
       }
       lock.lock();
     }

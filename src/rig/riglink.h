@@ -10,6 +10,8 @@
 #include <string_view>
 #include <thread>
 
+struct s_rig;  // the rig library's radio
+
 namespace kob {
 
 // Where the radio is, from the KOB_RIG setting: a rigctld address ("host:port", "host") or a rig
@@ -54,6 +56,10 @@ class riglink {
   void morse_stop();                  // what the radio's keyer still holds is dropped
   void speed(int wpm);
   void ptt(bool on);  // the transmitter switched over by the radio's PTT; let go when the link ends
+  // The PTT let go at once from another thread (the one a fatal signal wakes), waiting at most
+  // wait_ms for the radio while the rig thread is in the middle of a call; from then on the link
+  // never keys it again. False when the radio stayed busy all that time.
+  bool ptt_let_go(int wait_ms);
   void tune(int64_t hz);  // the radio's frequency set (a spot taken from the band map)
   const rigspec& spec() const { return spec_; }
 
@@ -67,6 +73,10 @@ class riglink {
   void run();
   // True when the status changed.
   bool publish(const rigstatus& next);
+  // On the rig thread with io_ held.
+  void open_radio(s_rig* radio);
+  void close_radio();
+  void perform(const request& r);
 
   rigspec spec_;
   timing timing_;
@@ -76,6 +86,13 @@ class riglink {
   bool quit_ = false;
   rigstatus status_;
   std::deque<request> requests_;
+  // Held around every call to the radio: the rig thread's, and a fatal signal's let go. Never
+  // held while waiting for mu_.
+  std::mutex io_;
+  s_rig* radio_ = nullptr;  // the open radio, changed by the rig thread under io_
+  bool keyed_ = false;      // under io_: the PTT was switched on and not yet off
+  bool let_go_ = false;     // under io_: a fatal signal let the PTT go, and it stays off
+  int line_slot_ = -1;      // the radio's PTT line, registered for the signal handlers
   std::thread thread_;
 };
 

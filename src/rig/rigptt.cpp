@@ -1,6 +1,7 @@
 // The radio's PTT: switched through the rig thread, let go on the way out and on a fatal signal.
 #include "rig/rigptt.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,10 +10,19 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/sigthread.h"
+
 namespace kob {
 namespace {
 
 constexpr int connect_wait_ms = 500;
+
+void close_pair(int (&fds)[2]) {
+  for (int& fd : fds) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
 
 // A connection to rigctld that waits at most connect_wait_ms; -1 when none is made.
 int spare_connection(const std::string& address) {
@@ -46,13 +56,47 @@ int spare_connection(const std::string& address) {
 
 rigptt::rigptt(riglink& link) : link_(link) {
   if (link_.spec().model == 0) fd_ = spare_connection(link_.spec().address);
-  if (fd_ >= 0) slot_ = keyline_release_at_end(fd_, keyrelease::rigctld, 0);
+  if (fd_ >= 0) {
+    slot_ = keyline_release_at_end(fd_, keyrelease::rigctld, 0);
+    return;
+  }
+  // No handler may call the rig library: a thread waits for the one that asks. The handler's ends
+  // never block; the thread blocks on its ask.
+  if (pipe2(ask_, O_CLOEXEC) != 0) return;
+  if (pipe2(answer_, O_CLOEXEC | O_NONBLOCK) != 0 || fcntl(ask_[1], F_SETFL, O_NONBLOCK) != 0) {
+    close_pair(ask_);
+    close_pair(answer_);
+    return;
+  }
+  releaser_ = deaf_thread([this] { let_go_when_asked(); });
+  slot_ = keyline_release_by_thread(ask_[1], answer_[0]);
 }
 
 rigptt::~rigptt() {
   off();
   keyline_release_clear(slot_);
   if (fd_ >= 0) close(fd_);
+  if (releaser_.joinable()) {
+    close(ask_[1]);  // the end of its ask ends the thread
+    ask_[1] = -1;
+    releaser_.join();
+  }
+  close_pair(ask_);
+  close_pair(answer_);
+}
+
+void rigptt::let_go_when_asked() {
+  for (;;) {
+    char why;
+    ssize_t n = read(ask_[0], &why, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    // The radio is waited for two thirds of the handler's wait: the rest is for the command.
+    int ms = (why == release_crash ? release_wait_crash_ms : release_wait_end_ms) * 2 / 3;
+    link_.ptt_let_go(ms);
+    char done = 1;
+    (void)!write(answer_[1], &done, 1);
+  }
 }
 
 void rigptt::on() {

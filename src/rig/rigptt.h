@@ -1,7 +1,9 @@
-// The radio's PTT through the rig link as the transmitter's PTT line (KOB_PTT=rig). Through
-// rigctld it has a connection of its own that a fatal signal lets the PTT go by.
+// The radio's PTT through the rig link as the transmitter's PTT line (KOB_PTT=rig), let go on a
+// fatal signal too: through rigctld by a connection of its own, which the signal's handler writes
+// to; for a radio the rig library drives itself, by a thread of its own that the handler wakes.
 #pragma once
 #include <atomic>
+#include <thread>
 
 #include "platform/keyline.h"
 #include "rig/riglink.h"
@@ -16,12 +18,16 @@ class rigptt : public keyline {
   rigptt& operator=(const rigptt&) = delete;
   void on() override;
   void off() override;
-  bool releasable() const { return fd_ >= 0; }  // a fatal signal can let it go
+  bool releasable() const { return slot_ >= 0; }  // a fatal signal can let it go
 
  private:
+  void let_go_when_asked();  // the release thread
+
   riglink& link_;
   int fd_ = -1;    // the spare connection to rigctld
+  int ask_[2] = {-1, -1}, answer_[2] = {-1, -1};  // the release thread's pipes
   int slot_ = -1;
+  std::thread releaser_;
   std::atomic<bool> keyed_{false};  // switched from the keyer's timer and the screen thread
 };
 

@@ -1,6 +1,8 @@
 // Worker threads leave the terminal's signals to the screen thread: the timer's handler, the serial
 // mover and the side tone all run with them blocked, and the screen thread keeps its own mask.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <thread>
@@ -21,6 +23,25 @@ TEST(SigThread, WorkersBlockTheTerminalSignals) {
   t.join();
   EXPECT_EQ(seen, 1);
   EXPECT_FALSE(signals_blocked_here());  // the mask was only held while the thread started
+}
+
+// A thread that must take no end either (the rig thread, the one that lets the radio's PTT go)
+// still takes its own crashes: a crash taken while blocked ends the program without the handler
+// that lets the transmitter go.
+TEST(SigThread, DeafThreadsTakeOnlyTheirCrashes) {
+  std::atomic<int> blocked{-1}, crashes{-1}, pipe_held{-1};
+  std::thread t = deaf_thread([&] {
+    blocked = signals_blocked_here() ? 1 : 0;
+    crashes = crashes_reach_handlers_here() ? 1 : 0;
+    sigset_t now;
+    pthread_sigmask(SIG_BLOCK, nullptr, &now);
+    pipe_held = sigismember(&now, SIGPIPE);
+  });
+  t.join();
+  EXPECT_EQ(blocked, 1);
+  EXPECT_EQ(crashes, 1);
+  EXPECT_EQ(pipe_held, 1);
+  EXPECT_FALSE(signals_blocked_here());
 }
 
 TEST(SigThread, TheTimerHandlerRunsWithThemBlocked) {

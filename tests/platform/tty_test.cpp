@@ -2,6 +2,7 @@
 // the ambiguous width measured, reads that wait in poll().
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -16,6 +17,7 @@
 
 #include "platform/itimer.h"
 #include "platform/keyline.h"
+#include "platform/sigthread.h"
 #include "platform/tty.h"
 #include "platform/ttysignal.h"
 #include "support/ptyterm.h"
@@ -368,7 +370,7 @@ void start_with_end(int slave) {
   static tty t(slave, slave);
   if (t.start() != 0) _exit(3);
   end_out = slave;
-  ttysig::at_end([] { (void)!write(end_out, "KEYUP", 5); });
+  ttysig::at_end([](bool) { (void)!write(end_out, "KEYUP", 5); });
   (void)!write(slave, "READY", 5);
   for (;;) t.readbyte(1000);
 }
@@ -417,6 +419,65 @@ TEST(tty, fatal_signals_let_every_registered_line_go) {
     EXPECT_EQ(read(fd, buf, sizeof buf), 4);
     EXPECT_STREQ(buf, "T 0\n") << "rigctld's PTT off";
     close(fd);
+  }
+}
+
+// A line only a thread of the program's own can let go (the rig library's PTT): the handler asks
+// the thread, waits for its answer, and only then restores the terminal and ends; a thread that
+// never answers holds the end back no longer than the handler's bound.
+bool releaser_answers = true;
+void start_with_a_releasing_thread(int slave) {
+  static tty t(slave, slave);
+  if (t.start() != 0) _exit(3);
+  rlimit nocore{0, 0};
+  setrlimit(RLIMIT_CORE, &nocore);
+  static int ask[2], answer[2];
+  if (pipe(ask) != 0 || pipe2(answer, O_NONBLOCK) != 0 || fcntl(ask[1], F_SETFL, O_NONBLOCK) != 0) _exit(4);
+  deaf_thread([slave] {
+    for (char why; read(ask[0], &why, 1) == 1;) {
+      const char* note = why == release_crash ? "LETGO-CRASH" : "LETGO-END";
+      (void)!write(slave, note, strlen(note));
+      if (releaser_answers) (void)!write(answer[1], "1", 1);
+    }
+  }).detach();
+  if (keyline_release_by_thread(ask[1], answer[0]) < 0) _exit(5);
+  (void)!write(slave, "READY", 5);
+  char go = 0;
+  (void)!read(slave, &go, 1);
+  if (go == 's') raise(SIGSEGV);
+  for (;;) t.readbyte(1000);
+}
+
+TEST(tty, fatal_signals_wait_for_the_thread_that_lets_a_line_go) {
+  const struct {
+    const char* name;
+    bool answers;
+    char go;  // 's' crashes in the child, anything else waits for the end
+    int sig;
+    const char* note;
+  } rows[] = {
+      {"an end, answered", true, 't', SIGTERM, "LETGO-END"},
+      {"a hangup, answered", true, 't', SIGHUP, "LETGO-END"},
+      {"a crash, answered", true, 's', SIGSEGV, "LETGO-CRASH"},
+      {"an end, never answered", false, 't', SIGTERM, "LETGO-END"},
+      {"a crash, never answered", false, 's', SIGSEGV, "LETGO-CRASH"},
+  };
+  for (const auto& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    releaser_answers = rw.answers;
+    child c(start_with_a_releasing_thread);
+    ASSERT_TRUE(c.wait_for("READY"));
+    (void)!write(c.master, &rw.go, 1);
+    if (rw.go != 's') kill(c.pid, rw.sig);
+    ASSERT_TRUE(c.wait_for(tty_restore));
+    size_t note = c.seen.find(rw.note);
+    ASSERT_NE(note, std::string::npos) << c.seen;
+    EXPECT_LT(note, c.seen.rfind(tty_restore)) << "the line is let go before the terminal is put back";
+    int st = -1;
+    for (int i = 0; i < 500 && waitpid(c.pid, &st, WNOHANG) == 0; ++i) usleep(10000);
+    ASSERT_TRUE(WIFSIGNALED(st)) << "the end is held back for a bounded time only";
+    EXPECT_EQ(WTERMSIG(st), rw.sig);
+    c.pid = -1;
   }
 }
 

@@ -14,7 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "support/freeport.h"
+#include "support/keyedchild.h"
+#include "support/rigctld.h"
 #include "support/waitfor.h"
 
 namespace kob {
@@ -22,75 +23,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool have(const char* prog) {
-  std::string cmd = std::string("command -v ") + prog + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
-// A rigctld with the dummy radio (model 1), ended with the object.
-struct daemon {
-  int port = testing::free_port();
-  pid_t pid = -1;
-  // The daemon's trace of the commands it took, where the text of a CW send shows.
-  std::string log = "/tmp/kob_rigctld_" + std::to_string(getpid()) + "_" + std::to_string(port);
-  void start() {
-    pid = fork();
-    if (pid == 0) {
-      std::string p = std::to_string(port);
-      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      dup2(out, 1);
-      dup2(out, 2);
-      execlp("rigctld", "rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", p.c_str(), "-vvvvv",
-             nullptr);
-      _exit(127);
-    }
-  }
-  void stop() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-    }
-  }
-  ~daemon() {
-    stop();
-    unlink(log.c_str());
-  }
-  std::string trace() {
-    std::string text;
-    if (FILE* f = fopen(log.c_str(), "r")) {
-      char buf[4096];
-      size_t n;
-      while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-      fclose(f);
-    }
-    return text;
-  }
-  // One rigctl command against the daemon, as another program on the station would send it.
-  bool rigctl(const std::string& args) {
-    std::string cmd = "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + args +
-                      " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-  }
-  bool ready() {
-    for (int i = 0; i < 100; ++i) {
-      if (rigctl("f")) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-};
-
 class riglinktest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!have("rigctld") || !have("rigctl")) GTEST_SKIP() << "rigctld is not installed";
+    if (!testing::rigctld::installed()) GTEST_SKIP() << "rigctld is not installed";
     d.start();
     ASSERT_TRUE(d.ready());
   }
-  std::string where() { return "127.0.0.1:" + std::to_string(d.port); }
+  std::string where() { return d.where(); }
   riglink::timing fast{100, 200, 3, 200, 500};
-  daemon d;
+  testing::rigctld d;
 };
 
 TEST(rigspec, Settings) {
@@ -189,6 +131,49 @@ TEST_F(riglinktest, ThePttGoesThroughTheRadioAndIsLetGoWithTheLink) {
   }
   // The link ended with the PTT still keyed: it was let go on the way out.
   EXPECT_TRUE(testing::waitfor([&] { return ptt_calls() == 4; }, 10000)) << ptt_calls();
+}
+
+// A radio the rig library drives itself, keyed in a child process that a fatal signal then ends.
+TEST_F(riglinktest, AFatalSignalLetsTheRadiosPttGoFirst) {
+  using testing::childend;
+  const struct {
+    const char* name;
+    childend how;
+    int sig;
+  } rows[] = {
+      {"an end", childend::term, SIGTERM},
+      {"a hangup", childend::hangup, SIGHUP},
+      {"a crash", childend::segv, SIGSEGV},
+      {"an abort", childend::abort, SIGABRT},
+  };
+  for (const auto& rw : rows) {
+    SCOPED_TRACE(rw.name);
+    ASSERT_EQ(d.ptt(), "0");
+    testing::keyedchild c(where(), fast, rw.how);
+    ASSERT_TRUE(c.keyed(15000));
+    ASSERT_TRUE(testing::waitfor([&] { return d.ptt() == "1"; }, 10000));
+    c.end();
+    int st = c.reaped(5000);
+    ASSERT_TRUE(WIFSIGNALED(st)) << st;
+    EXPECT_EQ(WTERMSIG(st), rw.sig) << "the signal still ends the program";
+    EXPECT_EQ(d.ptt(), "0") << "the PTT was let go before the program ended";
+  }
+}
+
+// A radio that stopped answering holds the end back no longer than the handler's bound.
+TEST_F(riglinktest, AFatalSignalNeverWaitsLongForARadioGoneSilent) {
+  for (testing::childend how : {testing::childend::term, testing::childend::segv}) {
+    testing::keyedchild c(where(), fast, how);
+    ASSERT_TRUE(c.keyed(15000));
+    ASSERT_TRUE(testing::waitfor([&] { return d.ptt() == "1"; }, 10000));
+    kill(d.pid, SIGSTOP);
+    c.end();
+    int st = c.reaped(3000);
+    kill(d.pid, SIGCONT);
+    ASSERT_TRUE(WIFSIGNALED(st)) << "ended within the bound";
+    EXPECT_EQ(WTERMSIG(st), how == testing::childend::term ? SIGTERM : SIGSEGV);
+    ASSERT_TRUE(d.rigctl("T 0"));
+  }
 }
 
 TEST_F(riglinktest, DaemonGoneAndBack) {
