@@ -8,8 +8,6 @@
 namespace kob {
 
 graphics::graphics() {
-  for (auto& b : banks_) b.assign(gr_width * gr_height, 0);
-  for (auto& o : order_) o.assign(gr_width * gr_height, 0);
   // The machine's start-up palette: the eight digital colours, then their darker forms.
   static constexpr uint16_t boot[16] = {0x000, 0x00F, 0x0F0, 0x0FF, 0xF00, 0xF0F, 0xFF0, 0xFFF,
                                         0x777, 0x007, 0x070, 0x077, 0x700, 0x707, 0x770, 0xAAA};

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/zeroplane.h"
+
 namespace kob {
 
 inline constexpr int gr_width = 640;
@@ -99,7 +101,7 @@ class graphics {
   grsettings settings;
 
  private:
-  std::vector<uint8_t>& bank(int b) { return banks_[b & 1]; }
+  zeroplane<uint8_t>& bank(int b) { return banks_[b & 1]; }
   // One dot of the drawing bank, written by the drawing whose stamp comes next.
   void dot(int i, int colour) {
     banks_[draw_][i] = static_cast<uint8_t>(colour & 15);
@@ -113,8 +115,10 @@ class graphics {
   void stamp(int x1, int y1, int x2, int y2);
   void stamp_all(int b) { all_[b & 1] = ++count_; }
 
-  std::array<std::vector<uint8_t>, 2> banks_;
-  std::array<std::vector<uint64_t>, 2> order_;  // per dot: see shown_order_row
+  static constexpr size_t ndots = static_cast<size_t>(gr_width) * gr_height;
+  std::array<zeroplane<uint8_t>, 2> banks_{zeroplane<uint8_t>(ndots), zeroplane<uint8_t>(ndots)};
+  // Per dot: see shown_order_row.
+  std::array<zeroplane<uint64_t>, 2> order_{zeroplane<uint64_t>(ndots), zeroplane<uint64_t>(ndots)};
   std::array<uint16_t, 16> palette_{};
   int draw_ = 0;
   int show_ = 0;
