@@ -42,7 +42,7 @@ struct contest : kob::bench::contest {
     logrecords recs;
     if (logrecords_read(recs, k.log, k.cfg)) std::abort();
     for (int n = 1; n <= k.log.logcount; ++n) {
-      std::string line = recs.line(n).substr(0, net_line_cols);
+      std::string line(recs.line(n).substr(0, net_line_cols));
       if (n % 20 != 0) line[5] = 'B';
       line.replace(static_cast<size_t>(logline_col(f_minute)), 2, "35");
       peer_put(k.log, k.cfg, "B", n, line);

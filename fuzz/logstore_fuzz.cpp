@@ -1,4 +1,5 @@
-// Fuzz target: the log file reader and the record line parser on arbitrary bytes.
+// Fuzz target: the log file reader and the record line parser on arbitrary bytes; the one read
+// of every record agrees with the single reads, and the fields' views with linefield.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,14 @@ void checkline(std::string_view data, int mlen) {
   // A NUL inside a field shortens it; otherwise a line read back writes the same bytes.
   if (data.find('\0') == std::string_view::npos && again != line) std::abort();
   (void)kob::logshow(1, data);
+  // An export's views of the fields are linefield's bytes without the blanks around them.
+  kob::linefields fields(data);
+  for (int f = 0; f <= kob::f_remarks2; ++f) {
+    std::string padded = kob::linefield(data, f);
+    size_t a = padded.find_first_not_of(' ');
+    std::string want = a == std::string::npos ? "" : padded.substr(a, padded.find_last_not_of(' ') - a + 1);
+    if (fields.text(f) != want || kob::linefield_text(data, f) != want) std::abort();
+  }
 }
 
 }  // namespace
@@ -57,6 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   run.cfg.cwf = static_cast<int16_t>(size % 2);
   if (kob::logreread(run.log, run.cfg).ok()) {
     if (run.log.logcount > run.log.capacity()) std::abort();
+    // The one read of every record, both ways, gives the lines of the single reads.
+    kob::logimage all, each;
+    if (!kob::logimage_read(all, run.log, run.cfg, run.log.capacity()).ok() || all.lines.size() != run.log.logcount ||
+        !kob::logimage_nget(each, run.log, run.cfg, run.log.logcount).ok() || each.lines.size() != run.log.logcount)
+      std::abort();
+    for (int n = 1; n <= run.log.logcount; ++n) {
+      kob::logtext one = kob::lognget(run.log, run.cfg, n);
+      if (!one.ok() || one.line != all.lines[n - 1] || one.line != each.lines[n - 1]) std::abort();
+    }
     kob::logtext first = kob::lognget(run.log, run.cfg, 1);
     if (run.log.logcount > 0 && first.ok()) {
       kob::workedlist found = kob::logfind(run.log, run.cfg, first.line);

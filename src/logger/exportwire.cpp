@@ -113,14 +113,16 @@ int export_main(int argc, char** argv) {
   kobctx k(h.m);
   k.progpath = argv[0];
   try {
-    headless_station(k, rest);
+    logrecords records;
+    headless_records(k, rest, export_tallied(*kind), records);
     std::string path = out.empty() ? export_name(*kind, dos_resolve(k.m.env, k.cfg.hlt)) : out;
     // A name the operator gave with -o is theirs to replace; the one the configuration made is not.
     if (out.empty() && foreign_file(path, {export_form(*kind)})) {
       to_stderr(foreign_refusal(path));
       return 1;
     }
-    std::string refused = export_write(*kind, k.cfg, k.log, k.t, k.out, k.way, info_for(mode, text), path);
+    std::string refused =
+        export_records(*kind, k.cfg, k.log, std::move(records), k.t, k.out, k.way, info_for(mode, text), path);
     if (!refused.empty()) {
       to_stderr(refused);
       return 1;

@@ -32,6 +32,17 @@ void headless_station(kobctx& k, std::vector<char*>& args) {
   if (logstatus s = logreread(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
 }
 
+void headless_records(kobctx& k, std::vector<char*>& args, bool dupes, logimage& records) {
+  cfg_setup(k, static_cast<int>(args.size()), args.data(), k.pages);
+  if (dupes)
+    if (logstatus s = logreserve(k.log, k.cfg); !s.ok()) fatal(k.way, s.error);
+  // Without the dupetable the records are held to LSZ= all the same, as the logger's start holds them.
+  int capacity = dupes ? k.log.capacity() : k.cfg.lsz;
+  if (logstatus s = logimage_read(records, k.log, k.cfg, capacity); !s.ok()) fatal(k.way, s.error);
+  if (dupes)
+    if (logstatus s = logimage_load(k.log, k.cfg, records); !s.ok()) fatal(k.way, s.error);
+}
+
 void to_stderr(std::string_view sjis) { std::fputs(("kob: " + for_shell(sjis)).c_str(), stderr); }
 
 void to_stdout(std::string_view sjis) { std::fputs(for_shell(sjis).c_str(), stdout); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry/kobctx.h"
+#include "logstore/logfile.h"
 
 #include "platform/machine.h"
 #include "platform/realdevices.h"
@@ -46,6 +47,10 @@ struct headless {
 // The station's configuration files (args: the program and the further files of the command
 // line) and its log, read as the logger reads them at start; a failure ends through fatal.
 void headless_station(kobctx& k, std::vector<char*>& args);
+// The same for a run over every record (an export): the log read with one read into records,
+// checked as the load at start checks it; the dupetable is loaded from them only with dupes (a
+// run without leaves the log's count and entries empty).
+void headless_records(kobctx& k, std::vector<char*>& args, bool dupes, logimage& records);
 
 // A message for the shell on standard error: escape sequences of the screen left out, UTF-8, one
 // line end, after "kob: ".

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "logstore/dupecheck.h"
@@ -42,6 +43,12 @@ const readop readops[] = {
      "ＫＯＢログ読込失敗。"},
 };
 
+const readop& readop_of(logreader op) {
+  for (const readop& row : readops)
+    if (row.op == op) return row;
+  return readops[0];
+}
+
 const char* const msg_append_open = "ＫＯＢログオープン失敗 (kobinput)";
 const char* const msg_append_write = "ＫＯＢログ書込失敗 (kobinput)";
 const char* const msg_update_open = "ログオープンエラー (kobedit fopen 2)";
@@ -62,21 +69,40 @@ std::string logpath(const logstore& ls, const cfgdata& cfg) { return dos_resolve
 
 off_t recordstart(int n) { return static_cast<off_t>(n - 1) * logrec_bytes; }
 
-// What DOS text mode reads from raw bytes: CR LF comes as "\n", 0x1A ends the file. A line read
-// stops after its "\n"; at most max characters. eof tells whether the 0x1A was met.
-std::string textread(std::string_view raw, size_t max, bool line, bool& eof) {
-  std::string out;
-  for (size_t i = 0; i < raw.size() && out.size() < max; ++i) {
+// What DOS text mode reads from raw bytes, made in place over len bytes (it is never longer):
+// CR LF comes as "\n", 0x1A ends the file. A line read stops after its "\n"; at most max
+// characters. eof tells whether the 0x1A was met. The length read.
+size_t textread_inplace(char* raw, size_t len, size_t max, bool line, bool& eof) {
+  // A whole record of 200 columns and CR LF, the usual case, only has its CR LF made "\n".
+  constexpr size_t cols = logline_width;
+  if (line && max > cols && len == logrec_bytes && raw[cols] == '\r' && raw[cols + 1] == '\n' &&
+      !std::memchr(raw, '\n', cols) && !std::memchr(raw, '\r', cols) && !std::memchr(raw, dos_eof, cols)) {
+    raw[cols] = '\n';
+    return cols + 1;
+  }
+  size_t out = 0;
+  for (size_t i = 0; i < len && out < max; ++i) {
     char c = raw[i];
     if (c == dos_eof) {
       eof = true;
       break;
     }
-    if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    out += c;
+    if (c == '\r' && i + 1 < len && raw[i + 1] == '\n') continue;
+    raw[out++] = c;
     if (line && c == '\n') break;
   }
   return out;
+}
+
+std::string textread(std::string_view raw, size_t max, bool line, bool& eof) {
+  std::string out(raw);
+  out.resize(textread_inplace(out.data(), out.size(), max, line, eof));
+  return out;
+}
+
+// A record's slot in place as a line read takes it; its length.
+size_t textline_inplace(char* slot, size_t len, bool& eof) {
+  return textread_inplace(slot, len, logline_read, true, eof);
 }
 
 // The line as written to disk: the newline becomes CR LF.
@@ -88,9 +114,7 @@ std::string diskbytes(const std::string& line) {
 }  // namespace
 
 logtext logread(const logstore& ls, const cfgdata& cfg, logreader op, int n) {
-  const readop* r = &readops[0];
-  for (const readop& row : readops)
-    if (row.op == op) r = &row;
+  const readop* r = &readop_of(op);
   logtext out;
   filefd f = file_open(logpath(ls, cfg), r->update ? O_RDWR : O_RDONLY);
   if (!f.ok()) return {failwith(f, r->openmsg), {}};
@@ -182,34 +206,69 @@ logstatus logupdate(logstore& ls, const cfgdata& cfg, int n, logrec& r) {
 }
 
 logstatus logreread(logstore& ls, const cfgdata& cfg) {
-  live_clear(ls.live);
+  logimage img;
+  if (logstatus s = logimage_read(img, ls, cfg, ls.capacity()); !s.ok()) return s;
+  return logimage_load(ls, cfg, img);
+}
+
+logstatus logimage_read(logimage& img, const logstore& ls, const cfgdata& cfg, int capacity) {
+  img.lines.clear();
   filefd f = file_open(logpath(ls, cfg), O_RDONLY);
-  if (!f.ok()) {
-    ls.logcount = 0;
-    if (!ls.dupetable.empty()) ls.dupetable[0].setrecno(0);
-    return {};
-  }
+  if (!f.ok()) return {};
   struct stat st {};
   if (::fstat(f.get(), &st) != 0) return failwith(f, msg_reread);
   // Counted wide: a count past the table stops at the capacity instead of wrapping round.
   long long records = st.st_size / logrec_bytes;
   if (st.st_size % logrec_bytes >= 2) return failwith(f, msg_size);
-  bool eof = false;
-  constexpr int chunk = 64;
-  std::string raw(static_cast<size_t>(chunk) * logrec_bytes, '\0');
-  for (long long n = 1; n <= records;) {
-    ssize_t got = read_full(f.get(), raw.data(), raw.size());
-    if (got <= 0) return failwith(f, msg_reread);
-    for (ssize_t at = 0; at < got && n <= records; at += logrec_bytes, ++n) {
-      size_t len = static_cast<size_t>(std::min<ssize_t>(logrec_bytes, got - at));
-      std::string line = eof ? std::string() : textread({raw.data() + at, len}, logline_read, true, eof);
-      if (line.empty()) return failwith(f, msg_reread);
-      if (logstatus s = dupeset(ls, cfg, static_cast<int>(n), line); !s.ok()) return failwith(f, s.error);
-    }
-  }
+  // The record after the capacity is read too: a bad one fails as a bad record would.
+  long long want = std::min<long long>(records, std::max(capacity, 0) + 1LL);
+  size_t bytes = static_cast<size_t>(want) * logrec_bytes;
+  img.bytes = std::make_unique_for_overwrite<char[]>(bytes);
+  ssize_t got = read_full(f.get(), img.bytes.get(), bytes);
   f.close();
-  ls.logcount = static_cast<uint16_t>(records);
-  if (records < static_cast<long long>(ls.dupetable.size())) ls.dupetable[records].setrecno(0);
+  if (got < 0) return {msg_reread};
+  img.lines.reserve(static_cast<size_t>(want));
+  bool eof = false;
+  for (long long n = 1; n <= want; ++n) {
+    size_t at = static_cast<size_t>(n - 1) * logrec_bytes;
+    size_t len = at < static_cast<size_t>(got) ? std::min<size_t>(logrec_bytes, static_cast<size_t>(got) - at) : 0;
+    size_t line = eof ? 0 : textline_inplace(img.bytes.get() + at, len, eof);
+    if (line == 0) return {msg_reread};
+    img.lines.emplace_back(img.bytes.get() + at, line);
+  }
+  if (records > capacity) return {msg_capacity};
+  return {};
+}
+
+logstatus logimage_nget(logimage& img, const logstore& ls, const cfgdata& cfg, int count) {
+  const readop& r = readop_of(logreader::lognget);
+  img.lines.clear();
+  filefd f = file_open(logpath(ls, cfg), O_RDONLY);
+  if (!f.ok()) return failwith(f, r.openmsg);
+  size_t bytes = static_cast<size_t>(std::max(count, 0)) * logrec_bytes;
+  img.bytes = std::make_unique_for_overwrite<char[]>(bytes);
+  ssize_t got = read_full(f.get(), img.bytes.get(), bytes, 0);
+  f.close();
+  if (got < 0) return {r.readmsg};
+  img.lines.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int n = 1; n <= count; ++n) {
+    size_t at = static_cast<size_t>(n - 1) * logrec_bytes;
+    if (at >= static_cast<size_t>(got)) return {r.readmsg};
+    bool eof = false;
+    size_t line = textline_inplace(img.bytes.get() + at, std::min<size_t>(logrec_bytes, static_cast<size_t>(got) - at), eof);
+    if (line == 0) return {r.readmsg};
+    img.lines.emplace_back(img.bytes.get() + at, line);
+  }
+  return {};
+}
+
+logstatus logimage_load(logstore& ls, const cfgdata& cfg, const logimage& img) {
+  live_clear(ls.live);
+  int n = 0;
+  for (std::string_view line : img.lines)
+    if (logstatus s = dupeset(ls, cfg, ++n, line); !s.ok()) return s;
+  ls.logcount = static_cast<uint16_t>(n);
+  if (n < static_cast<int>(ls.dupetable.size())) ls.dupetable[n].setrecno(0);
   return {};
 }
 

@@ -1,5 +1,6 @@
 // The log file: append, read by number, rewrite in place, re-read at start-up and after a pack.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,23 @@ logstatus logwritable(const logstore& ls, const cfgdata& cfg);
 logstatus logupdate(logstore& ls, const cfgdata& cfg, int n, logrec& r);
 // logcount and the whole dupetable from the file; a missing file is an empty log.
 logstatus logreread(logstore& ls, const cfgdata& cfg);
+
+// The log file read whole with one read, each record's slot turned in place into its line as DOS
+// text mode reads it: for a run that takes every record at once (the load at start, an export).
+struct logimage {
+  std::unique_ptr<char[]> bytes;        // the file as read; record n's line starts at (n - 1) * 202
+  std::vector<std::string_view> lines;  // record n at n - 1: its columns and "\n", in bytes
+};
+// Every record as logreread takes them: a missing file has none; a length that is not whole
+// records, and a record that reads empty (the file ended by a mark before it), fail with
+// logreread's messages; records past capacity are the capacity's failure, after those up to it
+// (and the first past it) read well.
+logstatus logimage_read(logimage& img, const logstore& ls, const cfgdata& cfg, int capacity);
+// Records 1 to count as lognget reads each (one after an end-of-file mark is read still), with
+// one read-only open and one read, and lognget's messages.
+logstatus logimage_nget(logimage& img, const logstore& ls, const cfgdata& cfg, int count);
+// logcount and the whole dupetable from records read already: logreread's work after its read.
+logstatus logimage_load(logstore& ls, const cfgdata& cfg, const logimage& img);
 // Takes the dupetable and its work copy for LSZ= records, empty.
 logstatus logreserve(logstore& ls, const cfgdata& cfg);
 

@@ -1,13 +1,14 @@
 // The record line: fitting, building, reading back, the display form and the time stamp.
 #include "logstore/logline.h"
 
+#include <array>
 #include <cstdio>
 
 #include "term/sjtext.h"
 
 namespace kob {
 
-const linepart logline_layout[lineparts] = {
+constexpr linepart logline_layout[lineparts] = {
     {0, 6, f_call, ' '},       {6, 1, -1, ' '},         {7, 3, f_portable, ' '},
     {10, 6, f_code, ' '},      {16, 6, f_grid, ' '},    {22, 4, f_freq, ' '},
     {26, 3, -1, ' '},          {29, 3, f_mode, ' '},    {32, 12, f_name, ' '},
@@ -19,6 +20,18 @@ const linepart logline_layout[lineparts] = {
 };
 
 namespace {
+
+constexpr int nfields = f_remarks2 + 1;
+constexpr linepart nopart{-1, 0, -1, ' '};
+
+// The layout by field number, made once by the compiler.
+constexpr std::array<linepart, nfields> byfield = [] {
+  std::array<linepart, nfields> t{};
+  t.fill(nopart);
+  for (const linepart& p : logline_layout)
+    if (p.field >= 0 && p.field < nfields) t[static_cast<size_t>(p.field)] = p;
+  return t;
+}();
 
 // Stored widths of fields 0 to 19; 0 marks the contest numbers, whose width is MLN=.
 constexpr int fieldwidths[f_remarks2] = {6, 3, 2, 2, 2, 2, 2, 3, 0, 3, 0, 4, 3, 6, 6, 12, 28, 1, 54, 1};
@@ -33,11 +46,11 @@ std::string_view slice(std::string_view line, int col, int width) {
 
 }  // namespace
 
-int logline_col(int field) {
-  for (const linepart& p : logline_layout)
-    if (p.field == field) return p.col;
-  return -1;
+const linepart& logline_part(int field) {
+  return field >= 0 && field < nfields ? byfield[static_cast<size_t>(field)] : nopart;
 }
+
+int logline_col(int field) { return logline_part(field).col; }
 
 int logfield_width(int field, int mlen) {
   if (field < 0 || field >= f_remarks2) return 0;

@@ -23,10 +23,29 @@ struct linepart {
 };
 inline constexpr int lineparts = 24;
 extern const linepart logline_layout[lineparts];
+// The part of a field (logfield); width 0 for one the line does not hold.
+const linepart& logline_part(int field);
 
 // The stored bytes of a field (logfield), blank-padded when the line is short; the contest
-// numbers are their full 26 columns.
+// numbers are their full 26 columns. A line end or NUL ends a field's bytes, as the C strings of
+// the record did.
 std::string linefield(std::string_view line, int field);
+// The same without the blanks at either end, as a view into the line: for a reader of every
+// record (an export), without a copy of each field.
+std::string_view linefield_text(std::string_view line, int field);
+
+// One record line read field by field as linefield_text reads it, the line looked at once: where
+// all its columns stand, without a NUL or line end among them (every record the logger wrote),
+// a field is its columns as they are.
+class linefields {
+ public:
+  explicit linefields(std::string_view line);
+  std::string_view text(int field) const;
+
+ private:
+  std::string_view line_;
+  bool whole_;
+};
 
 // Column of a field in the record line (the CSD character is at 146).
 int logline_col(int field);

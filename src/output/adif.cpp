@@ -1,7 +1,8 @@
 // The ADIF 3.1 exports of every record not deleted: the .ADI file in ASCII, its text fields
 // transliterated where a rule exists and left out where none does, and the ADX file in UTF-8
 // XML with the international fields beside the ASCII ones.
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 #include "output/export.h"
 #include "output/romaji.h"
@@ -38,35 +39,41 @@ struct qslrow {
 };
 constexpr qslrow qslmarks[] = {{"J", "Q", "B"}, {"N", "N", ""}};
 
-std::string twodigits(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", n);
-  return b;
+// n as width digits, zeros in front.
+void put_digits(char* at, int n, int width) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) at[i] = static_cast<char>('0' + n % 10);
 }
 
 // One field of a record: its value as the log holds it (Shift-JIS), and the name of its
 // international form when ADIF has one (the text may then be other than ASCII).
 struct adiffield {
   std::string_view name;
-  std::string value;
+  std::string_view value;
   std::string_view intl;
 };
 
-std::vector<adiffield> fields_of(const exportqso& q) {
-  std::vector<adiffield> f;
-  auto add = [&f](std::string_view name, std::string value, std::string_view intl = {}) {
-    if (!value.empty()) f.push_back({name, std::move(value), intl});
+// Each field of a record that has a value, in the files' order, to put.
+template <class F>
+void each_field(const exportqso& q, F&& put) {
+  auto add = [&put](std::string_view name, std::string_view value, std::string_view intl = {}) {
+    if (!value.empty()) put(adiffield{name, value, intl});
   };
   add("CALL", q.call);
   if (q.timeok) {
-    add("QSO_DATE", std::to_string(q.when.year) + twodigits(q.when.month) + twodigits(q.when.day));
-    add("TIME_ON", twodigits(q.when.hour) + twodigits(q.when.minute));
+    char date[8], time[4];
+    put_digits(date, q.when.year, 4);
+    put_digits(date + 4, q.when.month, 2);
+    put_digits(date + 6, q.when.day, 2);
+    put_digits(time, q.when.hour, 2);
+    put_digits(time + 2, q.when.minute, 2);
+    add("QSO_DATE", {date, sizeof date});
+    add("TIME_ON", {time, sizeof time});
   }
-  add("BAND", std::string(adif_band(q.band)));
+  add("BAND", adif_band(q.band));
   if (q.hz > 0) add("FREQ", mhz_text(q.hz));
   if (const moderow* m = moderow_of(q.mode)) {
-    add("MODE", std::string(m->mode));
-    add("SUBMODE", std::string(m->submode));
+    add("MODE", m->mode);
+    add("SUBMODE", m->submode);
   } else {
     add("MODE", q.mode);
   }
@@ -80,27 +87,43 @@ std::vector<adiffield> fields_of(const exportqso& q) {
   add("CNTY", q.code);
   for (const qslrow& r : qslmarks) {
     if (q.qsl != r.mark) continue;
-    add("QSL_SENT", std::string(r.sent));
-    add("QSL_SENT_VIA", std::string(r.via));
+    add("QSL_SENT", r.sent);
+    add("QSL_SENT_VIA", r.via);
   }
   add("COMMENT", q.remarks, "COMMENT_INTL");
-  return f;
+}
+
+bool printable_ascii(std::string_view s) {
+  for (char c : s)
+    if (c < 0x20 || c >= 0x7F) return false;
+  return true;
 }
 
 // The ASCII form of a field: as it stands, its full-width letters and digits made ASCII, or the
-// kana of a text field as romaji; nullopt when no rule gives one.
-std::optional<std::string> ascii_form(const adiffield& f) {
-  if (std::optional<std::string> a = ascii_only(f.value)) return a;
-  if (!f.intl.empty()) return romaji_of(f.value);
-  return std::nullopt;
+// kana of a text field as romaji; nullopt when no rule gives one. A form other than the value
+// itself is kept in held.
+std::optional<std::string_view> ascii_form(const adiffield& f, std::string& held) {
+  if (printable_ascii(f.value)) return f.value;
+  std::optional<std::string> a = ascii_only(f.value);
+  if (!a && !f.intl.empty()) a = romaji_of(f.value);
+  if (!a) return std::nullopt;
+  held = std::move(*a);
+  return held;
 }
 
 void adi_field(std::string& out, std::string_view name, std::string_view value) {
-  out += "<";
-  out += name;
-  out += ":" + std::to_string(value.size()) + ">";
+  // The tag made apart and appended whole: each append to the file's text has its cost.
+  char tag[64];
+  name = name.substr(0, sizeof tag - 24);
+  tag[0] = '<';
+  std::memcpy(tag + 1, name.data(), name.size());
+  char* at = tag + 1 + name.size();
+  *at++ = ':';
+  at = std::to_chars(at, tag + sizeof tag - 1, value.size()).ptr;
+  *at++ = '>';
+  out.append(tag, at);
   out += value;
-  out += " ";
+  out += ' ';
 }
 
 // Text for XML: the five characters of markup as entities, control bytes (which XML 1.0 does
@@ -124,37 +147,40 @@ std::string xml_text(std::string_view s) {
 void adx_field(std::string& out, std::string_view name, std::string_view value) {
   out += "      <";
   out += name;
-  out += ">" + xml_text(value) + "</";
+  out += '>';
+  out += xml_text(value);
+  out += "</";
   out += name;
   out += ">\n";
 }
 
-std::vector<exportqso> records(const logrun& run, const khztable& khz) {
-  std::vector<exportqso> out;
-  out.reserve(run.recs.lines.size());
+// Each record not deleted, in record order, to put as a qso.
+template <class F>
+void each_record(const logrun& run, const khztable& khz, F&& put) {
   for (size_t n = 1; n <= run.recs.lines.size(); ++n) {
     exportqso q = export_qso(run.recs.lines[n - 1], static_cast<int>(n), khz);
-    if (q.csd != 'D') out.push_back(std::move(q));
+    if (q.csd != 'D') put(q);
   }
-  return out;
 }
+
+// Room for the text of the records, so that the file's text is made in one piece.
+size_t text_room(const logrun& run) { return run.recs.lines.size() * 256; }
 
 }  // namespace
 
 void adif_write(logrun& run, const exportinfo& info, const khztable& khz) {
-  std::string body;
+  std::string body, held;
+  body.reserve(text_room(run));
   size_t left_out = 0;
-  std::string rec;
-  for (const exportqso& q : records(run, khz)) {
-    rec.clear();
-    for (const adiffield& f : fields_of(q)) {
-      if (std::optional<std::string> a = ascii_form(f))
-        adi_field(rec, f.name, *a);
+  each_record(run, khz, [&](const exportqso& q) {
+    each_field(q, [&](const adiffield& f) {
+      if (std::optional<std::string_view> a = ascii_form(f, held))
+        adi_field(body, f.name, *a);
       else
         ++left_out;
-    }
-    body += rec + "<EOR>\n";
-  }
+    });
+    body += "<EOR>\n";
+  });
   // The header's free text tells a reader what the ASCII file could not hold.
   std::string head = std::string(info.program) + " contest log\n";
   head += "ASCII only: half-width kana in NAME, QTH and COMMENT are written in romaji";
@@ -169,21 +195,23 @@ void adif_write(logrun& run, const exportinfo& info, const khztable& khz) {
 }
 
 void adx_write(logrun& run, const exportinfo& info, const khztable& khz) {
-  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n";
+  std::string s, held;
+  s.reserve(text_room(run) * 2);
+  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n";
   s += "    <ADIF_VER>" + std::string(adif_version) + "</ADIF_VER>\n";
   s += "    <PROGRAMID>" + xml_text(info.program) + "</PROGRAMID>\n";
   s += "    <PROGRAMVERSION>" + xml_text(info.version) + "</PROGRAMVERSION>\n";
   s += "  </HEADER>\n  <RECORDS>\n";
-  for (const exportqso& q : records(run, khz)) {
+  each_record(run, khz, [&](const exportqso& q) {
     s += "    <RECORD>\n";
-    for (const adiffield& f : fields_of(q)) {
-      std::optional<std::string> a = ascii_form(f);
+    each_field(q, [&](const adiffield& f) {
+      std::optional<std::string_view> a = ascii_form(f, held);
       if (a) adx_field(s, f.name, *a);
       // The text as logged, where the ASCII form is not all of it.
       if (!f.intl.empty() && a != f.value) adx_field(s, f.intl, utf8_of(f.value));
-    }
+    });
     s += "    </RECORD>\n";
-  }
+  });
   s += "  </RECORDS>\n</ADX>\n";
   out_text(run.ch, s, msg_export_write);
 }

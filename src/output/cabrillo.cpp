@@ -191,8 +191,8 @@ void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz) {
     // A contact outside the contest goes in for the cross-check, marked as not to be scored.
     std::snprintf(line, sizeof line, "%s %5s %-2s %s %s %-13s %-3s %-6s %-13s %-3s %s\n",
                   q.csd == 'C' ? "QSO:" : "X-QSO:", cabrillo_freq(q).c_str(),
-                  std::string(cabrillo_mode(q.mode)).c_str(), date, time, call.c_str(), noblanks(q.hisrst).c_str(),
-                  noblanks(utf8_of(q.sent)).c_str(), utf8_of(q.call).c_str(), noblanks(q.myrst).c_str(),
+                  std::string(cabrillo_mode(q.mode)).c_str(), date, time, call.c_str(), noblanks(std::string(q.hisrst)).c_str(),
+                  noblanks(utf8_of(q.sent)).c_str(), utf8_of(q.call).c_str(), noblanks(std::string(q.myrst)).c_str(),
                   noblanks(utf8_of(q.rcvd)).c_str());
     out_text(run.ch, line, msg_export_write);
   }

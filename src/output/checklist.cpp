@@ -51,7 +51,7 @@ std::string checklist_preface(checkkind kind) {
 
 std::string checklist_line(const logrun& run, int i) {
   const dupeentry& e = run.log.work[static_cast<size_t>(i - 1)];
-  const std::string& l = run.recs.line(e.recno());
+  std::string_view l = run.recs.line(e.recno());
   auto f = [&l](int field, int w) { return padcopy(linefield(l, field), w); };
   return right(bandname(e.band() & ~band_cwflag), 4) + " " +
          std::string(modeclass_name(run.cfg().cwf, e.band())) + " " + f(f_month, 2) + "/" + f(f_day, 2) +

@@ -55,7 +55,7 @@ void tagline(logrun& run, std::string_view format, std::optional<std::string_vie
 }
 
 std::string email_line(const logrun& run, int i) {
-  const std::string& l = run.line(i);
+  std::string_view l = run.line(i);
   const dupeentry& e = run.log.work[static_cast<size_t>(i)];
   auto f = [&l](int field, int w) { return padcopy(linefield(l, field), w); };
   return f(f_month, 2) + "," + f(f_day, 2) + "," + f(f_hour, 2) + ":" + f(f_minute, 2) + "J," +

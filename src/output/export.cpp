@@ -18,14 +18,50 @@ struct kindrow {
   std::string_view word;
   exportkind kind;
   std::string_view ext;
+  bool tallied;  // the writer reads the tally (the score, the dupe marks)
 };
 constexpr kindrow kinds[] = {
-    {"adif", exportkind::adif, ".ADI"},
-    {"cabrillo", exportkind::cabrillo, ".CBR"},
-    {"csv", exportkind::csv, ".CSV"},
-    {"r2", exportkind::r2, ".R2"},
-    {"adx", exportkind::adx, ".ADX"},
+    {"adif", exportkind::adif, ".ADI", false},
+    {"cabrillo", exportkind::cabrillo, ".CBR", true},
+    {"csv", exportkind::csv, ".CSV", false},
+    {"r2", exportkind::r2, ".R2", true},
+    {"adx", exportkind::adx, ".ADX", false},
 };
+
+const kindrow& row_of(exportkind kind) {
+  for (const kindrow& r : kinds)
+    if (r.kind == kind) return r;
+  return kinds[0];
+}
+
+std::string export_run(exportkind kind, const cfgdata& cfg, runlog& rl, term& t, outchannel& ch,
+                       const exportinfo& info, const std::string& path) {
+  logstore& log = *rl.log;
+  logrun run{ch, log, *rl.recs, t};
+  if (row_of(kind).tallied) {
+    work_fill(log);
+    dupe_mark(log);
+    if (cfg.ccc == 2) mult_mark(log);
+    work_sort(log, workorder::record);
+  }
+
+  khztable khz = khz_read(khz_sidefile(dos_resolve(log.env, cfg.hlt)));
+  outfile file;
+  if (!file.create(log.env, path)) fatal(ch.way, std::string(msg_export_open) + ": " + path);
+  ch.file = &file;
+  ch.names_file = true;
+  std::string refused;
+  switch (kind) {
+    case exportkind::adif: adif_write(run, info, khz); break;
+    case exportkind::cabrillo: cabrillo_write(run, info, khz); break;
+    case exportkind::csv: csv_write(run, info); break;
+    case exportkind::r2: refused = jarlr2_write(run); break;
+    case exportkind::adx: adx_write(run, info, khz); break;
+  }
+  if (!refused.empty()) return refused;  // the work file goes with file
+  out_close(ch);
+  return {};
+}
 
 }  // namespace
 
@@ -40,12 +76,12 @@ std::optional<exportkind> export_kind(std::string_view word) {
   return std::nullopt;
 }
 
+bool export_tallied(exportkind kind) { return row_of(kind).tallied; }
+
 std::string export_name(exportkind kind, const std::string& logpath) {
   std::string side = khz_sidefile(logpath);  // the log's name with ".KHZ"
   side.resize(side.size() - 4);
-  for (const kindrow& r : kinds)
-    if (r.kind == kind) return side + std::string(r.ext);
-  return side;
+  return side + std::string(row_of(kind).ext);
 }
 
 exportscore export_score(const logrun& run) {
@@ -122,33 +158,18 @@ std::string export_write(exportkind kind, const cfgdata& cfg, logstore& local, t
   outchannel ch{st, cfg, way};
   runlog rl(local);
   if (const char* m = runlog_read(rl, cfg, merged_as)) fatal(way, m);
-  logstore& log = *rl.log;
-  logrun run{ch, log, *rl.recs, t};
-  work_fill(log);
-  dupe_mark(log);
-  if (cfg.ccc == 2) mult_mark(log);
-  work_sort(log, workorder::record);
+  return export_run(kind, cfg, rl, t, ch, info, path);
+}
 
-  khztable khz = khz_read(khz_sidefile(dos_resolve(local.env, cfg.hlt)));
-  outfile file;
-  if (!file.create(log.env, path)) fatal(way, std::string(msg_export_open) + ": " + path);
-  ch.file = &file;
-  ch.names_file = true;
-  std::string refused;
-  switch (kind) {
-    case exportkind::adif: adif_write(run, info, khz); break;
-    case exportkind::cabrillo: cabrillo_write(run, info, khz); break;
-    case exportkind::csv: csv_write(run, info); break;
-    case exportkind::r2: refused = jarlr2_write(run); break;
-    case exportkind::adx: adx_write(run, info, khz); break;
-  }
-  if (!refused.empty()) return refused;  // the work file goes with file
-  out_close(ch);
-  return {};
+std::string export_records(exportkind kind, const cfgdata& cfg, logstore& log, logrecords&& recs, term& t,
+                           outstate& st, wayout& way, const exportinfo& info, const std::string& path) {
+  outchannel ch{st, cfg, way};
+  runlog rl(log, std::move(recs));
+  return export_run(kind, cfg, rl, t, ch, info, path);
 }
 
 void csv_write(logrun& run, const exportinfo& info) {
-  for (const std::string& line : run.recs.lines)
+  for (std::string_view line : run.recs.lines)
     if (linefield(line, f_csd)[0] != 'D') out_text(run.ch, info.csvline(line), msg_export_write);
 }
 

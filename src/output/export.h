@@ -32,6 +32,9 @@ struct exportinfo {
 
 // "adif", "cabrillo", "csv", "r2", "adx".
 std::optional<exportkind> export_kind(std::string_view word);
+// Whether the form's writer reads the tally (the score, the dupe marks): only then does the run
+// need the dupetable.
+bool export_tallied(exportkind kind);
 // The export's file beside the log: the log's name with the export's extension.
 std::string export_name(exportkind kind, const std::string& logpath);
 
@@ -56,6 +59,10 @@ std::string score_line(std::string_view band, const bandscore& s);
 std::string export_write(exportkind kind, const cfgdata& cfg, logstore& log, term& t, outstate& st, wayout& way,
                          const exportinfo& info, const std::string& path,
                          std::optional<std::string_view> merged_as = std::nullopt);
+// The same over the log's records read already (the command line's one read of the log); the
+// dupetable of log is loaded where the form is tallied.
+std::string export_records(exportkind kind, const cfgdata& cfg, logstore& log, logrecords&& recs, term& t,
+                           outstate& st, wayout& way, const exportinfo& info, const std::string& path);
 
 // The writers over a tallied run, with the side file's frequencies; the R2.1 writer gives the
 // refusal of export_write, writing nothing then.

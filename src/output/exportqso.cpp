@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "cfg/logrec.h"
 #include "logstore/bandtab.h"
@@ -128,6 +130,7 @@ khztable khz_read(const std::string& path) {
     if (!hz) continue;
     out.push_back({number(w[0]), std::string(w[1]), std::string(w[2]), std::string(w[3]), *hz});
   }
+  std::stable_sort(out.begin(), out.end(), [](const khzline& a, const khzline& b) { return a.recno < b.recno; });
   return out;
 }
 
@@ -147,14 +150,15 @@ stamp stamp_shift(const stamp& j, int h) {
 exportqso export_qso(std::string_view line, int recno, const khztable& khz) {
   exportqso q;
   q.recno = recno;
-  auto f = [&line](int field) { return trimmed(linefield(line, field)); };
+  linefields fields(line);
+  auto f = [&fields](int field) { return fields.text(field); };
   q.basecall = f(f_call);
-  std::string portable = f(f_portable);
-  q.call = portable.empty() ? q.basecall : q.basecall + "/" + portable;
-  std::string csd = linefield(line, f_csd);
-  q.csd = csd.empty() ? ' ' : csd[0];
+  std::string_view portable = f(f_portable);
+  q.call = q.basecall;
+  if (!portable.empty()) (q.call += '/') += portable;
+  q.csd = linefield(line, f_csd)[0];
   q.utc = line.size() > zone_col && line[zone_col] == 'U';
-  std::string yy = f(f_year), mo = f(f_month), dd = f(f_day), hh = f(f_hour), mi = f(f_minute);
+  std::string_view yy = f(f_year), mo = f(f_month), dd = f(f_day), hh = f(f_hour), mi = f(f_minute);
   if (digits(yy) && digits(mo) && digits(dd) && digits(hh) && digits(mi) && yy.size() == 2) {
     int y = number(yy);
     q.logged = {y >= 80 ? 1900 + y : 2000 + y, number(mo), number(dd), number(hh), number(mi)};
@@ -176,10 +180,13 @@ exportqso export_qso(std::string_view line, int recno, const khztable& khz) {
   q.qsl = f(f_qsl);
   q.remarks = f(f_remarks);
   q.hz = band_edge_hz(q.band);
-  std::string date = yy + mo + dd, time = hh + mi;
-  for (const khzline& k : khz) {
-    if (k.recno == recno && k.call == q.basecall && k.date == date && k.time == time) {
-      q.hz = k.hz;
+  auto [first, last] = std::equal_range(khz.begin(), khz.end(), khzline{recno},
+                                        [](const khzline& a, const khzline& b) { return a.recno < b.recno; });
+  if (first == last) return q;
+  std::string date = std::string(yy) + std::string(mo) + std::string(dd), time = std::string(hh) + std::string(mi);
+  for (auto k = first; k != last; ++k) {
+    if (k->call == q.basecall && k->date == date && k->time == time) {
+      q.hz = k->hz;
       q.exact = true;
       break;
     }
@@ -196,10 +203,13 @@ std::string_view adif_band(int band) {
 }
 
 std::string mhz_text(int64_t hz) {
-  std::string frac = std::to_string(hz % 1000000);
-  frac.insert(0, 6 - frac.size(), '0');
-  while (frac.size() > 3 && frac.back() == '0') frac.pop_back();
-  return std::to_string(hz / 1000000) + "." + frac;
+  char b[40];
+  char* at = std::to_chars(b, b + 24, hz / 1000000).ptr;
+  *at++ = '.';
+  int64_t frac = hz % 1000000;
+  for (int64_t unit = 100000; unit > 0; unit /= 10) *at++ = static_cast<char>('0' + frac / unit % 10);
+  while (at[-1] == '0' && at[-4] != '.') --at;
+  return std::string(b, at);
 }
 
 }  // namespace kob

@@ -21,8 +21,9 @@ using khztable = std::vector<khzline>;
 
 // The side file's name: the log's with its extension replaced by ".KHZ".
 std::string khz_sidefile(const std::string& logpath);
-// The side file's lines; a missing file is an empty table and lines that cannot be read are
-// skipped (the band edge stands for their contacts).
+// The side file's lines by record number (in the file's order among lines of one number); a
+// missing file is an empty table and lines that cannot be read are skipped (the band edge stands
+// for their contacts).
 khztable khz_read(const std::string& path);
 // The frequency of the side file parsed from "7012.345"; nullopt when it is no such number.
 std::optional<int64_t> khz_parse(std::string_view text);
@@ -36,10 +37,11 @@ stamp stamp_shift(const stamp& s, int hours);
 inline stamp jst_to_utc(const stamp& jst) { return stamp_shift(jst, -9); }
 inline stamp utc_to_jst(const stamp& utc) { return stamp_shift(utc, 9); }
 
+// The text fields are views into the record line, which outlives the qso (the run's records).
 struct exportqso {
   int recno = 0;
-  std::string call;      // with "/" and the portable designator when there is one
-  std::string basecall;  // the call field alone
+  std::string call;            // with "/" and the portable designator when there is one
+  std::string_view basecall;  // the call field alone
   char csd = ' ';
   stamp logged;          // the record's own date and time (its zone below)
   bool utc = false;      // the zone letter is "U"
@@ -48,7 +50,7 @@ struct exportqso {
   int band = 0;          // band code, 0 for none
   int64_t hz = 0;        // exact or band edge; 0 when neither is known
   bool exact = false;
-  std::string freqtext, mode, hisrst, myrst, sent, rcvd, code, grid, name, qth, qsl, remarks;
+  std::string_view freqtext, mode, hisrst, myrst, sent, rcvd, code, grid, name, qth, qsl, remarks;
 };
 
 // The record line n (from 1) with the side file's frequency when its number, call, date and
@@ -59,7 +61,8 @@ exportqso export_qso(std::string_view line, int recno, const khztable& khz);
 int64_t band_edge_hz(int band);
 // The ADIF band ("40m"), empty for none.
 std::string_view adif_band(int band);
-// Hz as MHz with at least three decimals and no trailing zeros beyond them ("7.012345", "7.000").
+// Hz (not below 0) as MHz with at least three decimals and no trailing zeros beyond them
+// ("7.012345", "7.000").
 std::string mhz_text(int64_t hz);
 // Text without the blanks at either end.
 std::string trimmed(std::string_view s);

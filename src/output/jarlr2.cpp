@@ -45,17 +45,21 @@ std::string item_line(const cfgdata& c, const itemtag& t) {
 std::string sheet_band(const exportqso& q) {
   constexpr int band_38 = 3;
   if (q.band == band_38) return std::string(bandname(2));
-  return q.band ? std::string(bandname(q.band)) : q.freqtext;
+  return std::string(q.band ? bandname(q.band) : q.freqtext);
 }
 
 // The fields after the band, each one word: the blanks inside a multi-word number go.
 struct sheetfield {
   const char* name;  // as the refusal names it
-  std::string exportqso::*text;
+  std::string_view (*text)(const exportqso&);
 };
 constexpr sheetfield sheetfields[] = {
-    {"モード", &exportqso::mode},      {"相手局", &exportqso::call},       {"送信RST", &exportqso::hisrst},
-    {"送信ナンバー", &exportqso::sent}, {"受信RST", &exportqso::myrst},     {"受信ナンバー", &exportqso::rcvd},
+    {"モード", [](const exportqso& q) -> std::string_view { return q.mode; }},
+    {"相手局", [](const exportqso& q) -> std::string_view { return q.call; }},
+    {"送信RST", [](const exportqso& q) -> std::string_view { return q.hisrst; }},
+    {"送信ナンバー", [](const exportqso& q) -> std::string_view { return q.sent; }},
+    {"受信RST", [](const exportqso& q) -> std::string_view { return q.myrst; }},
+    {"受信ナンバー", [](const exportqso& q) -> std::string_view { return q.rcvd; }},
 };
 
 std::string without_blanks(std::string s) {
@@ -94,8 +98,8 @@ std::string jarlr2_write(logrun& run) {
     }
     std::string line = std::string(date) + " " + sheet_band(q);
     for (const sheetfield& f : sheetfields) {
-      std::optional<std::string> a = ascii_only(q.*f.text);
-      if (!a) return refusal(e.recno(), f.name, q.*f.text);
+      std::optional<std::string> a = ascii_only(f.text(q));
+      if (!a) return refusal(e.recno(), f.name, f.text(q));
       line += " " + without_blanks(*a);
     }
     // A multiplier stands on a contact that scores, as the summary's tally counts it.

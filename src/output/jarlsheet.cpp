@@ -61,7 +61,7 @@ std::string sheet_head() {
 
 std::string sheet_row(const logrun& run, int i) {
   using namespace nec;
-  const std::string& l = run.line(i);
+  std::string_view l = run.line(i);
   const dupeentry& e = run.log.work[static_cast<size_t>(i)];
   auto f = [&l](int field, int w) { return padcopy(linefield(l, field), w); };
   return r(vthick) + f(f_month, 2) + "/" + f(f_day, 2) + " " + f(f_hour, 2) + ":" + f(f_minute, 2) + "J" +

@@ -16,7 +16,7 @@ struct source {
   std::array<int, 5> stamp;    // year, month, day, hour, minute
   std::string_view station;
   int recno;                   // in the station's own log
-  const std::string* line;
+  std::string_view line;
 };
 
 // A stamp field's value: its digits, blanks skipped (a blank field is 0).
@@ -44,13 +44,13 @@ const char* merge_build(mergedlog& m, const logstore& log, const logrecords& loc
   std::vector<source> all;
   all.reserve(static_cast<size_t>(merge_count(log)));
   for (int n = 1; n <= log.logcount; ++n) {
-    const std::string& l = local.line(n);
-    all.push_back({stamp_of(l), station, n, &l});
+    std::string_view l = local.line(n);
+    all.push_back({stamp_of(l), station, n, l});
   }
   // The link never keeps this station's own records among the others; should an old side file
   // hold some, the local log stands for them.
   for (const peerrec& p : log.peers)
-    if (p.station != station) all.push_back({stamp_of(p.line), p.station, p.recno, &p.line});
+    if (p.station != station) all.push_back({stamp_of(p.line), p.station, p.recno, p.line});
   std::sort(all.begin(), all.end(), [](const source& a, const source& b) {
     return std::tie(a.stamp, a.station, a.recno) < std::tie(b.stamp, b.station, b.recno);
   });
@@ -64,8 +64,8 @@ const char* merge_build(mergedlog& m, const logstore& log, const logrecords& loc
   for (size_t i = 0; i < all.size(); ++i) {
     const source& s = all[i];
     int n = static_cast<int>(i) + 1;
-    m.log.dupetable[i] = dupe_make(cfg, n, *s.line);
-    m.recs.lines.push_back(*s.line);
+    m.log.dupetable[i] = dupe_make(cfg, n, s.line);
+    m.recs.lines.push_back(s.line);
     m.recs.stations.emplace_back(s.station);
   }
   return nullptr;

@@ -33,6 +33,8 @@ const char* merge_build(mergedlog& m, const logstore& log, const logrecords& loc
 // The log of one output run: the local log, or the merged log of every station.
 struct runlog {
   explicit runlog(logstore& local) : log(&local), recs(&localrecs) {}
+  // The local log with its records read already.
+  runlog(logstore& local, logrecords&& read) : localrecs(std::move(read)), log(&local), recs(&localrecs) {}
   runlog(const runlog&) = delete;
   logrecords localrecs;
   std::optional<mergedlog> merged;

@@ -9,7 +9,7 @@
 
 namespace kob {
 
-const std::string& logrun::line(int i) const {
+std::string_view logrun::line(int i) const {
   return recs.line(log.work[static_cast<size_t>(i)].recno());
 }
 

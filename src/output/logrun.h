@@ -18,7 +18,7 @@ struct logrun {
   const cfgdata& cfg() const { return ch.cfg; }
   // The record line of work entry i (from 0), and the station that logged it (empty in one
   // station's own log).
-  const std::string& line(int i) const;
+  std::string_view line(int i) const;
   std::string_view station(int i) const;
   void progress(std::string_view text) const;
 };

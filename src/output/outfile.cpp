@@ -42,14 +42,16 @@ bool outfile::create(const environment& env, std::string_view dosname) {
 }
 
 void outfile::write(std::string_view text, const char* message) {
+  // The mark first: a long text goes out in pieces as it is converted, never held whole twice.
+  size_t bytes = text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  marks_.push_back({sent_ + held_.size() + bytes, message});
   for (size_t at = 0; at < text.size();) {
     size_t nl = std::min(text.find('\n', at), text.size());
     held_.append(text, at, nl - at);
     if (nl < text.size()) held_ += "\r\n";
     at = nl + 1;
+    if (held_.size() >= send_bytes && !send()) return;
   }
-  marks_.push_back({sent_ + held_.size(), message});
-  if (held_.size() >= send_bytes) send();
 }
 
 bool outfile::send() {

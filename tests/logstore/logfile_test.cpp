@@ -80,6 +80,83 @@ TEST_F(logfile, lognget_reads_a_record_as_its_line) {
   EXPECT_EQ(logread(log, cfg, logreader::corr_listline, 1).line, lognget(log, cfg, 1).line.substr(0, 200));
 }
 
+// The one read of every record (the load at start, an export) and the single reads by number
+// take each record alike, whatever odd bytes a slot holds: the first read as the loader takes
+// them (an end-of-file mark ends the file), the second as lognget does (it reads on after one).
+TEST_F(logfile, one_read_of_every_record_gives_the_lines_of_the_single_reads) {
+  std::string plain = diskline("JA1ABC");
+  auto slot = [&](std::string_view with, size_t at) {
+    std::string s = plain;
+    s.replace(at, with.size(), with);
+    return s;
+  };
+  struct oddcase {
+    const char* name;
+    std::string bytes;  // one 202-byte slot
+  };
+  const oddcase odd[] = {
+      {"a whole record", plain},
+      {"a lone CR inside is kept", slot("\r", 30)},
+      {"CR LF inside ends the line there", slot("\r\n", 30)},
+      {"a LF inside ends the line there", slot("\n", 30)},
+      {"NUL bytes inside stay", slot(std::string_view("\0\0", 2), 40)},
+      {"no line end at all: 201 characters", std::string(202, 'x')},
+      {"a LF for its CR LF", slot("\n\n", 200)},
+  };
+  std::string file;
+  for (const oddcase& c : odd) file += c.bytes;
+  writefile(file);
+  log.logcount = static_cast<uint16_t>(std::size(odd));
+  logimage all, each;
+  ASSERT_TRUE(logimage_read(all, log, cfg, 100).ok());
+  ASSERT_TRUE(logimage_nget(each, log, cfg, log.logcount).ok());
+  ASSERT_EQ(all.lines.size(), std::size(odd));
+  ASSERT_EQ(each.lines.size(), std::size(odd));
+  for (size_t i = 0; i < std::size(odd); ++i) {
+    SCOPED_TRACE(odd[i].name);
+    std::string single = lognget(log, cfg, static_cast<int>(i) + 1).line;
+    EXPECT_EQ(std::string(all.lines[i]), single);
+    EXPECT_EQ(std::string(each.lines[i]), single);
+  }
+  EXPECT_EQ(std::string(all.lines[0]), plain.substr(0, 200) + "\n");
+
+  // A mark inside record 2: the loader stops at record 3, the single reads read it.
+  writefile(plain + slot("\x1A", 20) + plain);
+  log.logcount = 3;
+  EXPECT_EQ(show(stops([&] { return logimage_read(all, log, cfg, 100); })), utf(u8"ログ読込みエラー(logreread)"));
+  ASSERT_TRUE(logimage_nget(each, log, cfg, 3).ok());
+  EXPECT_EQ(std::string(each.lines[1]), plain.substr(0, 20));
+  EXPECT_EQ(std::string(each.lines[2]), plain.substr(0, 200) + "\n");
+  // A count past the file's records is the single reads' own failure.
+  EXPECT_EQ(show(stops([&] { return logimage_nget(each, log, cfg, 4); })), utf(u8"ログ読込みエラー (lognget)"));
+}
+
+// Records past the capacity fail as the capacity, unless a record up to the one past it is bad:
+// that one fails first, as it did when the load read record by record.
+TEST_F(logfile, the_load_meets_a_bad_record_before_the_capacity) {
+  std::string plain = diskline("JA1ABC");
+  struct capcase {
+    const char* name;
+    std::string file;
+    std::u8string stop;
+  };
+  const capcase cases[] = {
+      {"three records fit", plain + plain + plain, u8""},
+      {"four are one too many", plain + plain + plain + plain, u8"ログサイズが"},
+      {"a bad fourth record fails as a bad record", plain + plain + plain + "\x1A" + plain.substr(1),
+       u8"ログ読込みエラー(logreread)"},
+      {"a bad fifth record is not read", plain + plain + plain + plain + "\x1A" + plain.substr(1), u8"ログサイズが"},
+  };
+  for (const capcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    writefile(c.file);
+    logimage img;
+    std::string stop = show(stops([&] { return logimage_read(img, log, cfg, 3); }));
+    EXPECT_EQ(stop.substr(0, utf(c.stop).size()), utf(c.stop));
+    if (c.stop.empty()) EXPECT_EQ(img.lines.size(), 3u);
+  }
+}
+
 // The log area's read: the last records of the store's count, whatever else the file holds.
 TEST_F(logfile, logtail_gives_the_last_records_of_the_count) {
   for (const char* call : {"JA1ABC", "JA2ABC", "JA3ABC", "JA4ABC"}) add(call, "7", "CW");

@@ -122,6 +122,42 @@ TEST(logline, short_or_damaged_line_reads_as_blanks) {
   EXPECT_EQ(r.get(f_rcvdno), std::string(11, ' '));
 }
 
+// The views of an export's reader are linefield's bytes without the blanks around them, for the
+// records the logger writes and for damaged ones: short, cut by a NUL or a line end.
+TEST(linefields, views_read_as_linefield_does) {
+  std::string full = line_with({{0, "JA1ABC"}, {7, "2"}, {22, "7"}, {29, "CW"}, {32, " ヤマダ "}, {47, "2612200905J599579"},
+                                {92, "op=JH1XYZ  QSL"}, {146, "C"}, {148, "10M001"}, {174, "  1301M"}});
+  std::string nul = full;
+  nul[95] = '\0';
+  struct row {
+    const char* name;
+    std::string line;
+  } rows[] = {
+      {"a whole record", full},
+      {"without its newline", full.substr(0, 200)},
+      {"cut inside the name", full.substr(0, 36)},
+      {"cut before the numbers", full.substr(0, 150)},
+      {"a NUL inside the remarks", nul},
+      {"a line end inside the name", full.substr(0, 35) + "\n"},
+      {"empty", ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    linefields fields(r.line);
+    for (int f = 0; f <= f_remarks2; ++f) {
+      SCOPED_TRACE("field " + std::to_string(f));
+      std::string padded = linefield(r.line, f);
+      size_t a = padded.find_first_not_of(' ');
+      std::string want = a == std::string::npos ? "" : padded.substr(a, padded.find_last_not_of(' ') - a + 1);
+      EXPECT_EQ(std::string(fields.text(f)), want);
+      EXPECT_EQ(std::string(linefield_text(r.line, f)), want);
+    }
+  }
+  EXPECT_EQ(linefields(full).text(f_remarks), "op=JH1XYZ  QSL");
+  EXPECT_EQ(linefields(nul).text(f_remarks), "op=");
+  EXPECT_EQ(linefields(full).text(f_rcvdno), "1301M");
+}
+
 TEST(logshow, display_form_of_a_record) {
   logrec r = fullrec();
   std::string line = logrec_toline(r, 26);

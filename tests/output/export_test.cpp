@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "frame/version.h"
+#include "hamappend/hamcsv.h"
+#include "logstore/logfile.h"
 #include "output/export.h"
 #include "output/outfixture.h"
 #include "support/text.h"
@@ -116,7 +119,7 @@ adifdata adif_by_npm(const std::string& path) {
 
 // The small contest log, one contact with every text field filled, one at the year's end, and
 // the rig link's side file: an exact kHz for record 4, a line whose record was renumbered by a
-// pack (its call no longer matches) and two damaged lines.
+// pack (its call no longer matches), two damaged lines and a later line for record 4.
 struct exports : ::testing::Test, testing::outworld {
   // Year, month, day, hour and minute from "YYMMDDHHMM".
   static void stamp(logrec& r, std::string_view yymmddhhmm) {
@@ -147,10 +150,13 @@ struct exports : ::testing::Test, testing::outworld {
     y.set(f_name, "ﾔﾏﾀﾞ ｼﾞｭﾝｲﾁﾛｰ");
     y.set(f_qth, "ｻｯﾎﾟﾛｼ");
     add_record(y);
+    // Out of record order; of two lines of one record that match, the first counts.
     std::ofstream(dir + "/L.KHZ", std::ios::binary) << "4 JA3CCC 261220 0110 14025.500\r\n"
+                                                       "2 JA9ZZZ 261220 0003 7009.000\r\n"
                                                        "2 JA1AAA 261220 0003 7001.000\r\n"
                                                        "garbage\r\n"
-                                                       "3 JA1AAA 261220 0007 abc\r\n";
+                                                       "3 JA1AAA 261220 0007 abc\r\n"
+                                                       "4 JA3CCC 261220 0110 14099.000\r\n";
   }
 };
 
@@ -171,6 +177,35 @@ TEST_F(exports, each_file_from_f19_matches_its_reviewed_copy) {
     EXPECT_EQ(f19(r.keys), "");
     golden(r.copy, file(r.file));
     EXPECT_FALSE(exists("JARL_LOG.TXT"));
+  }
+}
+
+// The command line reads the log once into records and loads the dupetable only for the forms
+// whose writer reads the tally: each file is the one F19 writes from the running logger.
+TEST_F(exports, the_command_lines_one_read_gives_each_file_f19_gives) {
+  struct row {
+    exportkind kind;
+    const char* file;
+    const char* copy;
+  } rows[] = {
+      {exportkind::adif, "L.ADI", "small.adi"},   {exportkind::cabrillo, "L.CBR", "small.cbr"},
+      {exportkind::csv, "L.CSV", "small_hamlog.csv"}, {exportkind::r2, "L.R2", "small_r2.txt"},
+      {exportkind::adx, "L.ADX", "small.adx"},
+  };
+  exportinfo info;
+  info.version = kob_version;
+  info.csvline = [](std::string_view line) { return hamcsv_line(line, hamrm2::contest, " "); };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.copy);
+    logstore fresh(k.m.env);
+    bool tallied = export_tallied(r.kind);
+    if (tallied) ASSERT_TRUE(logreserve(fresh, k.cfg).ok());
+    logrecords recs;
+    ASSERT_TRUE(logimage_read(recs, fresh, k.cfg, k.cfg.lsz).ok());
+    ASSERT_EQ(recs.lines.size(), static_cast<size_t>(k.log.logcount));
+    if (tallied) ASSERT_TRUE(logimage_load(fresh, k.cfg, recs).ok());
+    EXPECT_EQ(export_records(r.kind, k.cfg, fresh, std::move(recs), k.t, k.out, k.way, info, out + r.file), "");
+    golden(r.copy, file(r.file));
   }
 }
 

@@ -11,11 +11,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include "output/checklist.h"
 #include "output/emaillog.h"
 #include "output/export.h"
 #include "output/jarlsheet.h"
+#include "output/outfile.h"
 #include "output/outfixture.h"
 #include "output/tally.h"
 #include "support/text.h"
@@ -125,6 +127,45 @@ TEST_F(outfail, a_full_disk_keeps_the_files_of_the_last_good_run) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(filebytes(), log);
     k.t.win.stack.clear();
+  }
+}
+
+// A text longer than the pieces the file is written in (an export's whole body) goes out whole
+// with CR LF for each newline; cut short inside it, the run names that text, and cut short
+// before it, the earlier one.
+TEST_F(outfail, a_long_text_goes_out_in_pieces_and_a_cut_names_the_text_it_fell_in) {
+  std::string longtext;
+  for (int i = 0; i < 3000; ++i) longtext += std::string(99, 'x') + "\n";
+  std::string want = "head\r\n";
+  for (int i = 0; i < 3000; ++i) want += std::string(99, 'x') + "\r\n";
+  want += "tail\r\n";
+  struct cutcase {
+    const char* name;
+    rlim_t limit;  // 0: no limit
+    const char* message;
+  } rows[] = {
+      {"written whole", 0, nullptr},
+      {"cut inside the long text", 200000, "long"},
+      {"cut inside the head", 3, "head"},
+  };
+  for (const cutcase& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::filesystem::remove(out + "LONG.TXT");
+    outfile f;
+    ASSERT_TRUE(f.create(k.m.env, out + "LONG.TXT"));
+    const char* failed;
+    {
+      std::optional<filesize_limit> small;
+      if (r.limit) small.emplace(r.limit);
+      f.write("head\n", "head");
+      f.write(longtext, "long");
+      f.write("tail\n", "tail");
+      failed = f.close();
+    }
+    EXPECT_STREQ(failed ? failed : "(none)", r.message ? r.message : "(none)");
+    if (!r.message) EXPECT_EQ(file("LONG.TXT"), want);
+    EXPECT_EQ(exists("LONG.TXT"), !r.message);
+    EXPECT_EQ(leftovers(), r.message ? std::vector<std::string>{} : std::vector<std::string>{"LONG.TXT"});
   }
 }
 
