@@ -18,8 +18,8 @@
 // commit: 40 contacts of varied calls and numbers typed into the logger, each but its last
 // Return at once; the Return that writes it is measured: bytes_per_commit is what the logger wrote to its terminal for it (the
 // median), cell_bytes what the cells whose content changed on the screen hold as UTF-8 (the
-// least any frame could send), and their ratio. Once the log area is full, every commit scrolls
-// it by a line.
+// least any frame could send), and their ratio; moves, pens, text and other what the commit's
+// bytes went to, on average. Once the log area is full, every commit scrolls it by a line.
 //
 // slow_link: the logger's terminal read at 1200 bytes a second (9600 bit/s), 10 ms at a time,
 // as over ssh on a mobile link. A whole contact is typed as one burst; burst_ms is the time from
@@ -205,15 +205,54 @@ snapshot screen_of(const logger& l) {
   return s;
 }
 
-// The UTF-8 bytes of the cells whose text or colours differ.
+// The UTF-8 bytes of the cells whose look differs: text, colours shown or attributes. The right
+// half of a wide character holds no bytes of its own (its character's stand in the left half),
+// and a blank's foreground does not show unless it is reversed or underlined.
 double changed_cell_bytes(const snapshot& a, const snapshot& b) {
   double n = 0;
   for (size_t i = 0; i < a.size(); ++i) {
     const auto &x = a[i], &y = b[i];
-    if (x.text != y.text || x.fg != y.fg || x.bg != y.bg || x.reverse != y.reverse || x.underline != y.underline)
-      n += static_cast<double>(std::max<size_t>(y.text.size(), 1));
+    bool fg_shows = y.text != " " || y.reverse || y.underline;
+    if (x.text != y.text || (fg_shows && x.fg != y.fg) || x.bg != y.bg || x.reverse != y.reverse ||
+        x.underline != y.underline || x.blink != y.blink)
+      n += static_cast<double>(y.text.size());
   }
   return n;
+}
+
+// What a frame's bytes are spent on: cursor moves (CSI H, G, d, A to D, and CR, LF, BS), pen
+// changes (SGR), the cells' text, and the rest (margins, lines deleted or inserted, the cursor's
+// shape and visibility).
+struct spending {
+  double moves = 0, pens = 0, text = 0, other = 0;
+};
+
+spending spent_on(std::string_view bytes) {
+  spending s;
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\b') {
+      ++s.moves;
+      ++i;
+      continue;
+    }
+    if (bytes[i] != '\x1b') {
+      ++s.text;
+      ++i;
+      continue;
+    }
+    size_t end = i + 2;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+    double n = static_cast<double>(std::min(end + 1, bytes.size()) - i);
+    char final = end < bytes.size() ? bytes[end] : 0;
+    if (final == 'm')
+      s.pens += n;
+    else if (std::string_view("HGdABCD").find(final) != std::string_view::npos)
+      s.moves += n;
+    else
+      s.other += n;
+    i = end + 1;
+  }
+  return s;
 }
 
 // The logger at its entry form, past the start's own work; false, the run given up, when it never came.
@@ -231,6 +270,7 @@ void commit(benchmark::State& state) {
   tempdir tmp;
   if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
   std::vector<double> sent, cells;
+  spending spent;
   for (auto _ : state) {
     logger kob(tmp.path, {});
     std::vector<logger*> all{&kob};
@@ -240,13 +280,25 @@ void commit(benchmark::State& state) {
       pump(all, [] { return false; }, 150);
       snapshot before = screen_of(kob);
       uint64_t bytes0 = kob.bytes_read;
+      std::string bytes;
+      kob.tap = &bytes;
       kob.type("\r");
       if (!pump(all, [&] { return kob.cursor_at(call_col, form_row) && now_ms() - kob.last_read > 100; }, 5000))
         return give_up(state, "the contact was not written", {&kob});
+      kob.tap = nullptr;
       sent.push_back(static_cast<double>(kob.bytes_read - bytes0));
       cells.push_back(changed_cell_bytes(before, screen_of(kob)));
+      spending s = spent_on(bytes);
+      spent.moves += s.moves / contacts;
+      spent.pens += s.pens / contacts;
+      spent.text += s.text / contacts;
+      spent.other += s.other / contacts;
     }
   }
+  state.counters["moves"] = spent.moves;
+  state.counters["pens"] = spent.pens;
+  state.counters["text"] = spent.text;
+  state.counters["other"] = spent.other;
   state.counters["bytes_per_commit"] = median(sent);
   state.counters["cell_bytes"] = median(cells);
   state.counters["ratio"] = median(sent) / median(cells);

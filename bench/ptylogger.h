@@ -116,6 +116,7 @@ struct logger {
   kob::testing::vtscreen vt{rows, cols};
   double last_read = 0;  // when bytes were last read from its terminal
   uint64_t bytes_read = 0;  // everything read from its terminal so far
+  std::string* tap = nullptr;  // where set, every byte read from its terminal is added here too
 
   // prog: the program run on the terminal in place of the logger (the keystroke benchmark's floor,
   // or valgrind with the logger among its args).
@@ -155,6 +156,7 @@ struct logger {
       if (n <= 0) break;
       vt.replies.clear();
       bytes_read += static_cast<uint64_t>(n);
+      if (tap) tap->append(buf, static_cast<size_t>(n));
       vt.feed(std::string_view(buf, static_cast<size_t>(n)));
       if (!vt.replies.empty()) (void)!write(master, vt.replies.data(), vt.replies.size());
       got = true;

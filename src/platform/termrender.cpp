@@ -2,6 +2,8 @@
 #include "platform/termrender.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/sjis.h"
 
@@ -10,54 +12,25 @@ namespace {
 
 void append_num(std::string& out, int v) { append_decimal(out, static_cast<unsigned>(v)); }
 
-void move_to(std::string& out, int col, int row, int trow) {
-  out += "\x1b[";
-  if (row == trow) {
-    append_num(out, col + 1);
-    out += 'G';
-    return;
-  }
-  append_num(out, row + 1);
-  out += ';';
-  append_num(out, col + 1);
-  out += 'H';
+// A cell whose foreground does not show (a blank, neither underlined nor reversed) takes the
+// foreground the terminal's pen has.
+bool shows_fg(const rcell& c) {
+  bool blank = (c.ch == U' ' || c.ch == U'\u3000') && (c.pad == 0 || c.padch == U' ');
+  return !blank || (c.p.flags & (penflag::underline | penflag::reverse)) != 0;
 }
 
-// Sends only the parts of the pen that changed; turning a flag off needs a full reset.
-void set_pen(std::string& out, const pen& want, pen& have, bool& known) {
-  if (known && want == have) return;
-  bool reset = !known || (have.flags & ~want.flags) != 0;
-  std::string params;
-  auto add = [&](const char* s) {
-    if (!params.empty()) params += ';';
-    params += s;
-  };
-  if (reset) add("0");
-  uint8_t on = reset ? want.flags : static_cast<uint8_t>(want.flags & ~have.flags);
-  if (on & penflag::blink) add("5");
-  if (on & penflag::underline) add("4");
-  if (on & penflag::reverse) add("7");
-  if (reset || !(want.fg == have.fg)) {
-    if (!params.empty()) params += ';';
-    sgr_colour(params, want.fg, false);
-  }
-  if (reset || !(want.bg == have.bg)) {
-    if (!params.empty()) params += ';';
-    sgr_colour(params, want.bg, true);
-  }
-  out += "\x1b[";
-  out += params;
-  out += 'm';
-  have = want;
-  known = true;
-}
+// The bytes of a cell's text as UTF-8.
+int utf8_size(char32_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4; }
+int text_size(const rcell& c) { return utf8_size(c.ch) + c.pad * utf8_size(c.padch); }
 
 // How far a band of rows may have moved for the terminal to be asked to move it.
 constexpr int max_scroll = 4;
 // Rows that must change in place before a scroll is looked for.
 constexpr int scroll_min_rows = 2;
-// What the margins and the line move cost, in cells' worth of bytes.
-constexpr int scroll_cost = 20;
+// The least the margins and the line move take, and about what a move to a run of changed
+// cells takes.
+constexpr int scroll_bytes = 14;
+constexpr int move_bytes = 4;
 // What a row the terminal has just blanked by a scroll holds as far as the frame knows: no cell
 // is ever this, so all of it is sent.
 constexpr rcell unknown_cell{0xFFFFFFFF, 1, 0, U' ', {}};
@@ -99,8 +72,7 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
   if (!valid_) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     pen_known_ = false;
-    tcol_ = 0;
-    trow_ = 0;
+    at_ = termcursor{0, 0};
   }
   visited_ = 0;
   bool text_news = all || scr.changes() != scr_seen_;
@@ -128,9 +100,15 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
   now_hash_ = prev_hash_;  // a row not rendered shows what the terminal shows
   for (int row = 0; row < screen_rows; ++row)
     if (rows[row]) now_hash_[row] = row_hash(now_, row);
-  if (valid_) scroll(rows, out);
-  for (int row = 0; row < screen_rows; ++row)
+  band b = valid_ ? find_band() : band{};
+  for (int row = 0; row < screen_rows; ++row) {
+    if (b.k != 0 && row == b.top) {
+      send_band(b, rows, out);
+      row = b.bottom;
+      continue;
+    }
     if (rows[row]) send_row(row, out);
+  }
   send_cursor(scr.cursor, out);
   scr_of_ = &scr;
   gr_of_ = &gr;
@@ -149,61 +127,105 @@ void termrender::render_row(const textscreen& scr, const graphics& gr, int row,
   }
 }
 
-void termrender::scroll(std::array<bool, screen_rows>& rows, std::string& out) {
-  const std::array<uint64_t, screen_rows>& now_hash = now_hash_;
+termrender::band termrender::find_band() const {
   int changed = 0;
   for (int row = 0; row < screen_rows; ++row)
-    if (now_hash[row] != prev_hash_[row]) ++changed;
-  if (changed < scroll_min_rows) return;
-  // The cells each row sends in place, summed from the top.
+    if (now_hash_[row] != prev_hash_[row]) ++changed;
+  if (changed < scroll_min_rows) return {};
+  // About the bytes each row sends in place (its changed cells, a move before each run of
+  // them), summed from the top.
   std::array<int, screen_rows + 1> sends{};
   for (int row = 0; row < screen_rows; ++row) {
     int n = 0;
-    if (now_hash[row] != prev_hash_[row])
-      for (int col = 0; col < screen_cols; ++col)
-        n += now_[row * screen_cols + col] == prev_[row * screen_cols + col] ? 0 : 1;
+    bool before = false;
+    if (now_hash_[row] != prev_hash_[row])
+      for (int col = 0; col < screen_cols; ++col) {
+        bool changed = !(now_[row * screen_cols + col] == prev_[row * screen_cols + col]);
+        n += changed ? (before ? 1 : 1 + move_bytes) : 0;
+        before = changed;
+      }
     sends[row + 1] = sends[row] + n;
   }
-  // A move saves at most the cells sent in place less its own cost: fewer, and no band is
-  // looked for (a key's frame, whose few changed rows would be held against every blank row).
-  if (sends[screen_rows] <= scroll_cost + screen_cols) return;
-  // The band that saves most: a run of rows that show what the terminal has k rows away, moved
-  // by the terminal, against its rows sent in place; the rows the move blanks are sent whole.
-  int best_gain = 0, best_k = 0, best_top = 0, best_bottom = -1;
+  // A move blanks at least a row, sent whole, beside its margins: a frame whose rows in place
+  // take fewer bytes than that looks for no band (a key's frame, whose few changed rows would
+  // be held against every blank row).
+  if (sends[screen_rows] <= scroll_bytes + screen_cols) return {};
+  // The run of rows that show what the terminal has k rows away whose cells in place are the
+  // most; whether moving them is cheaper is for the bytes of both ways to tell.
+  band best;
+  int best_saved = 0;
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
     int run = -1;
     for (int row = 0; row <= screen_rows; ++row) {
       int from = row + k;
       bool moved = row < screen_rows && from >= 0 && from < screen_rows &&
-                   now_hash[row] == prev_hash_[from] && same_row(now_, row, prev_, from);
+                   now_hash_[row] == prev_hash_[from] && same_row(now_, row, prev_, from);
       if (moved) {
         if (run < 0) run = row;
         continue;
       }
-      if (run >= 0) {
-        int top = k > 0 ? run : run + k, bottom = k > 0 ? row - 1 + k : row - 1;
-        int gain = sends[bottom + 1] - sends[top] - scroll_cost - (k > 0 ? k : -k) * screen_cols;
-        if (gain > best_gain) best_gain = gain, best_k = k, best_top = run, best_bottom = row - 1;
+      if (run >= 0 && sends[row] - sends[run] > best_saved) {
+        best_saved = sends[row] - sends[run];
+        // Up: the band's rows come from k rows below; the margins take in where they came from.
+        best = k > 0 ? band{k, run, row - 1 + k} : band{k, run + k, row - 1};
       }
       run = -1;
     }
   }
-  if (best_gain <= 0) return;
-  // Up: the band's rows come from k rows below; the margins take in where they came from.
-  int k = best_k, top = k > 0 ? best_top : best_top + k, bottom = k > 0 ? best_bottom + k : best_bottom;
-  out += "\x1b[";
+  return best;
+}
+
+void termrender::send_band(const band& b, std::array<bool, screen_rows>& rows, std::string& out) {
+  const auto first = prev_.begin() + b.top * screen_cols, last = prev_.begin() + (b.bottom + 1) * screen_cols;
+  std::vector<rcell> shown(first, last);
+  const std::array<uint64_t, screen_rows> shown_hash = prev_hash_;
+  const termcursor at = at_;
+  const pen p = pen_;
+  const bool p_known = pen_known_;
+  std::string in_place;
+  for (int row = b.top; row <= b.bottom; ++row)
+    if (rows[row]) send_row(row, in_place);
+  // Either way the terminal ends up showing the band's rows of this frame; only the pen and
+  // the cursor differ.
+  const termcursor in_place_at = at_;
+  const pen in_place_pen = pen_;
+  const bool in_place_known = pen_known_;
+  std::copy(shown.begin(), shown.end(), first);
+  prev_hash_ = shown_hash;
+  at_ = at;
+  pen_ = p;
+  pen_known_ = p_known;
+  std::string moved;
+  scroll(b, rows, moved);
+  for (int row = b.top; row <= b.bottom; ++row) send_row(row, moved);
+  if (moved.size() < in_place.size()) {
+    out += moved;
+    return;
+  }
+  out += in_place;
+  at_ = in_place_at;
+  pen_ = in_place_pen;
+  pen_known_ = in_place_known;
+}
+
+void termrender::scroll(const band& b, std::array<bool, screen_rows>& rows, std::string& out) {
+  const int k = b.k, top = b.top, bottom = b.bottom;
+  // The lines the move blanks take the pen's colours on most terminals, beyond the screen's
+  // columns too (where nothing is ever sent): the terminal's own colours, as the clear left them.
+  out += "\x1b[m\x1b[";
+  pen_known_ = false;
   append_num(out, top + 1);
   out += ';';
   append_num(out, bottom + 1);
   out += 'r';
-  move_to(out, 0, top, -1);
+  // The margins put the cursor home.
+  move_cursor(out, termcursor{0, 0}, 0, top);
   out += "\x1b[";
-  append_num(out, k > 0 ? k : -k);
+  if (std::abs(k) != 1) append_num(out, std::abs(k));
   out += k > 0 ? 'M' : 'L';
   out += "\x1b[r";  // the margins off, the cursor home
-  tcol_ = 0;
-  trow_ = 0;
+  at_ = termcursor{0, 0};
   auto row_of = [this](int row) { return prev_.begin() + row * screen_cols; };
   if (k > 0) {
     std::copy(row_of(top + k), row_of(bottom + 1), row_of(top));
@@ -236,30 +258,66 @@ void termrender::send_row(int row, std::string& out) {
     };
     for (int col = 0; col < screen_cols - 1; ++col) pair(col);
     for (int col = screen_cols - 2; col >= 0; --col) pair(col);
+    // The foreground the next cell sent that shows one wants: a blank before it that changes
+    // the pen anyway takes it at once.
+    std::array<const termcolour*, screen_cols + 1> next_fg{};
+    for (int col = screen_cols - 1; col >= 0; --col) {
+      const rcell& c = now_[base + col];
+      next_fg[col] = dirty[col] && c.cols != 0 && shows_fg(c) ? &c.p.fg : next_fg[col + 1];
+    }
     for (int col = 0; col < screen_cols; ++col) {
       const rcell& c = now_[base + col];
       if (!dirty[col] || c.cols == 0) continue;
-      if (col != tcol_ || row != trow_) move_to(out, col, row, trow_);
-      set_pen(out, c.p, pen_, pen_known_);
-      utf8_append(out, c.ch);
-      for (int k = 0; k < c.pad; ++k) utf8_append(out, c.padch);
-      tcol_ = col + c.cols;
-      trow_ = row;
+      if (!(at_ == termcursor{col, row}) && !(at_.row == row && rewrite_to(col, out)))
+        move_cursor(out, at_, col, row);
+      at_ = termcursor{col, row};
+      send_cell(c, next_fg[col], out);
     }
   }
   std::copy(now_.begin() + base, now_.begin() + base + screen_cols, prev_.begin() + base);
   prev_hash_[row] = now_hash_[row];
 }
 
+bool termrender::rewrite_to(int col, std::string& out) {
+  if (!at_.known() || at_.col >= col || !pen_known_) return false;
+  const int base = at_.row * screen_cols;
+  int bytes = 0;
+  const int budget = move_cost(at_, col, at_.row);
+  for (int c = at_.col; c < col;) {
+    const rcell& cell = prev_[base + c];
+    bool same_pen = cell.p == pen_ || (!shows_fg(cell) && cell.p.bg == pen_.bg && cell.p.flags == pen_.flags);
+    if (cell.cols == 0 || c + cell.cols > col || !same_pen) return false;
+    bytes += text_size(cell);
+    if (bytes > budget) return false;
+    c += cell.cols;
+  }
+  for (int c = at_.col; c < col;) {
+    const rcell& cell = prev_[base + c];
+    utf8_append(out, cell.ch);
+    for (int k = 0; k < cell.pad; ++k) utf8_append(out, cell.padch);
+    c += cell.cols;
+  }
+  return true;
+}
+
+void termrender::send_cell(const rcell& c, const termcolour* next_fg, std::string& out) {
+  pen want = c.p;
+  if (pen_known_ && !shows_fg(c)) {
+    bool changes = !(want.bg == pen_.bg) || want.flags != pen_.flags;
+    want.fg = changes && next_fg ? *next_fg : pen_.fg;
+  }
+  change_pen(out, want, pen_, pen_known_);
+  pen_ = want;
+  pen_known_ = true;
+  utf8_append(out, c.ch);
+  for (int k = 0; k < c.pad; ++k) utf8_append(out, c.padch);
+  at_.col += c.cols;
+}
+
 void termrender::send_cursor(const cursorstate& want, std::string& out) {
-  if (want.shown && (tcol_ != want.col || trow_ != want.row)) {
-    out += "\x1b[";
-    append_num(out, want.row + 1);
-    out += ';';
-    append_num(out, want.col + 1);
-    out += 'H';
-    tcol_ = want.col;
-    trow_ = want.row;
+  if (want.shown && !(at_ == termcursor{want.col, want.row})) {
+    move_cursor(out, at_, want.col, want.row);
+    at_ = termcursor{want.col, want.row};
   }
   if (!cursor_known_ || cursor_style(want) != cursor_style(cursor_)) {
     out += "\x1b[";

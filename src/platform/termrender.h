@@ -9,6 +9,7 @@
 #include "platform/cellbg.h"
 #include "platform/graphics.h"
 #include "platform/termcolour.h"
+#include "platform/termencode.h"
 #include "platform/textscreen.h"
 
 namespace kob {
@@ -19,19 +20,6 @@ struct renderopts {
   int colours = 256;      // without 24-bit colour: 256, 16 or 8
   int depth() const { return truecolor ? colours_direct : colours; }
   bool operator==(const renderopts&) const = default;
-};
-
-namespace penflag {
-inline constexpr uint8_t blink = 1;
-inline constexpr uint8_t underline = 2;
-inline constexpr uint8_t reverse = 4;
-}  // namespace penflag
-
-struct pen {
-  termcolour fg;
-  termcolour bg;
-  uint8_t flags = 0;
-  bool operator==(const pen&) const = default;
 };
 
 // One cell as the terminal is to show it.
@@ -73,10 +61,22 @@ struct termrender {
   void render_row(const textscreen& scr, const graphics& gr, int row,
                   const std::array<bool, screen_cols>& visit);
   void send_row(int row, std::string& out);
-  // Where rows the terminal shows have moved up or down as a band (a log that scrolled), the
-  // terminal moves them itself: margins round the band, lines deleted or inserted, margins off.
-  // The rows that moved are then marked to be compared again.
-  void scroll(std::array<bool, screen_rows>& rows, std::string& out);
+  // To col of the cursor's row by rewriting the cells before it, where they are fewer bytes
+  // than the move and show in the pen the terminal has; false where they are not.
+  bool rewrite_to(int col, std::string& out);
+  // A cell at the cursor; a blank takes next_fg (where there is one) or keeps the pen's.
+  void send_cell(const rcell& c, const termcolour* next_fg, std::string& out);
+  // Rows that show what the terminal has some rows away (a log that scrolled), as a band the
+  // terminal could move itself: top to bottom the margins round it, k the rows it moved up
+  // (down when negative); k 0 where no band would save anything.
+  struct band {
+    int k = 0, top = 0, bottom = -1;
+  };
+  band find_band() const;
+  // The band's rows sent either in place or after the terminal moved the band (margins, lines
+  // deleted or inserted, margins off), whichever takes fewer bytes.
+  void send_band(const band& b, std::array<bool, screen_rows>& rows, std::string& out);
+  void scroll(const band& b, std::array<bool, screen_rows>& rows, std::string& out);
   void send_cursor(const cursorstate& want, std::string& out);
 
   bool valid_ = false;
@@ -95,7 +95,7 @@ struct termrender {
   // What the terminal is known to hold outside the cells.
   pen pen_{};
   bool pen_known_ = false;
-  int tcol_ = -1, trow_ = -1;  // terminal cursor, -1 unknown
+  termcursor at_{};
   cursorstate cursor_{};
   bool cursor_known_ = false;
 };

@@ -22,7 +22,7 @@ struct rig {
   vtscreen vt;
   std::string last;  // bytes of the last frame
 
-  explicit rig(renderopts o = {}) {
+  explicit rig(renderopts o = {}, int width = screen_cols) : vt(screen_rows, width) {
     r.opts = o;
     tm.m.gr.clear_all();
   }
@@ -96,7 +96,7 @@ TEST(termrender, second_frame_sends_only_the_changed_cell) {
   t.text(17, 0, "1");
   t.frame();
   // Position, the digit (white on black: the pen the last blank of the screen left), the cursor.
-  EXPECT_EQ(t.last, "\x1b[1;18H1\x1b[11;6H");
+  EXPECT_EQ(t.last, "\x1b[;18H1\x1b[11;6H");
   EXPECT_EQ(t.vt.row(0).substr(0, 20), " 26/12/20 12:00:01  ");
 
   t.frame();
@@ -104,7 +104,7 @@ TEST(termrender, second_frame_sends_only_the_changed_cell) {
 
   t.text(16, 0, "23", attr_cyan);
   t.frame();
-  EXPECT_EQ(t.last, "\x1b[1;17H\x1b[38;2;0;255;255m23\x1b[11;6H") << "only the colour that changed";
+  EXPECT_EQ(t.last, "\x1b[;17H\x1b[38;2;0;255;255m23\x1b[11;6H") << "only the colour that changed";
 }
 
 TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
@@ -389,7 +389,7 @@ TEST(termrender, a_frame_visits_only_what_changed) {
   const row rows[] = {
       {"nothing", [](rig&) {}, 0, ""},
       {"the same character again", [](rig& t) { t.text(10, 3, "A"); }, 0, ""},
-      {"one single cell", [](rig& t) { t.text(40, 7, "x"); }, 1, "\x1b[8;41Hx\x1b[1;1H"},
+      {"one single cell", [](rig& t) { t.text(40, 7, "x"); }, 1, "\x1b[8;41Hx\x1b[H"},
       {"an attribute", [](rig& t) { t.scr().set_attr(13, 3, attr_cyan); }, 1, nullptr},
       {"the left half of a pair", [](rig& t) { t.text(11, 3, "*"); }, 2, nullptr},
       {"the cell after a pair", [](rig& t) { t.text(13, 3, "*"); }, 1, nullptr},
@@ -485,9 +485,13 @@ TEST(termrender, a_scrolled_band_is_moved_by_the_terminal) {
 }
 
 // Whatever happens between frames, the terminal ends up showing what one full frame shows, and
-// each frame sends the very bytes a renderer working out every cell sends.
-TEST(termrender, diff_frames_match_a_full_frame) {
-  rig inc;
+// each frame sends the very bytes a renderer working out every cell sends. The terminal is as
+// wide as the screen (a character in its last column leaves the cursor waiting to wrap) or wider.
+class diff_frames : public ::testing::TestWithParam<int> {};
+
+TEST_P(diff_frames, match_a_full_frame) {
+  const int width = GetParam();
+  rig inc({}, width);
   // The reference sees a copy of the models at another address every frame: it works out
   // every cell each time, as the renderer always did, against the same previous frame.
   termrender every;
@@ -497,12 +501,12 @@ TEST(termrender, diff_frames_match_a_full_frame) {
   const char* kanji[] = {"漢", "字", "○", "\x86\xA3", "　"};
   const uint8_t attrs[] = {attr_white, attr_cyan, 0x41 | attrbit::reverse, 0x81 | attrbit::underline,
                            0xE0, 0x21 | attrbit::blink};
-  for (int step = 0; step < 120; ++step) {
+  for (int step = 0; step < 240; ++step) {
     SCOPED_TRACE(step);
     for (int k = 0; k < 6; ++k) {
       int col = static_cast<int>(rnd() % 80), row = static_cast<int>(rnd() % 25);
       uint8_t a = attrs[rnd() % 6];
-      switch (rnd() % 8) {
+      switch (rnd() % 11) {
         case 0: inc.text(col, row, kanji[rnd() % 5], a); break;
         case 1: inc.text(col, row, "ab", a); break;
         case 2: inc.scr().set_attr(col, row, a); break;
@@ -513,12 +517,22 @@ TEST(termrender, diff_frames_match_a_full_frame) {
         case 5: inc.gr().select(static_cast<int>(rnd() % 2), step % 11 == 0 ? static_cast<int>(rnd() % 2) : -1);
                 inc.gr().pset(col * 8, row * 16 + 15, static_cast<int>(rnd() % 16)); break;
         case 6: inc.scr().put_single(col, row, ' ', a); break;
+        case 7:  // a few cells of a row a little apart, as a log line differs from the one before
+          for (int n = 0; n < 4; ++n, col += 1 + static_cast<int>(rnd() % 5))
+            inc.scr().put_single(col % 80, row, static_cast<uint8_t>('0' + rnd() % 10), attrs[rnd() % 6]);
+          break;
+        case 8:  // the edges: the last column, a pair ending there, the bottom right cell
+          if (rnd() % 2) inc.text(78, row, kanji[rnd() % 5], a);
+          inc.scr().put_single(79, rnd() % 3 ? row : 24, static_cast<uint8_t>('A' + rnd() % 26), a);
+          break;
+        case 9: inc.scr().cursor.shown = !inc.scr().cursor.shown; break;
         default: scroll_band(inc.scr(), row, static_cast<int>(rnd() % 8), static_cast<int>(rnd() % 7) - 3); break;
       }
     }
     if (step % 17 == 0) inc.gr().set_palette(static_cast<int>(rnd() % 16), rnd() & 0xFFF);
     if (step % 29 == 0) inc.gr().show(!inc.gr().shown());
     inc.scr().cursor.col = static_cast<int>(rnd() % 80);
+    inc.scr().cursor.row = static_cast<int>(rnd() % 25);
     inc.frame();
     scr_copy[step % 2] = inc.scr();
     gr_copy[step % 2] = inc.gr();
@@ -527,12 +541,12 @@ TEST(termrender, diff_frames_match_a_full_frame) {
     ASSERT_EQ(inc.last, every_bytes);
 
     termrender full;
-    vtscreen vt;
+    vtscreen vt(screen_rows, width);
     std::string bytes;
     full.frame(inc.scr(), inc.gr(), bytes);
     vt.feed(bytes);
     for (int row = 0; row < 25; ++row)
-      for (int col = 0; col < 80; ++col) {
+      for (int col = 0; col < width; ++col) {
         auto a = inc.vt.cell(row, col), b = vt.cell(row, col);
         SCOPED_TRACE(::testing::Message() << "row " << row << " col " << col);
         ASSERT_EQ(a.text, b.text);
@@ -546,9 +560,15 @@ TEST(termrender, diff_frames_match_a_full_frame) {
         ASSERT_EQ(a.reverse, b.reverse);
         ASSERT_EQ(a.underline, b.underline);
       }
-    ASSERT_EQ(inc.vt.cursor_col(), vt.cursor_col());
+    if (inc.scr().cursor.shown) {
+      ASSERT_EQ(inc.vt.cursor_col(), vt.cursor_col());
+      ASSERT_EQ(inc.vt.cursor_row(), vt.cursor_row());
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(termrender, diff_frames, ::testing::Values(80, 100),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "_columns"; });
 
 }  // namespace
 }  // namespace kob
