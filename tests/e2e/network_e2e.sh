@@ -102,7 +102,11 @@ cursor_on B $portable $row
 wait_on B "@A" 10
 line=$(text_of B | grep -F "@A")
 echo "$line" | grep -qF "JA1ABC" || fail "B's worked-before line is not A's JA1ABC: $line"
-blinking() { tmux -L "$SOCK" capture-pane -e -p -t B | grep -F "@A" | grep -q $'\e\[[0-9;]*5[;m]'; }
+# Blink is an SGR parameter 5 of its own, not a colour's (38;5;n, 38;2;r;g;b and their 48 twins).
+blinking() {
+  tmux -L "$SOCK" capture-pane -e -p -t B | grep -F "@A" |
+    sed -E 's/[34]8;(5;[0-9]+|2;[0-9]+;[0-9]+;[0-9]+)/c/g' | grep -qE $'\e''\[([0-9c]*;)*5[;m]'
+}
 within 10 blinking || fail "A's contact does not blink as a dupe on B"
 # A multiplier A worked (13) is not new on B: the number field keeps its colour.
 k B F4

@@ -559,6 +559,7 @@ TEST_P(diff_frames, match_a_full_frame) {
         ASSERT_EQ(a.bg, b.bg);
         ASSERT_EQ(a.reverse, b.reverse);
         ASSERT_EQ(a.underline, b.underline);
+        ASSERT_EQ(a.blink, b.blink);
       }
     if (inc.scr().cursor.shown) {
       ASSERT_EQ(inc.vt.cursor_col(), vt.cursor_col());
