@@ -7,13 +7,17 @@
 //
 // keystroke: 600 keys into the call field (a character, then DEL, again and again), each written
 // once the terminal has shown the one before and paced 20 ms apart, past the display's frame
-// interval. keys:0 types a digit; keys:1 a capital, which a terminal without key release
+// interval; the floor and the logger take each key in turn, so both run under the load of the
+// same moments. keys:0 types a digit; keys:1 a capital, which a terminal without key release
 // reports sends with SHIFT, so the function key line shows its SHIFT row for it and its own
 // again at the DEL: each key redraws that row too. The cost of a key is the CPU time of all the
 // program's threads over the keys (/proc/<pid>/task/*/schedstat, in ns), less its idle CPU over
 // as long a span measured right after, divided by the keys: floor_us and kob_us, the medians of
-// three rounds, and their ratio. kob_bytes_per_key is what the logger wrote to its terminal per
-// key, the idle span's bytes (the clock) taken off the same way.
+// three rounds, and ratio, the median of the rounds' ratios. kob_bytes_per_key is what the
+// logger wrote to its terminal per key, the idle span's bytes (the clock) taken off the same way.
+// main_wakeups and other_wakeups are the times the logger's main thread and its other threads
+// were put on a CPU a key, the idle ones taken off: 1 and 0 when a key wakes nothing but the
+// thread that reads it.
 //
 // commit: 40 contacts of varied calls and numbers typed into the logger, each but its last
 // Return at once; the Return that writes it is measured: bytes_per_commit is what the logger wrote to its terminal for it (the
@@ -45,41 +49,65 @@ constexpr double key_pace_ms = 20;
 constexpr int idle_ms = 4000;
 constexpr int rounds = 3;
 
-uint64_t cpu_ns(pid_t pid) {
-  uint64_t ns = 0;
+// What the scheduler counts of a process (/proc/<pid>/task/*/schedstat): time on the CPU in ns
+// and times it was put on a CPU, of the main thread and of all the others.
+struct sched {
+  double main_ns = 0, main_runs = 0, others_ns = 0, others_runs = 0;
+};
+
+sched sched_of(pid_t pid) {
+  sched s;
   std::error_code ec;
   for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::string s = slurp(t.path() / "schedstat");  // time on the CPU, waiting, slices
-    ns += std::strtoull(s.c_str(), nullptr, 10);
+    std::istringstream in(slurp(t.path() / "schedstat"));  // time on the CPU, waiting, slices
+    double ns = 0, wait = 0, runs = 0;
+    in >> ns >> wait >> runs;
+    bool main = t.path().filename() == std::to_string(pid);
+    (main ? s.main_ns : s.others_ns) += ns;
+    (main ? s.main_runs : s.others_runs) += runs;
   }
-  return ns;
+  return s;
 }
 
 struct keyrun {
   double us_per_key = 0, bytes_per_key = 0;
+  double main_wakeups = 0, others_wakeups = 0, others_us = 0;  // a key, idle taken off
 };
 
-// The keys into l, then as long again without them; false when a key was never answered.
-bool run_keys(logger& l, const std::vector<logger*>& all, const char* key, keyrun& out) {
-  uint64_t cpu0 = cpu_ns(l.pid), bytes0 = l.bytes_read;
+// The keys into each program in turn, each written once the program before has answered its
+// own, then as long again without them: both see the machine's load of the same moments.
+// False when a key was never answered.
+bool run_keys(const std::vector<logger*>& ls, const char* key, std::vector<keyrun>& out) {
+  const size_t n = ls.size();
+  std::vector<sched> s0(n), s1(n), s2(n);
+  std::vector<uint64_t> b0(n), b1(n), b2(n);
+  for (size_t j = 0; j < n; ++j) s0[j] = sched_of(ls[j]->pid), b0[j] = ls[j]->bytes_read;
   double t0 = now_ms();
   for (int i = 0; i < keys; ++i) {
     double sent = now_ms();
-    uint64_t before = l.bytes_read;
-    l.type(i % 2 == 0 ? key : "\x7f");
-    if (!pump(all, [&] { return l.bytes_read > before; }, 2000)) return false;
-    pump(all, [&] { return now_ms() - sent >= key_pace_ms; }, static_cast<int>(key_pace_ms) + 10);
+    for (logger* l : ls) {
+      uint64_t before = l->bytes_read;
+      l->type(i % 2 == 0 ? key : "\x7f");
+      if (!pump(ls, [&] { return l->bytes_read > before; }, 2000)) return false;
+    }
+    pump(ls, [&] { return now_ms() - sent >= key_pace_ms; }, static_cast<int>(key_pace_ms) + 10);
   }
-  pump(all, [] { return false; }, 50);  // the last frame's tail
+  pump(ls, [] { return false; }, 50);  // the last frame's tail
   double span = now_ms() - t0;
-  uint64_t cpu1 = cpu_ns(l.pid), bytes1 = l.bytes_read;
-  pump(all, [] { return false; }, idle_ms);
-  uint64_t cpu2 = cpu_ns(l.pid), bytes2 = l.bytes_read;
-  double scale = span / idle_ms;
-  double busy_ns = static_cast<double>(cpu1 - cpu0) - static_cast<double>(cpu2 - cpu1) * scale;
-  double busy_bytes = static_cast<double>(bytes1 - bytes0) - static_cast<double>(bytes2 - bytes1) * scale;
-  out.us_per_key = busy_ns / 1000 / keys;
-  out.bytes_per_key = busy_bytes / keys;
+  for (size_t j = 0; j < n; ++j) s1[j] = sched_of(ls[j]->pid), b1[j] = ls[j]->bytes_read;
+  pump(ls, [] { return false; }, idle_ms);
+  for (size_t j = 0; j < n; ++j) s2[j] = sched_of(ls[j]->pid), b2[j] = ls[j]->bytes_read;
+  const double scale = span / idle_ms;
+  auto busy = [&](double a, double b, double c) { return ((b - a) - (c - b) * scale) / keys; };
+  out.assign(n, {});
+  for (size_t j = 0; j < n; ++j) {
+    out[j].us_per_key = busy(s0[j].main_ns + s0[j].others_ns, s1[j].main_ns + s1[j].others_ns,
+                             s2[j].main_ns + s2[j].others_ns) / 1000;
+    out[j].bytes_per_key = busy(static_cast<double>(b0[j]), static_cast<double>(b1[j]), static_cast<double>(b2[j]));
+    out[j].main_wakeups = busy(s0[j].main_runs, s1[j].main_runs, s2[j].main_runs);
+    out[j].others_wakeups = busy(s0[j].others_runs, s1[j].others_runs, s2[j].others_runs);
+    out[j].others_us = busy(s0[j].others_ns, s1[j].others_ns, s2[j].others_ns) / 1000;
+  }
   return true;
 }
 
@@ -87,29 +115,37 @@ void keystroke(benchmark::State& state) {
   const char* key = state.range(0) ? "A" : "1";
   tempdir tmp;
   if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
-  std::vector<double> floor_us, kob_us, kob_bytes;
+  std::vector<double> floor_us, kob_us, kob_bytes, ratios, wakeups, others;
   for (auto _ : state) {
     logger kob(tmp.path, {});
     logger fl(tmp.path, {}, std::string(KOB_BINARY_DIR) + "/bench/bench_floor");
-    std::vector<logger*> all{&kob, &fl};
+    std::vector<logger*> all{&fl, &kob};
     if (!pump(all, [&] { return fl.shows("floor"); }, 10000)) return give_up(state, "the floor never started", {&fl});
     if (!open_entry(kob, all)) return give_up(state, "the logger did not reach its entry form", {&kob});
     pump(all, [] { return false; }, 2000);  // past the start's own work
     for (int r = 0; r < rounds; ++r) {
-      keyrun f, k;
-      if (!run_keys(fl, all, key, f)) return give_up(state, "the floor did not answer a key", {&fl});
-      if (!run_keys(kob, all, key, k)) return give_up(state, "the logger did not answer a key", {&kob});
+      std::vector<keyrun> run;
+      if (!run_keys(all, key, run)) return give_up(state, "a key was never answered", {&fl, &kob});
+      const keyrun &f = run[0], &k = run[1];
       floor_us.push_back(f.us_per_key);
       kob_us.push_back(k.us_per_key);
+      ratios.push_back(k.us_per_key / f.us_per_key);
       kob_bytes.push_back(k.bytes_per_key);
-      std::fprintf(stderr, "round %d: floor %.1f us, kob %.1f us a key (%.2fx), kob %.0f bytes a key\n", r + 1,
-                   f.us_per_key, k.us_per_key, k.us_per_key / f.us_per_key, k.bytes_per_key);
+      wakeups.push_back(k.main_wakeups);
+      others.push_back(k.others_wakeups);
+      std::fprintf(stderr,
+                   "round %d: floor %.1f us, kob %.1f us a key (%.2fx), kob %.0f bytes a key; wakeups a key: "
+                   "floor %.2f, kob %.2f of the main thread, %.2f of the others (%.1f us)\n",
+                   r + 1, f.us_per_key, k.us_per_key, k.us_per_key / f.us_per_key, k.bytes_per_key, f.main_wakeups,
+                   k.main_wakeups, k.others_wakeups, k.others_us);
     }
   }
   state.counters["floor_us"] = median(floor_us);
   state.counters["kob_us"] = median(kob_us);
-  state.counters["ratio"] = median(kob_us) / median(floor_us);
+  state.counters["ratio"] = median(ratios);
   state.counters["kob_bytes_per_key"] = median(kob_bytes);
+  state.counters["main_wakeups"] = median(wakeups);
+  state.counters["other_wakeups"] = median(others);
   state.SetLabel(loadavg());
 }
 // The instructions a key costs the logger, counted by callgrind: unlike CPU time they do not vary
