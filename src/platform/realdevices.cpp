@@ -51,10 +51,12 @@ calendar realclock::now() {
   timespec rt{};
   clock_gettime(CLOCK_REALTIME, &rt);
   std::time_t t = rt.tv_sec;
-  if (!zoned_) return calendar_jst(t);
+  if (t == known_s_) return known_;
   std::tm tm{};
-  localtime_r(&t, &tm);
-  return of(tm);
+  if (zoned_) localtime_r(&t, &tm);
+  known_ = zoned_ ? of(tm) : calendar_jst(t);
+  known_s_ = t;
+  return known_;
 }
 
 uint64_t realclock::monotonic_ms() { return static_cast<uint64_t>((mono_ns() - start_ns_) / 1000000); }

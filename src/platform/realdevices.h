@@ -33,6 +33,10 @@ class realclock : public clock {
  private:
   int64_t start_ns_;
   bool zoned_ = false;  // KOB_TZ named a zone: the C library's local time in it
+  // The calendar of the second asked last: each key's idle pass asks, and the second seldom
+  // changed since.
+  std::time_t known_s_ = -1;
+  calendar known_{};
 };
 
 // The terminal bell: one BEL a beep (the terminal decides how long it sounds).

@@ -26,10 +26,7 @@ void textscreen::break_pair_at(int col, int row) {
   stamp(index(col, row));
 }
 
-void textscreen::put_single(int col, int row, uint8_t code, uint8_t attr) {
-  if (!inside(col, row)) return;
-  const cell want{code, attr, half::single};
-  if (cells_[index(col, row)] == want) return;  // the clock rewrites its unchanged digits
+void textscreen::replace_single(int col, int row, const cell& want) {
   break_pair_at(col, row);
   cells_[index(col, row)] = want;
   stamp(index(col, row));

@@ -57,7 +57,13 @@ class textscreen {
   }
 
   // Writes keep the half-cell rule: a half of a double-byte character left alone becomes a blank.
-  void put_single(int col, int row, uint8_t code, uint8_t attr);
+  // A cell that already holds it is left as it is, unstamped (the clock rewrites its unchanged
+  // digits, a blanked area its blanks), without a call.
+  void put_single(int col, int row, uint8_t code, uint8_t attr) {
+    if (!inside(col, row)) return;
+    const cell want{code, attr, half::single};
+    if (!(cells_[index(col, row)] == want)) replace_single(col, row, want);
+  }
   // Writes both halves at col and col + 1; refused when col is the last column.
   bool put_double(int col, int row, uint16_t sjis, uint8_t attr);
   void set_attr(int col, int row, uint8_t attr) {
@@ -86,6 +92,7 @@ class textscreen {
   bool changed(int idx, uint64_t since) const { return stamps_[idx] > since || all_ > since; }
 
  private:
+  void replace_single(int col, int row, const cell& want);
   void stamp(int idx) {
     ++count_;
     stamps_[idx] = count_;
