@@ -5,6 +5,8 @@
 //
 //   build/bench/bench_felt_bench
 //   KOB_BENCH_KOB=/old/build/kob build/bench/bench_felt_bench    the same figures for another build
+//   KOB_BENCH_BEFORE=/old/build/kob build/bench/bench_felt_bench --benchmark_filter=cli_export
+//                                  the export of another build beside this one's, in the same rounds
 //
 // exec_to_prompt: from just before the fork to the moment "何かキーを押してください。" has been read
 // from the terminal; the jingle sounds beside it.
@@ -12,8 +14,9 @@
 // band and mode are written at once (the sixth fills the field and leaves it); from the write to
 // the moment the worked-before line of that call is on the terminal, beeps on (dbz:1, the demo's
 // setting) and off (dbz:0).
-// cli_export: `kob --export adif` of the 4000 contacts as a process, wall and CPU (user + system
-// of the child), beside awk writing the same number of ADIF lines from the same file.
+// cli_export: `kob --export adif` of the 4000 contacts as a process, wall, CPU (user + system of
+// the child) and minor page faults, medians of 30 rounds, beside awk writing the same number of
+// ADIF lines from the same file in the same rounds; the ratios are kob's medians over awk's.
 #include <sys/resource.h>
 
 #include "ptylogger.h"
@@ -110,9 +113,13 @@ void key_to_dupe_mark(benchmark::State& state) {
 }
 BENCHMARK(key_to_dupe_mark)->ArgName("dbz")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Runs argv to its end with output to out; the wall ms and the child's CPU ms are added.
-bool run_process(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out,
-                 double& wall, double& cpu) {
+// What one process run cost: wall ms, CPU ms (user + system), minor page faults.
+struct runcost {
+  double wall = 0, cpu = 0, faults = 0;
+};
+
+// Runs argv to its end with output to out; false when it did not end with status 0.
+bool run_process(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out, runcost& cost) {
   rusage before{}, after{};
   getrusage(RUSAGE_CHILDREN, &before);
   double t0 = now_ms();
@@ -130,13 +137,31 @@ bool run_process(const std::vector<std::string>& argv, const fs::path& dir, cons
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  wall += now_ms() - t0;
+  cost.wall = now_ms() - t0;
   getrusage(RUSAGE_CHILDREN, &after);
   auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-  cpu += ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+  cost.cpu = ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+  cost.faults = static_cast<double>(after.ru_minflt - before.ru_minflt);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The runs of one program: their medians as counters named after it.
+struct runs {
+  std::vector<double> wall, cpu, faults;
+  void add(const runcost& c) {
+    wall.push_back(c.wall);
+    cpu.push_back(c.cpu);
+    faults.push_back(c.faults);
+  }
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters[name + "_wall_ms"] = median(wall);
+    state.counters[name + "_cpu_ms"] = median(cpu);
+    state.counters[name + "_faults"] = median(faults);
+  }
+};
+
+// KOB_BENCH_BEFORE=/old/build/kob runs that build's export too, in turn with this one's, so that
+// both meet the same load.
 void cli_export(benchmark::State& state) {
   tempdir tmp;
   if (!make_contest(tmp.path)) return state.SkipWithError("cannot make the station");
@@ -144,22 +169,39 @@ void cli_export(benchmark::State& state) {
       "{printf \"<CALL:6>%s <QSO_DATE:8>2026%s <TIME_ON:4>%s <BAND:3>40m <MODE:2>CW <RST_SENT:3>599 "
       "<RST_RCVD:3>599 <STX_STRING:3>10M <SRX_STRING:3>%s <EOR>\\n\", substr($0,1,6), substr($0,43,4), "
       "substr($0,47,4), substr($0,151,3)}";
-  constexpr int runs = 20;
-  double kob_wall = 0, kob_cpu = 0, awk_wall = 0, awk_cpu = 0;
+  const char* before_env = std::getenv("KOB_BENCH_BEFORE");
+  const std::string before = before_env ? before_env : "";
+  auto export_argv = [&](const std::string& prog) {
+    return std::vector<std::string>{prog, "--export", "adif", "-o", (tmp.path / "X.ADI").string()};
+  };
+  constexpr int rounds = 30;
+  runs kob, awk, old;
   for (auto _ : state) {
-    for (int i = 0; i < runs; ++i) {
-      if (!run_process({kob_program(), "--export", "adif", "-o", (tmp.path / "X.ADI").string()}, tmp.path,
-                       tmp.path / "out.txt", kob_wall, kob_cpu))
+    for (int i = 0; i < rounds; ++i) {
+      runcost c;
+      if (!run_process(export_argv(kob_program()), tmp.path, tmp.path / "out.txt", c))
         return state.SkipWithError("kob --export failed");
-      run_process({"awk", awk_adif, (tmp.path / "KOB_LOG.TXT").string()}, tmp.path, tmp.path / "awk.adi",
-                  awk_wall, awk_cpu);
+      kob.add(c);
+      run_process({"awk", awk_adif, (tmp.path / "KOB_LOG.TXT").string()}, tmp.path, tmp.path / "awk.adi", c);
+      awk.add(c);
+      if (before.empty()) continue;
+      if (!run_process(export_argv(before), tmp.path, tmp.path / "out.txt", c))
+        return state.SkipWithError("the other build's kob --export failed");
+      old.add(c);
     }
   }
-  state.counters["kob_wall_ms"] = kob_wall / runs;
-  state.counters["kob_cpu_ms"] = kob_cpu / runs;
-  state.counters["awk_wall_ms"] = awk_wall / runs;
-  state.counters["awk_cpu_ms"] = awk_cpu / runs;
-  state.counters["wall_ratio"] = awk_wall > 0 ? kob_wall / awk_wall : 0;
+  kob.report(state, "kob");
+  awk.report(state, "awk");
+  auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return median(b) > 0 ? median(a) / median(b) : 0;
+  };
+  state.counters["wall_ratio"] = ratio(kob.wall, awk.wall);
+  state.counters["cpu_ratio"] = ratio(kob.cpu, awk.cpu);
+  if (!before.empty()) {
+    old.report(state, "before");
+    state.counters["before_wall_ratio"] = ratio(old.wall, awk.wall);
+    state.counters["before_cpu_ratio"] = ratio(old.cpu, awk.cpu);
+  }
   state.SetLabel(loadavg());
 }
 BENCHMARK(cli_export)->Iterations(1)->Unit(benchmark::kSecond);
