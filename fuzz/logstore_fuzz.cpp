@@ -45,7 +45,7 @@ void checkline(std::string_view data, int mlen) {
     std::string padded = kob::linefield(data, f);
     size_t a = padded.find_first_not_of(' ');
     std::string want = a == std::string::npos ? "" : padded.substr(a, padded.find_last_not_of(' ') - a + 1);
-    if (fields.text(f) != want || kob::linefield_text(data, f) != want) std::abort();
+    if (fields.text(f) != want || kob::linefield_text(data, f) != want || fields.columns(f) != padded) std::abort();
   }
 }
 

@@ -1,15 +1,23 @@
 // Fields of a record line by the record layout.
 #include "logstore/logline.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kob {
 namespace {
 
+// Most fields of a contest record are blank or short: the blanks after the text are passed eight
+// at a time.
 std::string_view trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+  constexpr uint64_t blanks = 0x2020202020202020;
+  const char* a = s.data();
+  const char* b = a + s.size();
+  for (uint64_t w; b - a >= 8 && (std::memcpy(&w, b - 8, 8), w == blanks);) b -= 8;
+  while (b != a && b[-1] == ' ') --b;
+  while (a != b && *a == ' ') ++a;
+  return {a, static_cast<size_t>(b - a)};
 }
 
 // The bytes of a field that stand in the line: up to the line's end, a line end or a NUL.
@@ -39,9 +47,14 @@ linefields::linefields(std::string_view line)
 
 std::string_view linefields::text(int field) const {
   if (!whole_) return linefield_text(line_, field);
+  return trim(columns(field));
+}
+
+std::string_view linefields::columns(int field) const {
   const linepart& p = logline_part(field);
-  if (p.width == 0) return {};
-  return trim(line_.substr(static_cast<size_t>(p.col), static_cast<size_t>(p.width)));
+  if (whole_) return line_.substr(static_cast<size_t>(std::max(p.col, 0)), static_cast<size_t>(p.width));
+  spare_ = linefield(line_, field);
+  return spare_;
 }
 
 }  // namespace kob

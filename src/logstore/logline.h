@@ -41,10 +41,14 @@ class linefields {
  public:
   explicit linefields(std::string_view line);
   std::string_view text(int field) const;
+  // The field's stored bytes as linefield gives them; for a line that is not whole, a copy that
+  // lasts until the next call.
+  std::string_view columns(int field) const;
 
  private:
   std::string_view line_;
   bool whole_;
+  mutable std::string spare_;
 };
 
 // Column of a field in the record line (the CSD character is at 146).

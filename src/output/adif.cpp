@@ -121,7 +121,7 @@ void adi_field(std::string& out, std::string_view name, std::string_view value) 
   *at++ = ':';
   at = std::to_chars(at, tag + sizeof tag - 1, value.size()).ptr;
   *at++ = '>';
-  out.append(tag, at);
+  out.append(tag, static_cast<size_t>(at - tag));
   out += value;
   out += ' ';
 }

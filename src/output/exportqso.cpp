@@ -156,7 +156,7 @@ exportqso export_qso(std::string_view line, int recno, const khztable& khz) {
   std::string_view portable = f(f_portable);
   q.call = q.basecall;
   if (!portable.empty()) (q.call += '/') += portable;
-  q.csd = linefield(line, f_csd)[0];
+  q.csd = fields.columns(f_csd)[0];
   q.utc = line.size() > zone_col && line[zone_col] == 'U';
   std::string_view yy = f(f_year), mo = f(f_month), dd = f(f_day), hh = f(f_hour), mi = f(f_minute);
   if (digits(yy) && digits(mo) && digits(dd) && digits(hh) && digits(mi) && yy.size() == 2) {
@@ -166,7 +166,7 @@ exportqso export_qso(std::string_view line, int recno, const khztable& khz) {
     if (q.timeok) q.when = q.utc ? q.logged : jst_to_utc(q.logged);
   }
   q.freqtext = f(f_freq);
-  q.band = bandcode(linefield(line, f_freq));
+  q.band = bandcode(fields.columns(f_freq));
   if (q.band < 0 || q.band >= band_count) q.band = 0;
   q.mode = f(f_mode);
   q.hisrst = f(f_hisrst);

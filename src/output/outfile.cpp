@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/dospath.h"
@@ -42,9 +43,9 @@ bool outfile::create(const environment& env, std::string_view dosname) {
 }
 
 void outfile::write(std::string_view text, const char* message) {
-  // The mark first: a long text goes out in pieces as it is converted, never held whole twice.
-  size_t bytes = text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  marks_.push_back({sent_ + held_.size() + bytes, message});
+  // A long text goes out in pieces as it is converted, never held whole a second time: its mark
+  // stands open (past any piece) until its last byte is held.
+  marks_.push_back({SIZE_MAX, message});
   for (size_t at = 0; at < text.size();) {
     size_t nl = std::min(text.find('\n', at), text.size());
     held_.append(text, at, nl - at);
@@ -52,6 +53,7 @@ void outfile::write(std::string_view text, const char* message) {
     at = nl + 1;
     if (held_.size() >= send_bytes && !send()) return;
   }
+  marks_.back().end = sent_ + held_.size();
 }
 
 bool outfile::send() {

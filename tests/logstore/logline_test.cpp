@@ -122,8 +122,8 @@ TEST(logline, short_or_damaged_line_reads_as_blanks) {
   EXPECT_EQ(r.get(f_rcvdno), std::string(11, ' '));
 }
 
-// The views of an export's reader are linefield's bytes without the blanks around them, for the
-// records the logger writes and for damaged ones: short, cut by a NUL or a line end.
+// The views of an export's reader are linefield's bytes, and those without the blanks around
+// them, for the records the logger writes and for damaged ones: short, cut by a NUL or a line end.
 TEST(linefields, views_read_as_linefield_does) {
   std::string full = line_with({{0, "JA1ABC"}, {7, "2"}, {22, "7"}, {29, "CW"}, {32, " ヤマダ "}, {47, "2612200905J599579"},
                                 {92, "op=JH1XYZ  QSL"}, {146, "C"}, {148, "10M001"}, {174, "  1301M"}});
@@ -151,6 +151,7 @@ TEST(linefields, views_read_as_linefield_does) {
       std::string want = a == std::string::npos ? "" : padded.substr(a, padded.find_last_not_of(' ') - a + 1);
       EXPECT_EQ(std::string(fields.text(f)), want);
       EXPECT_EQ(std::string(linefield_text(r.line, f)), want);
+      EXPECT_EQ(std::string(fields.columns(f)), padded);
     }
   }
   EXPECT_EQ(linefields(full).text(f_remarks), "op=JH1XYZ  QSL");
