@@ -2,13 +2,16 @@
 // (the band's list taken from the table, the rows in view with their dupe and multiplier marks,
 // the multiplier from a call history of 4000 calls, the rules of the log taking it from the
 // number) and one spot line read and put in the full table (the oldest going), as a flooding
-// node costs.
+// node costs; and the compact map in the HAMLOG area drawn again (what a new spot, a move of the
+// radio or a contact costs while the operator types), the table's band list and the screen's cells
+// with it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 #include "benchcontest.h"
 #include "cluster/bandmap.h"
+#include "entry/bandarea.h"
 #include "entry/bandmap.h"
 #include "logger/wiring.h"
 #include "logstore/bandtab.h"
@@ -60,6 +63,19 @@ void BM_bandmap_redraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_bandmap_redraw)->Unit(benchmark::kMicrosecond);
+
+void BM_bandarea_redraw(benchmark::State& state) {
+  mapfixture f;
+  kobctx& k = f.c.k;
+  k.cfg.hap = 16;
+  k.cfg.uzp = 24;
+  k.pages[0].set(f_freq, "7");
+  for (auto _ : state) {
+    bandarea_show(k);
+    benchmark::DoNotOptimize(k.m.scr.at(1, k.cfg.hap).code);
+  }
+}
+BENCHMARK(BM_bandarea_redraw)->Unit(benchmark::kMicrosecond);
 
 void BM_spot_insert_full_table(benchmark::State& state) {
   mapfixture f;

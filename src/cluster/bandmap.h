@@ -1,5 +1,5 @@
 // The band map's rows: the band's spots in frequency order around the picked one, each with its
-// mark, and the radio's place among them.
+// mark, and the radio's place among them; and the compact cells of the map in the HAMLOG area.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,5 +28,17 @@ struct bandmapview {
 // At most height rows of spots (pick kept inside and moved onto the list); radiohz 0 for none.
 std::vector<bandmaprow> bandmap_rows(const std::vector<const spotentry*>& spots, int64_t radiohz, int height,
                                      bandmapview& v, const std::function<spotmark(const spotentry&)>& mark);
+
+// The spot nearest the radio's frequency in a band's list (frequency order); the list's size for
+// none (radiohz 0 or an empty list).
+size_t bandmap_nearest(const std::vector<const spotentry*>& spots, int64_t radiohz);
+
+// A cell of the compact map: "→  7012.0 JA2BBB    重複", the call cut to its width.
+inline constexpr int bandcell_width = 26;
+inline constexpr size_t bandcell_callwidth = 9;
+// At most cells spots in frequency order: the part of the band round the radio's frequency when
+// they do not all fit, else from the lowest.
+std::vector<bandmaprow> bandmap_cells(const std::vector<const spotentry*>& spots, int64_t radiohz, size_t cells,
+                                      const std::function<spotmark(const spotentry&)>& mark);
 
 }  // namespace kob

@@ -29,11 +29,6 @@ bool dupe_on(const dupeentry& e, uint32_t call, int band) {
   return e.call() == call && (e.band() & ~band_cwflag) == band && e.flag() == dupeflag::counts;
 }
 
-uint8_t row_attr(const bandmaprow& r) {
-  if (r.picked) return attr_reverse;
-  return r.mark == spotmark::dupe ? attr_blue : r.mark == spotmark::newmult ? attr_red : attr_white;
-}
-
 int64_t radio_hz(const kobctx& k) { return k.rig.link ? k.rig.link->status().hz : 0; }
 
 // The spot onto the current page: its call, and the band where no radio follows.
@@ -58,6 +53,11 @@ void mark_own(kobctx& k, int band) {
 }
 
 }  // namespace
+
+uint8_t bandmap_attr(const bandmaprow& r) {
+  if (r.picked) return attr_reverse;
+  return r.mark == spotmark::dupe ? attr_blue : r.mark == spotmark::newmult ? attr_red : attr_white;
+}
 
 spotmark bandmap_mark(const kobctx& k, const spotentry& e) {
   uint32_t call = callpack(e.s.call);
@@ -99,8 +99,8 @@ void bandmap_screen(kobctx& k, const std::function<void()>& help) {
     putstr_at(m, 1, 1, head, attr_cyan);
     std::vector<bandmaprow> rows = bandmap_rows(spots, hz, map_rows, v, [&k](const spotentry& e) { return bandmap_mark(k, e); });
     for (size_t i = 0; i < rows.size(); ++i)
-      putstr_at(m, 1, first_row + static_cast<int>(i), padcopy(sj_head(rows[i].text, rowwidth), rowwidth), row_attr(rows[i]));
-    if (rows.empty()) putstr_at(m, 3, first_row, "このバンドのスポットはありません。", attr_yellow);
+      putstr_at(m, 1, first_row + static_cast<int>(i), padcopy(sj_head(rows[i].text, rowwidth), rowwidth), bandmap_attr(rows[i]));
+    if (rows.empty()) putstr_at(m, 3, first_row, bandmap_nospots, attr_yellow);
     putstr_at(m, 1, screen_rows - 2, "↑↓: 選ぶ  RETURN: 取る  INS: 自分で置く  TAB: クラスタ  HELP: 説明  ESC: 戻る", attr_cyan);
     int key = editkey(t);
     if (key == 0) continue;  // the table changed

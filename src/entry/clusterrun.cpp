@@ -51,7 +51,12 @@ bool cluster_start(kobctx& k) {
 }
 
 void cluster_idle(kobctx& k) {
-  if (!k.cluster.link) return;
+  if (k.cluster.link) cluster_serve(k);
+  // Without a link the map still shows the operator's own entries.
+  bandarea_idle(k);
+}
+
+void cluster_serve(kobctx& k) {
   k.cluster.link->service(k.m.clk.monotonic_ms());
   k.cluster.feed.spots.prune(now_s(k));
   k.cluster.sock.follow(k.m.wake, k.cluster.link->fd(), [&k] { return k.cluster.link->want_write(); });

@@ -1,6 +1,7 @@
 // The entry loop's commands: one table row per key, function key and mouse code.
 #include <string>
 
+#include "entry/bandarea.h"
 #include "entry/bandmap.h"
 #include "entry/fields.h"
 #include "entry/logarea.h"
@@ -91,6 +92,12 @@ void citypick(kobctx& k, entrypass&) {
 // The edit goes on after the text typed so far.
 void partial_toggle(kobctx& k, entrypass&) {
   k.entrycalls->partial_toggle();
+  if (k.cfg.pck == 1) bandarea_release(k);  // the check blanked the HAMLOG area
+  k.entry.cursor_after = true;
+}
+
+void bandarea_key(kobctx& k, entrypass&) {
+  bandarea_toggle(k);
   k.entry.cursor_after = true;
 }
 
@@ -197,6 +204,7 @@ constexpr entrycmd commands[] = {
     {key::ctrl_p, ns::any, -1, false, partial_toggle},
     {key::ctrl_r, ns::any, -1, false, rate_window},
     {key::ctrl_b, ns::any, -1, true, bandmap},
+    {key::ctrl_f, ns::any, -1, false, bandarea_key},
     {fskey::f(1), ns::any, -1, true, to_field<f_call>},
     {fskey::f(2), ns::any, -1, true, to_field<f_hisrst>},
     {fskey::f(3), ns::any, -1, true, to_field<f_myrst>},
@@ -242,6 +250,8 @@ bool entry_command(kobctx& k, entrypass& p) {
     if (!matches(c, p)) continue;
     if (c.leaves) field_left(k, p);
     c.act(k, p);
+    // The log, the page or the band may be another now: the map in the HAMLOG area follows.
+    bandarea_changed(k);
     return true;
   }
   return false;

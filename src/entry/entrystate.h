@@ -78,12 +78,13 @@ class entryhooks {
  public:
   virtual ~entryhooks() = default;
   // Lookups that fill fields of the page.
-  virtual void hamlog_lookup(logrec& r) = 0;  // the call field is left
+  virtual int hamlog_lookup(logrec& r) = 0;   // the call field is left; the QSOs listed
   virtual void user_lookup(logrec& r) = 0;    // the portable field is left; F13
   virtual void qth_lookup(logrec& r) = 0;     // QTH from the code field
   virtual void citypick(logrec& r) = 0;       // SHIFT+HELP; a second click on the code
-  // The operator's aids: each change of the call field while it is edited, its end, CTRL+P.
-  virtual void call_typed(const logrec& r, std::string_view typed) = 0;
+  // The operator's aids: each change of the call field while it is edited (true when the check
+  // stands in the HAMLOG area), its end, CTRL+P.
+  virtual bool call_typed(const logrec& r, std::string_view typed) = 0;
   virtual void call_done() = 0;
   // The call is left: the call history fills blank fields; the bits of those it filled.
   virtual unsigned prefill(logrec& r) = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "entry/bandarea.h"
 #include "entry/fields.h"
 #include "entry/loop.h"
 #include "entry/numbers.h"
@@ -51,7 +52,9 @@ void call_left(kobctx& k, const entrypass& p) {
   page_lookup_forget(k);
   history_add(k, r.get(f_call));
   worked_show(k, logrec_toline(r, k.cfg.mln));
-  k.entrycalls->hamlog_lookup(r);
+  // The call's earlier QSOs take the HAMLOG area from the band map; without any it is the map's.
+  if (k.entrycalls->hamlog_lookup(r) > 0) bandarea_hold(k, areaholder::hamlog);
+  else bandarea_release(k);
   page_prefill(k);
   logstamp(k.cfg.tfg, r, k.m.clk.now());
   csd_auto(k, r);
@@ -90,9 +93,12 @@ entrypass edit_field(kobctx& k) {
   set.exitkeys = field_exits | (ef.autoleave ? exitkey::past : 0) |
                  (cw_on(c) ? exitkey::shift_home : 0);
   set.fkeyexits = fkeys_all;
-  set.ctrlexits = 1u << key::ctrl_p | 1u << key::ctrl_r | 1u << key::ctrl_b;
+  set.ctrlexits = 1u << key::ctrl_p | 1u << key::ctrl_r | 1u << key::ctrl_b | 1u << key::ctrl_f;
   logrec& r = k.pages[page];
-  if (f == f_call) set.changed = [&k, &r](std::string_view typed) { k.entrycalls->call_typed(r, typed); };
+  if (f == f_call)
+    set.changed = [&k, &r](std::string_view typed) {
+      if (k.entrycalls->call_typed(r, typed)) bandarea_hold(k, areaholder::partial);
+    };
   cursor_set(k.m, field_x(f), field_y(c, f));
   fkeyline(k);
   // Keys typed ahead stay: a fast operator's burst (or a paste) arrives before the field opens,
@@ -123,7 +129,10 @@ entrypass edit_field(kobctx& k) {
   // The other editors share these settings: CTRL bytes and the call's checks are this loop's.
   set.ctrlexits = 0;
   set.changed = nullptr;
-  if (f == f_call) k.entrycalls->call_done();
+  if (f == f_call) {
+    k.entrycalls->call_done();
+    bandarea_partial_done(k);
+  }
 
   cursor_show(k.m, false);
   fkeyline(k);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "entry/bandarea.h"
 #include "entry/fields.h"
 #include "entry/serial.h"
 #include "logstore/bandtab.h"
@@ -131,6 +132,7 @@ void lookup_clear(kobctx& k) {
   if (c.hch > 0) fill_char(k.m, 0, c.hcp - 1, screen_cols - 1, c.hcp + c.hch - 2, ' ');
   if (c.uzp > c.hap) fill_char(k.m, 0, c.hap - 1, screen_cols - 1, c.uzp - 2, ' ');
   fill_char(k.m, 0, c.uzp - 1, screen_cols - 1, c.uzp - 1, ' ');
+  bandarea_release(k);
 }
 
 void undo_push(kobctx& k, int page) {

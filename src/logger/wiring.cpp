@@ -32,7 +32,7 @@ logrec& current_page(kobctx& k) { return k.pages[static_cast<size_t>(k.entry.pag
 
 }  // namespace
 
-void kobparts::hamlog_lookup(logrec& r) { kob::hamlog_lookup(lookup.ham, lookup.ndx, k.cfg, k.m, r); }
+int kobparts::hamlog_lookup(logrec& r) { return kob::hamlog_lookup(lookup.ham, lookup.ndx, k.cfg, k.m, r); }
 void kobparts::user_lookup(logrec& r) {
   userlookup(lookup.users, lookup.code, lookup.ndx, k.cfg, k.m, r, true);
 }
@@ -41,8 +41,9 @@ void kobparts::citypick(logrec& r) {
   kob::citypick(lookup.code, lookup.ndx, k.cfg, k.t, frame_cityui(k), r, field_x(f_code), field_y(k.cfg, f_code));
 }
 
-void kobparts::call_typed(const logrec& r, std::string_view typed) {
+bool kobparts::call_typed(const logrec& r, std::string_view typed) {
   kob::partial_show(aids, k.log, k.cfg, k.m, typed, r);
+  return aids.drawn && k.cfg.pck == 1;
 }
 void kobparts::call_done() { kob::partial_done(aids, k.cfg, k.m); }
 unsigned kobparts::prefill(logrec& r) {

@@ -23,11 +23,11 @@ class kobparts : public entryhooks, public idlework, public cwscreen {
   kobparts(kobctx& k, childrunner& child) : k(k), child(child) {}
 
   // The entry loop's slots.
-  void hamlog_lookup(logrec& r) override;
+  int hamlog_lookup(logrec& r) override;
   void user_lookup(logrec& r) override;
   void qth_lookup(logrec& r) override;
   void citypick(logrec& r) override;
-  void call_typed(const logrec& r, std::string_view typed) override;
+  bool call_typed(const logrec& r, std::string_view typed) override;
   void call_done() override;
   unsigned prefill(logrec& r) override;
   std::string history_exch(std::string_view call) const override;

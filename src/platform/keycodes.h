@@ -11,6 +11,7 @@ namespace kob {
 namespace key {
 inline constexpr int ctrl_b = 2;  // the logger: the band map
 inline constexpr int ctrl_c = 3;  // also STOP
+inline constexpr int ctrl_f = 6;  // the logger: the band map in the HAMLOG area
 inline constexpr int bs = 8;
 inline constexpr int tab = 9;
 inline constexpr int down = 10;

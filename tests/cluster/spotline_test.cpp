@@ -168,11 +168,21 @@ TEST(spottable, aged_out_by_the_clock_passed_in_and_capped) {
 namespace kob::testing {
 namespace {
 
-TEST(bandmap_rows, the_pick_stays_in_view_and_the_radio_marks_its_nearest) {
+// Ten spots on 7 MHz a kHz apart from 7000.0, JA1AAA to JA1AJA; JA1ACA (7002.0) marked a dupe.
+struct tenspots {
   spottable t;
-  for (int i = 0; i < 10; ++i) t.add(mk("JA1A" + std::string(1, static_cast<char>('A' + i)) + "A", 7'000'000 + i * 1000), i);
-  std::vector<const spotentry*> spots = t.band(bandcode("7"));
-  auto none = [](const spotentry& e) { return e.s.call == "JA1ACA" ? spotmark::dupe : spotmark::none; };
+  std::vector<const spotentry*> spots;
+  tenspots() {
+    for (int i = 0; i < 10; ++i) t.add(mk("JA1A" + std::string(1, static_cast<char>('A' + i)) + "A", 7'000'000 + i * 1000), i);
+    spots = t.band(bandcode("7"));
+  }
+  static spotmark marks(const spotentry& e) { return e.s.call == "JA1ACA" ? spotmark::dupe : spotmark::none; }
+};
+
+TEST(bandmap_rows, the_pick_stays_in_view_and_the_radio_marks_its_nearest) {
+  tenspots ten;
+  const std::vector<const spotentry*>& spots = ten.spots;
+  auto none = tenspots::marks;
   struct row {
     const char* name;
     size_t pick;
@@ -205,6 +215,59 @@ TEST(bandmap_rows, the_pick_stays_in_view_and_the_radio_marks_its_nearest) {
   EXPECT_EQ(out[2].mark, spotmark::dupe);
   EXPECT_NE(out[2].text.find("7002.0 JA1ACA"), std::string::npos) << out[2].text;
   EXPECT_TRUE(bandmap_rows({}, 0, 4, v, none).empty());
+}
+
+// The compact map of the HAMLOG area: as many spots as its cells hold, round the radio.
+TEST(bandmap_cells, the_part_round_the_radio_in_frequency_order) {
+  tenspots ten;
+  struct row {
+    const char* name;
+    size_t cells;
+    int64_t radio;
+    const char* first;  // the first spot's call
+    size_t count;
+    int radiocell;      // -1: no radio mark
+  } rows[] = {
+      {"without a radio from the lowest", 4, 0, "JA1AAA", 4, -1},
+      {"the radio in the middle of the cells", 4, 7'005'100, "JA1ADA", 4, 2},
+      {"the radio near the bottom of the band", 4, 7'000'200, "JA1AAA", 4, 0},
+      {"the radio past the top of the band", 4, 7'400'000, "JA1AGA", 4, 3},
+      {"all fit: the whole band", 12, 7'005'000, "JA1AAA", 10, 5},
+      {"no cells", 0, 7'005'000, "", 0, -1},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<bandmaprow> out = bandmap_cells(ten.spots, r.radio, r.cells, tenspots::marks);
+    ASSERT_EQ(out.size(), r.count);
+    if (r.count == 0) continue;
+    EXPECT_NE(out[0].text.find(r.first), std::string::npos) << out[0].text;
+    int radiocell = -1;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (out[i].radio) radiocell = static_cast<int>(i);
+      EXPECT_EQ(static_cast<int>(out[i].text.size()), bandcell_width) << out[i].text;
+    }
+    EXPECT_EQ(radiocell, r.radiocell);
+  }
+  std::vector<bandmaprow> out = bandmap_cells(ten.spots, 7'002'000, 3, tenspots::marks);
+  EXPECT_EQ(out[1].text, "→   7002.0 JA1ACA    重複");
+  EXPECT_EQ(out[1].mark, spotmark::dupe);
+  EXPECT_EQ(out[0].text, "     7001.0 JA1ABA        ");
+  EXPECT_TRUE(bandmap_cells({}, 0, 4, tenspots::marks).empty());
+}
+
+// An own entry is said where no mark stands; a long call is cut to the cell's width.
+TEST(bandmap_cells, own_entries_and_long_calls) {
+  spottable t;
+  t.add(mk("JA1ABC/QRP", 7'001'000), 0);
+  t.add(mk("JA2XYZ", 7'002'000), 0, true);
+  t.add(mk("JA3XYZ", 7'003'000), 0, true);
+  std::vector<const spotentry*> spots = t.band(bandcode("7"));
+  auto marks = [](const spotentry& e) { return e.s.call == "JA3XYZ" ? spotmark::newmult : spotmark::none; };
+  std::vector<bandmaprow> out = bandmap_cells(spots, 0, 3, marks);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].text, "     7001.0 JA1ABC/QR     ");
+  EXPECT_EQ(out[1].text, "     7002.0 JA2XYZ    自分");
+  EXPECT_EQ(out[2].text, "     7003.0 JA3XYZ    ﾏﾙﾁ ");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 # (CTRL+B) lists the page's band in frequency order without the refused lines, RETURN puts the
 # picked call on the page, and after a contact with it the spot is marked as a dupe; the cluster
 # window (TAB) shows the node's other lines and sends a command; with rigctld's dummy radio
-# RETURN tunes the radio to the spot.
+# RETURN tunes the radio to the spot. The band map in the HAMLOG area (CTRL+F) while the cursor
+# stays in the form: a call with earlier QSOs in HAMLOG takes the area and the map comes back
+# with the next page, the spot worked marked as a dupe there too, the radio's mark following.
 source "$(dirname "$0")/lib.sh"
-make_station
+make_full_station
 PORT=$(free_port)
 python3 "$SRC/tests/e2e/clusternode.py" "$PORT" "$SRC/tests/e2e/cluster_spots.txt" "$STATION/node.log" &
 NODE=$!
@@ -15,6 +17,22 @@ KOB_ENV="KOB_CLUSTER=127.0.0.1:$PORT KOB_CLUSTER_CALL=JA1ZZZ" start_kob
 enter_entry
 within 10 row_has 1 "^.{23}DXC接続 " || fail "the title row never showed the link up beside the clock"
 grep -q "JA1ZZZ" "$STATION/node.log" || fail "the node never got the login call"
+
+# The band map in the HAMLOG area, the cursor still in the call field.
+hamlog_top=16
+keys C-f
+within 10 row_has $hamlog_top "バンドマップ 7MHz 4局" || fail "CTRL+F did not put the band map in the HAMLOG area"
+row_has $((hamlog_top + 1)) "^ +7005\.0 JA3XYZ$" || fail "the area's map does not begin with the lowest spot"
+row_has $((hamlog_top + 3)) "^ +7012\.0 JA2BBB$" || fail "the area's map is not in frequency order"
+row_has $((hamlog_top + 4)) "^ +7025\.3 JA1ABC$" || fail "the area's map lacks the skimmer's spot"
+wait_cursor $call $row
+# A call with earlier QSOs in HAMLOG: they take the area; the next page gives it back to the map.
+keys J A 1 A B C Enter
+wait_cursor $rcvd $row
+within 10 not row_has $hamlog_top "バンドマップ" || fail "the earlier QSOs of JA1ABC did not take the HAMLOG area"
+within 10 row_has $hamlog_top "ｲﾁﾛｳ" || fail "the earlier QSOs of JA1ABC are not in the HAMLOG area"
+keys Tab
+within 10 row_has $hamlog_top "バンドマップ 7MHz 4局" || fail "the map did not come back with the next page"
 
 keys C-b
 wait_for "【バンドマップ】 7MHz  4局"
@@ -38,6 +56,7 @@ at $rcvd $row 1 3 M
 at $((rcvd + 3)) $row F10
 at $csd $row2 Enter
 wait_for "No.2"
+within 10 row_has $((hamlog_top + 3)) "7012\.0 JA2BBB +重複" || fail "the worked station is not a dupe on the area's map"
 keys C-b
 wait_for "【バンドマップ】"
 within 10 row_has 5 "JA2BBB +重複" || fail "the worked station is not marked as a dupe"
@@ -55,6 +74,10 @@ keys Tab
 wait_for "【バンドマップ】"
 keys Escape
 wait_for "【ＱＳＯデータ入力】"
+within 10 row_has $((hamlog_top + 3)) "7012\.0 JA2BBB +重複" || fail "the area's map is not back after the band map"
+# CTRL+F again: the area's usual content (the page is blank: nothing).
+keys C-f
+within 10 not row_has $hamlog_top "バンドマップ" || fail "CTRL+F did not take the map out of the HAMLOG area"
 quit_kob
 
 # With the rig library's dummy radio behind rigctld, RETURN tunes the radio to the spot.
@@ -81,4 +104,11 @@ wait_for "【ＱＳＯデータ入力】"
 radio_at() { [ "$(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)" = "$1" ]; }
 within 10 radio_at 7025300 || fail "the radio did not move to the spot: $(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)"
 within 10 row_has 9 "^ JA1ABC" || fail "the call is not on the page"
+# The area's map marks the spot the radio is on, and the operator's own entry.
+keys C-f
+within 10 row_has $hamlog_top "バンドマップ 7MHz 5局  無線機 7025\.3" || fail "the area's map does not show the radio"
+row_has $((hamlog_top + 1)) "^ +7001\.0 JA9XYZ +自分$" || fail "the own entry is not on the area's map"
+row_has $((hamlog_top + 5)) "^ → +7025\.3 JA1ABC$" || fail "the spot the radio is on is not marked on the area's map"
+radio_set 7010400
+within 10 row_has $((hamlog_top + 3)) "^ → +7010\.0 JA6CCC$" || fail "the area's radio mark did not follow the radio"
 quit_kob

@@ -17,7 +17,11 @@ struct partspy : kobparts {
     std::function<void(int)> cw_send;
   } on;
 
-  void hamlog_lookup(logrec& r) override { on.hamlog_lookup ? on.hamlog_lookup(r) : kobparts::hamlog_lookup(r); }
+  int hamlog_lookup(logrec& r) override {
+    if (!on.hamlog_lookup) return kobparts::hamlog_lookup(r);
+    on.hamlog_lookup(r);
+    return 0;
+  }
   void user_lookup(logrec& r) override { on.user_lookup ? on.user_lookup(r) : kobparts::user_lookup(r); }
   void qth_lookup(logrec& r) override { on.qth_lookup ? on.qth_lookup(r) : kobparts::qth_lookup(r); }
   void citypick(logrec& r) override { on.citypick ? on.citypick(r) : kobparts::citypick(r); }
