@@ -23,7 +23,6 @@ bandarea::look look_now(const kobctx& k) {
   l.band = bandcode(k.pages[static_cast<size_t>(k.entry.page)].get(f_freq));
   l.hz = k.rig.link ? k.rig.link->status().hz : 0;
   l.logcount = k.log.logcount;
-  l.peers = k.log.peers.size();
   return l;
 }
 

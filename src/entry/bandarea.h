@@ -4,7 +4,6 @@
 // HAMLOG database's earlier QSOs with the page's call; the map comes back once the area is given
 // back (the page written, cleared or switched, a call with no earlier QSOs left).
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 namespace kob {
@@ -23,7 +22,6 @@ struct bandarea {
     int band = 0;
     int64_t hz = 0;
     int logcount = 0;
-    size_t peers = 0;
     bool operator==(const look&) const = default;
   };
   look shown;
@@ -39,7 +37,8 @@ void bandarea_hold(kobctx& k, areaholder h);
 void bandarea_release(kobctx& k);
 // The partial check left the area (the call field's edit ended): free again when it held it.
 void bandarea_partial_done(kobctx& k);
-// Something the marks depend on may have changed (a command of the entry loop ran).
+// Something the marks depend on may have changed (a command of the entry loop ran, another
+// station's record came).
 void bandarea_changed(kobctx& k);
 // From the idle work while the form waits for a key: drawn again when what it shows changed;
 // new spots alone at most every bandarea_spot_ms, so a flooding node costs a bounded share.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "entry/bandarea.h"
 #include "entry/kobctx.h"
 #include "entry/fields.h"
 #include "entry/pages.h"
@@ -36,6 +37,7 @@ void take(kobctx& k, const netline& r) {
   if (did == peerput::same || did == peerput::none || did == peerput::refused) return;
   side_append(k.net.sidepath, r);
   k.net.arrived = true;
+  bandarea_changed(k);  // another station's contact may make a spot a dupe
 }
 
 std::string logpath(const kobctx& k) { return dos_resolve(k.m.env, k.cfg.hlt); }
