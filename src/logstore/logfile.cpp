@@ -31,7 +31,7 @@ struct readop {
 };
 
 const readop readops[] = {
-    {logreader::lognget, true, false, "ログオープンエラー (lognget)", "ログシークエラー (lognget)",
+    {logreader::lognget, true, false, msg_nget_open, "ログシークエラー (lognget)",
      "ログ読込みエラー (lognget)"},
     {logreader::logfind, false, false, "ログオープンエラー(logfind)", "ログシークエラー(logfind)",
      "ログ読込みエラー(logfind)"},
@@ -214,6 +214,7 @@ logstatus logreread(logstore& ls, const cfgdata& cfg) {
 logstatus logimage_read(logimage& img, const logstore& ls, const cfgdata& cfg, int capacity) {
   img.lines.clear();
   filefd f = file_open(logpath(ls, cfg), O_RDONLY);
+  img.found = f.ok();
   if (!f.ok()) return {};
   struct stat st {};
   if (::fstat(f.get(), &st) != 0) return failwith(f, msg_reread);
@@ -244,6 +245,7 @@ logstatus logimage_nget(logimage& img, const logstore& ls, const cfgdata& cfg, i
   const readop& r = readop_of(logreader::lognget);
   img.lines.clear();
   filefd f = file_open(logpath(ls, cfg), O_RDONLY);
+  img.found = f.ok();
   if (!f.ok()) return failwith(f, r.openmsg);
   size_t bytes = static_cast<size_t>(std::max(count, 0)) * logrec_bytes;
   img.bytes = std::make_unique_for_overwrite<char[]>(bytes);

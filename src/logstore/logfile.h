@@ -53,7 +53,11 @@ logstatus logreread(logstore& ls, const cfgdata& cfg);
 struct logimage {
   std::unique_ptr<char[]> bytes;        // the file as read; record n's line starts at (n - 1) * 202
   std::vector<std::string_view> lines;  // record n at n - 1: its columns and "\n", in bytes
+  bool found = false;                   // the file could be opened (a missing one has no records)
 };
+// The failure of lognget to open the log: also that of a run over records read from a log that
+// was not there.
+inline constexpr const char* msg_nget_open = "ログオープンエラー (lognget)";
 // Every record as logreread takes them: a missing file has none; a length that is not whole
 // records, and a record that reads empty (the file ended by a mark before it), fail with
 // logreread's messages; records past capacity are the capacity's failure, after those up to it

@@ -163,6 +163,8 @@ std::string export_write(exportkind kind, const cfgdata& cfg, logstore& local, t
 
 std::string export_records(exportkind kind, const cfgdata& cfg, logstore& log, logrecords&& recs, term& t,
                            outstate& st, wayout& way, const exportinfo& info, const std::string& path) {
+  // F19 reads the records itself and finds no log there; so does this run.
+  if (!recs.found) fatal(way, msg_nget_open);
   outchannel ch{st, cfg, way};
   runlog rl(log, std::move(recs));
   return export_run(kind, cfg, rl, t, ch, info, path);

@@ -60,7 +60,8 @@ std::string export_write(exportkind kind, const cfgdata& cfg, logstore& log, ter
                          const exportinfo& info, const std::string& path,
                          std::optional<std::string_view> merged_as = std::nullopt);
 // The same over the log's records read already (the command line's one read of the log); the
-// dupetable of log is loaded where the form is tallied.
+// dupetable of log is loaded where the form is tallied. Records of a log that was not there stop
+// the run as F19's own read of them does.
 std::string export_records(exportkind kind, const cfgdata& cfg, logstore& log, logrecords&& recs, term& t,
                            outstate& st, wayout& way, const exportinfo& info, const std::string& path);
 

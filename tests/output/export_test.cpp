@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "frame/version.h"
@@ -18,6 +19,8 @@ namespace kob {
 namespace {
 
 using testing::golden;
+using testing::show;
+using testing::utf;
 
 // An ADIF reader written from the format's definition, not from the writer: an optional header
 // ended by <EOH>, then fields "<NAME:length[:type]>data" with the length in bytes, records ended
@@ -207,6 +210,33 @@ TEST_F(exports, the_command_lines_one_read_gives_each_file_f19_gives) {
     EXPECT_EQ(export_records(r.kind, k.cfg, fresh, std::move(recs), k.t, k.out, k.way, info, out + r.file), "");
     golden(r.copy, file(r.file));
   }
+}
+
+// A log that is not there is an empty log to the load, but a run over its records stops as F19's
+// own read of them does, and writes nothing.
+TEST_F(exports, the_command_lines_export_of_a_missing_log_stops_as_f19s_does) {
+  k.cfg.hlt = out + "NONE.TXT";
+  exportinfo info;
+  auto stop = [&](const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const leaving& e) {
+      EXPECT_EQ(e.status, 1);
+      return k.way.message;
+    }
+    return std::string("(no stop)");
+  };
+  std::string f19 = stop([&] { export_write(exportkind::adif, k.cfg, k.log, k.t, k.out, k.way, info, out + "A.ADI"); });
+  logstore fresh(k.m.env);
+  logrecords recs;
+  ASSERT_TRUE(logimage_read(recs, fresh, k.cfg, k.cfg.lsz).ok());
+  EXPECT_TRUE(recs.lines.empty());
+  std::string cli = stop([&] {
+    export_records(exportkind::adif, k.cfg, fresh, std::move(recs), k.t, k.out, k.way, info, out + "B.ADI");
+  });
+  EXPECT_EQ(cli, f19);
+  EXPECT_EQ(show(cli), utf(u8"ログオープンエラー (lognget)"));
+  EXPECT_FALSE(exists("A.ADI") || exists("B.ADI"));
 }
 
 TEST_F(exports, another_reader_takes_every_field_of_every_adif_record) {
