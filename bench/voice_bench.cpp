@@ -131,7 +131,7 @@ void BM_FatalSignalToPttLetGo(benchmark::State& state, testing::childend how) {
   int released = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    testing::keyedchild c(d.where(), t, how);
+    testing::keyedchild c([&] { return testing::keyed_radio(d.where(), t); }, how);
     bool keyed = c.keyed(15000);
     for (int i = 0; keyed && i < 200 && d.ptt() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     while (trace.saw("ptt=0")) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr char esc = 27;
 constexpr char req_speed = '2';
 constexpr char req_abort = '4';
+constexpr char req_ptt = 'a';        // 1 on, 0 off
+constexpr char req_ptt_delay = 'd';  // ms before the CW, which cwdaemon keys its PTT around
 constexpr int refusal_wait_ms = 200;  // a service that is not there answers the first request so soon
 
 // Characters whose sign the link's Morse table and cwdaemon write differently; to 0: none of
@@ -76,7 +79,10 @@ std::unique_ptr<cwdaemonline> cwdaemonline::open(const std::string& host, const 
 
 cwdaemonline::cwdaemonline(int fd) : textkeyer(cwdaemon_min_wpm, cwdaemon_max_wpm), fd_(fd) {}
 
-cwdaemonline::~cwdaemonline() { ::close(fd_); }
+cwdaemonline::~cwdaemonline() {
+  ptt_end();
+  ::close(fd_);
+}
 
 int cwdaemonline::request(const std::string& packet) {
   for (;;) {
@@ -97,6 +103,19 @@ int cwdaemonline::send_stop() { return request(std::string{esc, req_abort}); }
 
 int cwdaemonline::send_speed(int wpm) {
   return request(std::string{esc, req_speed} + std::to_string(wpm));
+}
+
+int cwdaemonline::ptt_setup(int lead_ms, int) {
+  int ms = std::clamp(lead_ms, cwdaemon_ptt_min_ms, cwdaemon_ptt_max_ms);
+  return request(std::string{esc, req_ptt_delay} + std::to_string(ms));
+}
+
+int cwdaemonline::send_ptt(bool on) { return request(std::string{esc, req_ptt, on ? '1' : '0'}); }
+
+// A datagram of its own, written to the connected socket.
+std::string_view cwdaemonline::ptt_release() const {
+  static constexpr char off[] = {esc, req_ptt, '0'};
+  return {off, sizeof off};
 }
 
 }  // namespace kob

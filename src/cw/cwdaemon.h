@@ -8,6 +8,8 @@
 namespace kob {
 
 inline constexpr int cwdaemon_min_wpm = 5, cwdaemon_max_wpm = 60;
+// cwdaemon keys its PTT around CW only with a delay before it, of at most 50 ms, and has no tail.
+inline constexpr int cwdaemon_ptt_min_ms = 1, cwdaemon_ptt_max_ms = 50;
 
 class cwdaemonline : public textkeyer {
  public:
@@ -23,6 +25,10 @@ class cwdaemonline : public textkeyer {
   int send_text(std::string_view text) override;
   int send_stop() override;
   int send_speed(int wpm) override;
+  int ptt_setup(int lead_ms, int tail_ms) override;
+  int send_ptt(bool on) override;
+  std::string_view ptt_release() const override;
+  int release_fd() const override { return fd_; }
   int request(const std::string& packet);
   int fd_;
 };

@@ -26,6 +26,9 @@ cwdevices cw_realdevices(const environment& env, buzzer* tone) {
   } else if (ptt.how == pttsetting::kind::line) {
     d.ptt = [port = ptt.port] { return keyline_open(port); };
     d.ptt_notice = "PTT回線が開けません (KOB_PTT)。PTTなしで送信します。";
+  } else if (ptt.how == pttsetting::kind::keyer) {
+    d.ptt_keyer = true;
+    d.ptt_notice = "KOB_PTT=keyer には PTT のあるキーヤー (KOB_CWKEYER) が要ります。PTTなしで送信します。";
   } else if (ptt.how == pttsetting::kind::rig) {
     // The rig link puts the radio's PTT here when it starts.
     d.ptt = [] { return std::unique_ptr<keyline>(); };

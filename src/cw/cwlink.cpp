@@ -22,10 +22,16 @@ void send_plain(cwlink& l, const std::string& text) {
 
 int ticks(int ms) { return (ms + itimer_tick_ms - 1) / itimer_tick_ms; }
 
-void open_ptt(cwlink& l) {
+// The PTT of its factory, or with KOB_PTT=keyer the keyer's own (none when the back end is not a
+// keyer of the operator's).
+void open_ptt(cwlink& l, textkeyer* keyer) {
   cwstate& cw = l.cw;
-  if (!cw.dev.ptt) return;
-  cw.pttline = cw.dev.ptt();
+  if (cw.dev.ptt_keyer)
+    cw.pttline = keyer ? keyer->own_ptt(cw.dev.ptt_lead_ms, cw.dev.ptt_tail_ms) : nullptr;
+  else if (cw.dev.ptt)
+    cw.pttline = cw.dev.ptt();
+  else
+    return;
   if (!cw.pttline) cw_notice(l, cw.dev.ptt_notice);
 }
 
@@ -65,8 +71,9 @@ int cw_start(cwlink& l) {
   vwin_open(l.t, window_col, l.cfg.rsp - 1, window_width, l.cfg.rsh, l.cfg.rsr, false);
   vwin_mode(l.t, vwinmode::cr_newline);
   l.display = cwterm::visible;
-  // The PTT serves the printer-port keyer and the voice memories; other keyers key their own.
-  if (cw_bykeyer(l.cfg) || !cw.dev.voice.folder.empty()) open_ptt(l);
+  // The PTT serves the printer-port keyer and the voice memories; other keyers key their own,
+  // which KOB_PTT=keyer sets up with the lead and tail once the keyer is open.
+  if (cw_bykeyer(l.cfg) || (!cw.dev.voice.folder.empty() && !cw.dev.ptt_keyer)) open_ptt(l, nullptr);
   if (cw_bykeyer(l.cfg)) {
     if (!start_keyer(l)) {
       cw.off = true;
@@ -78,6 +85,7 @@ int cw_start(cwlink& l) {
     cw.sio.family = cw.dev.family;
     std::unique_ptr<serialdev> dev = cw.dev.serial ? cw.dev.serial() : nullptr;
     auto* keyer = dynamic_cast<textkeyer*>(dev.get());
+    if (dev && cw.dev.ptt_keyer) open_ptt(l, keyer);
     if (sio_open(cw.sio, prm, std::move(dev)) == 0) {
       cw.report = keyer ? &keyer->report() : nullptr;
       cw.serialopen = true;

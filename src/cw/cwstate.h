@@ -38,6 +38,9 @@ struct cwdevices {
   // The transmitter's PTT (KOB_PTT), keyed around each message; no factory: none. A factory that
   // returns null shows ptt_notice, and messages go out without PTT.
   std::function<std::unique_ptr<kob::keyline>()> ptt;
+  // KOB_PTT=keyer: the PTT is the output of the keyer of the serial line's place (a WinKeyer,
+  // cwdaemon), taken from it once it is open; a keyer without one shows ptt_notice.
+  bool ptt_keyer = false;
   std::string ptt_notice;
   int ptt_lead_ms = ptt_default_lead_ms;
   int ptt_tail_ms = ptt_default_tail_ms;

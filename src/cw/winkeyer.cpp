@@ -65,11 +65,13 @@ std::unique_ptr<winkeyer> winkeyer::open(std::unique_ptr<serialdev> line, int we
 }
 
 winkeyer::~winkeyer() {
+  ptt_end();
   if (version_ == 0) return;
   if (put({wk::clear, wk::admin, wk::admin_close}) == 0) line_->drain(close_drain_ms);
 }
 
 int winkeyer::put(const std::string& bytes) {
+  std::lock_guard lock(put_mu_);
   size_t done = 0;
   while (done < bytes.size()) {
     int n = line_->write(reinterpret_cast<const uint8_t*>(bytes.data()) + done,
@@ -120,6 +122,23 @@ int winkeyer::send_stop() {
 }
 
 int winkeyer::send_speed(int wpm) { return put({wk::speed, static_cast<char>(wpm)}); }
+
+int winkeyer::ptt_setup(int lead_ms, int tail_ms) {
+  auto units = [](int ms) {
+    return static_cast<char>(std::clamp((ms + wk::ptt_unit_ms - 1) / wk::ptt_unit_ms, 0, wk::ptt_most_units));
+  };
+  return put({wk::pinconfig, static_cast<char>(wk::pin_ptt | wk::pin_sidetone | wk::pin_key1),
+              wk::ptt_times, units(lead_ms), units(tail_ms)});
+}
+
+int winkeyer::send_ptt(bool on) { return put({wk::ptt, static_cast<char>(on ? 1 : 0)}); }
+
+// Three nulls first: the handler may come halfway in a command, whose parameters they complete.
+// Then the buffer cleared and the PTT let go.
+std::string_view winkeyer::ptt_release() const {
+  static constexpr char off[] = {wk::null, wk::null, wk::null, wk::clear, wk::ptt, 0};
+  return {off, sizeof off};
+}
 
 int winkeyer::send_backspace() {
   if (owed_ > 0) --owed_;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/textkeyer.h"
@@ -17,12 +18,18 @@ inline constexpr uint8_t admin_open = 0x02;   // host open: the keyer answers it
 inline constexpr uint8_t admin_close = 0x03;  // host close: back to stand-alone
 inline constexpr uint8_t speed = 0x02;        // words a minute, 5 to 99
 inline constexpr uint8_t weight = 0x03;       // 10 to 90, 50 even
+inline constexpr uint8_t ptt_times = 0x04;    // PTT lead and tail, in units of ptt_unit_ms (0 to 250)
 inline constexpr uint8_t potsetup = 0x05;     // lowest speed, range, a third byte unused
 inline constexpr uint8_t backspace = 0x08;    // the last character not yet sent is taken back
+inline constexpr uint8_t pinconfig = 0x09;    // which outputs the keyer drives (pin_ bits)
 inline constexpr uint8_t clear = 0x0A;        // the buffer is emptied and sending stops
 inline constexpr uint8_t mode = 0x0E;         // the mode register
 inline constexpr uint8_t null = 0x13;         // does nothing: realigns a keyer halfway in a command
 inline constexpr uint8_t status = 0x15;       // asks for the status byte
+inline constexpr uint8_t ptt = 0x18;          // PTT on (1) or off (0), in order with the buffer
+// Pin configuration bits: the PTT output keyed around the keyer's CW, its side tone, key output 1.
+inline constexpr uint8_t pin_ptt = 0x01, pin_sidetone = 0x02, pin_key1 = 0x04;
+inline constexpr int ptt_unit_ms = 10, ptt_most_units = 250;
 // Mode register bits.
 inline constexpr uint8_t mode_paddle_echo = 0x40;  // characters keyed with the paddle come back
 inline constexpr uint8_t mode_serial_echo = 0x04;  // each character sent from the buffer comes back
@@ -70,10 +77,16 @@ class winkeyer : public textkeyer {
   int send_stop() override;
   int send_speed(int wpm) override;
   int send_backspace() override;
+  int ptt_setup(int lead_ms, int tail_ms) override;
+  int send_ptt(bool on) override;
+  std::string_view ptt_release() const override;
+  int release_fd() const override { return line_->fd(); }
+  // Whole commands only: the voice player's PTT comes from a thread of its own.
   int put(const std::string& bytes);
   void take(uint8_t b, uint8_t*& out, int& room);
 
   std::unique_ptr<serialdev> line_;
+  std::mutex put_mu_;
   int version_ = 0;
   int owed_ = 0;        // characters sent to the buffer whose echo has not come back
   bool xoff_ = false;

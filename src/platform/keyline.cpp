@@ -26,15 +26,16 @@ namespace {
 // its descriptor, and the handler reads how and arg only after it has read a descriptor.
 struct endline {
   std::atomic<int> fd{-1};        // lock-free, so a handler may read it
-  volatile sig_atomic_t how = 0;  // a keyrelease, or by_thread
-  volatile sig_atomic_t arg = 0;  // the modem bit of a serial line; the answer of a thread
+  volatile sig_atomic_t how = 0;  // a keyrelease, by_writing or by_thread
+  volatile sig_atomic_t arg = 0;  // the modem bit of a serial line; the answer of a thread; a count
+  std::atomic<const char*> bytes{nullptr};  // what is written
 };
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free);
 constexpr int by_thread = -1;
+constexpr int by_writing = -2;
 constexpr int claimed = -2;
 constexpr int end_slots = 6;
 endline ends[end_slots];
-constexpr char rigctld_ptt_off[] = "T 0\n";
 
 int64_t now_ms() {
   timespec t{};
@@ -56,12 +57,15 @@ void keyup_at_end(bool crash) {
   for (endline& e : ends) {
     int fd = e.fd.load();
     if (fd < 0 || e.how == by_thread) continue;
-    int bit = e.arg;
+    int arg = e.arg;
     unsigned char zero = 0;
+    if (e.how == by_writing) {
+      (void)!write(fd, e.bytes.load(), static_cast<size_t>(arg));
+      continue;
+    }
     switch (static_cast<keyrelease>(e.how)) {
-      case keyrelease::modembit: ioctl(fd, TIOCMBIC, &bit); break;
+      case keyrelease::modembit: ioctl(fd, TIOCMBIC, &arg); break;
       case keyrelease::parport: ioctl(fd, PPWDATA, &zero); break;
-      case keyrelease::rigctld: (void)!write(fd, rigctld_ptt_off, sizeof rigctld_ptt_off - 1); break;
     }
   }
   for (endline& e : ends) {
@@ -81,13 +85,14 @@ int keyup_on_signals(int fd, keyrelease how, int bit) { return keyline_release_a
 void keyup_off_signals(int slot) { keyline_release_clear(slot); }
 
 // The slot, filled in, or -1 when all are taken.
-int take(int fd, int how, int arg) {
+int take(int fd, int how, int arg, const char* bytes = nullptr) {
   for (int i = 0; i < end_slots; ++i) {
     endline& e = ends[i];
     int free = -1;
     if (!e.fd.compare_exchange_strong(free, claimed)) continue;
     e.how = how;
     e.arg = arg;
+    e.bytes.store(bytes);
     e.fd.store(fd);
     static std::once_flag installed;
     std::call_once(installed, [] { ttysig::at_end(keyup_at_end); });
@@ -101,6 +106,8 @@ constexpr const char* default_keyline = "/dev/parport0";
 }  // namespace
 
 int keyline_release_at_end(int fd, keyrelease how, int bit) { return take(fd, static_cast<int>(how), bit); }
+
+int keyline_release_by_writing(int fd, const char* bytes, int n) { return take(fd, by_writing, n, bytes); }
 
 int keyline_release_by_thread(int ask, int answer) { return take(ask, by_thread, answer); }
 

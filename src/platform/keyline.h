@@ -24,10 +24,13 @@ struct keylineport {
 keylineport keyline_parse(const std::string& setting);
 
 // What lets a line go on a fatal signal, where only async-signal-safe calls may run: a modem bit
-// cleared, a parallel port's data lines written 0, or rigctld's "T 0" written to its socket.
-enum class keyrelease { modembit, parport, rigctld };
+// cleared, or a parallel port's data lines written 0.
+enum class keyrelease { modembit, parport };
 // Registers a line to be let go first on a fatal signal; the slot, or -1 when all are taken.
 int keyline_release_at_end(int fd, keyrelease how, int bit);
+// A PTT switched by a command to a device (rigctld's "T 0", a keyer's PTT off): the handler writes
+// the n bytes to fd, whose storage must outlive the slot (a constant).
+int keyline_release_by_writing(int fd, const char* bytes, int n);
 void keyline_release_clear(int slot);
 
 // A line only a thread of the program's own can let go (the rig library's PTT, which no handler

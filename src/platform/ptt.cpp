@@ -7,6 +7,7 @@ namespace kob {
 namespace {
 
 constexpr const char* rig_word = "rig";
+constexpr const char* keyer_word = "keyer";
 constexpr const char* none_word = "none";
 
 bool read_ms(const std::string& text, int& ms) {
@@ -36,6 +37,8 @@ pttsetting ptt_parse(const std::string& setting) {
     s.how = pttsetting::kind::none;
   } else if (line == rig_word) {
     s.how = pttsetting::kind::rig;
+  } else if (line == keyer_word) {
+    s.how = pttsetting::kind::keyer;
   } else {
     s.how = pttsetting::kind::line;
     s.port = keyline_parse(line);

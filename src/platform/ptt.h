@@ -11,10 +11,11 @@ inline constexpr int ptt_default_lead_ms = 50;
 inline constexpr int ptt_default_tail_ms = 150;
 inline constexpr int ptt_most_ms = 2000;
 
-// "/dev/ttyUSB0:RTS", "/dev/ttyUSB0:DTR", "/dev/parport0", "rig" or "none" (unset: none), with
-// ",lead" and ",lead,tail" in milliseconds (0 to 2000) after it.
+// "/dev/ttyUSB0:RTS", "/dev/ttyUSB0:DTR", "/dev/parport0", "rig", "keyer" (the PTT output of the
+// keyer of KOB_CWKEYER) or "none" (unset: none), with ",lead" and ",lead,tail" in milliseconds
+// (0 to 2000) after it.
 struct pttsetting {
-  enum class kind { none, line, rig };
+  enum class kind { none, line, rig, keyer };
   kind how = kind::none;
   keylineport port;  // for a line
   int lead_ms = ptt_default_lead_ms;

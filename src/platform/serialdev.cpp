@@ -181,6 +181,7 @@ class ttyserial : public serialdev {
   }
 
   modemctl& lines() override { return modem_; }
+  int fd() const override { return fd_; }
 
  private:
   bool hungup() {

@@ -47,6 +47,9 @@ class serialdev {
   // Waits, at most wait_ms, until what was written has left the line: a closing device drops what
   // is still queued, so a last command that must arrive is drained first.
   virtual void drain(int wait_ms) { (void)wait_ms; }
+  // The descriptor a fatal signal's handler may write a last command to (a keyer's PTT off); -1
+  // for a device that has none.
+  virtual int fd() const { return -1; }
 };
 
 // Opens a terminal device (a serial port or a pseudo-terminal) in raw mode; null when it cannot be

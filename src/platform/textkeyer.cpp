@@ -7,6 +7,60 @@ namespace kob {
 
 textkeyer::textkeyer(int min_wpm, int max_wpm) : min_wpm_(min_wpm), max_wpm_(max_wpm) {}
 
+// Shared by the keyer and its PTT line, which may be switched from the voice player's thread and
+// outlive the keyer.
+struct textkeyer::pttlink {
+  std::mutex mu;
+  textkeyer* keyer = nullptr;  // null once the keyer is gone
+  bool keyed = false;
+  int slot = -1;  // the fatal signals' release
+};
+
+class textkeyer::pttline : public keyline {
+ public:
+  explicit pttline(std::shared_ptr<pttlink> link) : link_(std::move(link)) {}
+  ~pttline() override { off(); }
+  void on() override { set(true); }
+  void off() override { set(false); }
+
+ private:
+  void set(bool on) {
+    std::lock_guard lock(link_->mu);
+    if (!link_->keyer || link_->keyed == on) return;
+    link_->keyed = on;
+    link_->keyer->send_ptt(on);
+  }
+  std::shared_ptr<pttlink> link_;
+};
+
+std::unique_ptr<keyline> textkeyer::own_ptt(int lead_ms, int tail_ms) {
+  if (ptt_ || ptt_setup(lead_ms, tail_ms) != 0) return nullptr;
+  ptt_ = std::make_shared<pttlink>();
+  ptt_->keyer = this;
+  std::string_view release = ptt_release();
+  if (!release.empty() && release_fd() >= 0)
+    ptt_->slot = keyline_release_by_writing(release_fd(), release.data(), static_cast<int>(release.size()));
+  return std::make_unique<pttline>(ptt_);
+}
+
+void textkeyer::ptt_end() {
+  if (!ptt_) return;
+  std::lock_guard lock(ptt_->mu);
+  if (ptt_->keyer && ptt_->keyed) send_ptt(false);
+  ptt_->keyed = false;
+  ptt_->keyer = nullptr;
+  keyline_release_clear(ptt_->slot);
+  ptt_->slot = -1;
+}
+
+// A back end's own end has let the PTT go already; this only makes sure the line forgets it.
+textkeyer::~textkeyer() {
+  if (!ptt_) return;
+  std::lock_guard lock(ptt_->mu);
+  ptt_->keyer = nullptr;
+  keyline_release_clear(ptt_->slot);
+}
+
 int textkeyer::setline(int, uint8_t) { return 0; }
 
 int textkeyer::wait(unsigned want, int wait_ms) {

@@ -16,6 +16,7 @@ namespace kob {
 namespace {
 
 constexpr int connect_wait_ms = 500;
+constexpr char rigctld_ptt_off[] = "T 0\n";
 
 void close_pair(int (&fds)[2]) {
   for (int& fd : fds) {
@@ -57,7 +58,7 @@ int spare_connection(const std::string& address) {
 rigptt::rigptt(riglink& link) : link_(link) {
   if (link_.spec().model == 0) fd_ = spare_connection(link_.spec().address);
   if (fd_ >= 0) {
-    slot_ = keyline_release_at_end(fd_, keyrelease::rigctld, 0);
+    slot_ = keyline_release_by_writing(fd_, rigctld_ptt_off, sizeof rigctld_ptt_off - 1);
     return;
   }
   // No handler may call the rig library: a thread waits for the one that asks. The handler's ends

@@ -9,11 +9,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "cw/cwdaemon.h"
 #include "cw/cwfixture.h"
 #include "cw/cwkeyer.h"
 #include "cw/sio.h"
+#include "support/keyedchild.h"
 #include "support/waitfor.h"
 
 namespace kob {
@@ -85,6 +87,14 @@ struct cwdaemon {
     return all;
   }
   bool has(const std::string& s) const { return trace().find(s) != std::string::npos; }
+  int count(const std::string& s) const {
+    std::string t = trace();
+    int n = 0;
+    for (size_t at = 0; (at = t.find(s, at)) != std::string::npos; at += s.size()) ++n;
+    return n;
+  }
+  // The service's PTT switched on by request and not yet off.
+  bool keyed() const { return count("requested PTT state: \"1\"") > count("requested PTT state: \"0\""); }
   // The service listens once a request is taken without a refusal.
   std::unique_ptr<serialdev> connect() const {
     std::unique_ptr<serialdev> line;
@@ -152,6 +162,58 @@ TEST(CwDaemon, KeyerThatDoesNotOpenSwitchesCwOffWithItsNotice) {
   testing::cwbench port(7);
   port.cw.dev.serial = [] { return std::unique_ptr<serialdev>(); };
   EXPECT_EQ(cw_start(port.l), -1) << "the machine's own serial port still stops the program";
+}
+
+// KOB_PTT=keyer: the service keys its PTT around the CW after the lead (it takes 1 to 50 ms and
+// no tail), and switches it for the voice memories; the line's end lets it go.
+TEST(CwDaemon, ItsPttKeysAfterTheLeadAndIsSwitched) {
+  if (!have_cwdaemon()) GTEST_SKIP() << "cwdaemon is not installed";
+  const struct {
+    int lead_ms;
+    const char* delay;
+  } rows[] = {{30, "30"}, {200, "50"}, {0, "1"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.lead_ms);
+    cwdaemon d;
+    std::unique_ptr<serialdev> line = d.connect();
+    ASSERT_TRUE(line);
+    std::unique_ptr<keyline> ptt = static_cast<textkeyer&>(*line).own_ptt(r.lead_ms, 150);
+    ASSERT_TRUE(ptt);
+    EXPECT_TRUE(waitfor([&] { return d.has(std::string("requested PTT delay [ms]: \"") + r.delay + "\""); }))
+        << d.trace();
+    ptt->on();
+    ASSERT_TRUE(waitfor([&] { return d.keyed(); })) << d.trace();
+    ptt->off();
+    ASSERT_TRUE(waitfor([&] { return !d.keyed(); }));
+    ptt->on();
+    ASSERT_TRUE(waitfor([&] { return d.keyed(); }));
+    line.reset();
+    EXPECT_TRUE(waitfor([&] { return !d.keyed(); })) << "the keyer's end lets the PTT go";
+  }
+}
+
+TEST(CwDaemon, AFatalSignalLetsItsPttGo) {
+  if (!have_cwdaemon()) GTEST_SKIP() << "cwdaemon is not installed";
+  using testing::childend;
+  for (childend how : {childend::hangup, childend::abort}) {
+    SCOPED_TRACE(how == childend::hangup ? "a hangup" : "an abort");
+    cwdaemon d;
+    testing::keyedchild c(
+        [&]() -> std::shared_ptr<void> {
+          std::shared_ptr<serialdev> line = d.connect();
+          std::shared_ptr<keyline> ptt = line ? static_cast<textkeyer&>(*line).own_ptt(30, 150) : nullptr;
+          if (!ptt) return nullptr;
+          ptt->on();
+          return std::make_shared<std::pair<std::shared_ptr<serialdev>, std::shared_ptr<keyline>>>(line, ptt);
+        },
+        how);
+    ASSERT_TRUE(c.keyed(10000));
+    ASSERT_TRUE(waitfor([&] { return d.keyed(); })) << d.trace();
+    c.end();
+    int st = c.reaped(5000);
+    ASSERT_TRUE(WIFSIGNALED(st));
+    EXPECT_TRUE(waitfor([&] { return !d.keyed(); })) << d.trace();
+  }
 }
 
 TEST(CwDaemon, TheLinksSignsInTheServicesCharacters) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cw/cwfixture.h"
+#include "cw/winkeyer.h"
+#include "cw/wkfarend.h"
 #include "platform/keycodes.h"
 #include "platform/testing/recordkeyline.h"
 #include "support/alsafile.h"
@@ -34,7 +36,7 @@ logrec phone(std::string_view call, const char* mode = "SSB") {
 }
 
 struct voicebench : testing::cwbench {
-  voicebench() : cwbench(11) {
+  explicit voicebench(int rsx = 11) : cwbench(rsx) {
     testing::capture_file();
     cw.dev.voice.folder = dir.path;
     memory(2, "5NN|5NN_!N");
@@ -119,6 +121,38 @@ TEST(Voice, AFileThatCannotBePlayedGivesItsMessageAndNothingPlays) {
     EXPECT_EQ(b.st().done, 0u) << "nothing plays";
     EXPECT_FALSE(b.st().playing);
   }
+}
+
+// KOB_PTT=keyer: a voice message keys the PTT output of the keyer in the serial line's place; with
+// the printer-port keyer there is none, which the notice says, and the message goes out without.
+TEST(Voice, KeyerPttIsTheWinKeyersOwn) {
+  {
+    testing::wkfarend far;
+    voicebench b(7);
+    b.cw.dev.serial = [&far] { return std::unique_ptr<serialdev>(winkeyer::open(winkeyerspec{far.slave})); };
+    b.cw.dev.ptt_keyer = true;
+    b.cw.dev.ptt_notice = "NOPTT";
+    b.cw.dev.ptt_lead_ms = 0;
+    b.cw.dev.ptt_tail_ms = 0;
+    b.dir.write("VOICE1.WAV", wav(400));
+    ASSERT_EQ(cw_start(b.l), 0);
+    ASSERT_TRUE(b.cw.serialopen);
+    EXPECT_TRUE(waitfor([&] { return far.has_command(std::string{0x09, 0x07}); })) << "its PTT set up";
+    EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(1)), 1);
+    ASSERT_TRUE(waitfor([&] { return far.keyed(); }));
+    ASSERT_TRUE(waitfor([&] { return b.st().done == 1; }));
+    EXPECT_TRUE(waitfor([&] { return !far.keyed(); })) << "let go at the message's end";
+    EXPECT_EQ(b.window_row(1).find("NOPTT"), std::string::npos);
+    cw_stop(b.l);
+  }
+  voicebench b;
+  b.cw.dev.ptt_keyer = true;
+  b.cw.dev.ptt_notice = "NOPTT";
+  b.dir.write("VOICE1.WAV", wav(200));
+  ASSERT_EQ(cw_start(b.l), 0);
+  EXPECT_NE(b.window_row(1).find("NOPTT"), std::string::npos) << b.window_row(1);
+  EXPECT_EQ(cw_fkey(b.l, phone("JA1ABC"), fskey::f(1)), 1);
+  EXPECT_TRUE(waitfor([&] { return b.st().done == 1; }));
 }
 
 TEST(Voice, TheAutoRepeatPlaysTheVoiceCqAndEscStopsItAndTheMessage) {

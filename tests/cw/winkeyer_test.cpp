@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "cw/cwfixture.h"
 #include "cw/cwkeyer.h"
 #include "cw/sio.h"
 #include "cw/winkeyer.h"
 #include "cw/wkfarend.h"
+#include "support/keyedchild.h"
 #include "support/waitfor.h"
 #include "term/keyin.h"
 
@@ -162,6 +164,72 @@ TEST(WinKeyer, ThePaddleAndEscStopTheAutoRepeat) {
       EXPECT_TRUE(waitfor([&] { return far.has_command(bytes({0x0A})); }));
     }
     cw_stop(b.l);
+  }
+}
+
+// KOB_PTT=keyer: the keyer's own PTT output, keyed around its CW with the lead and tail (in its
+// units of 10 ms) and switched for the voice memories.
+TEST(WinKeyer, ItsOwnPttKeysWithTheLeadAndTail) {
+  const struct {
+    int lead_ms, tail_ms, lead, tail;
+  } rows[] = {{50, 150, 5, 15}, {75, 2000, 8, 200}, {0, 0, 0, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.lead_ms) + "," + std::to_string(r.tail_ms));
+    wkfarend far;
+    std::unique_ptr<winkeyer> k = winkeyer::open(winkeyerspec{far.slave});
+    ASSERT_TRUE(k);
+    std::unique_ptr<keyline> ptt = k->own_ptt(r.lead_ms, r.tail_ms);
+    ASSERT_TRUE(ptt);
+    EXPECT_TRUE(waitfor([&] { return far.has_command(bytes({0x04, r.lead, r.tail})); }));
+    EXPECT_TRUE(far.has_command(bytes({0x09, 0x07}))) << "PTT, side tone and key output 1";
+  }
+}
+
+// The voice memories' PTT through the keyer; the keyer's end lets it go, and the line, which may
+// outlive the keyer, switches nothing after.
+TEST(WinKeyer, ItsOwnPttIsSwitchedAndLetGoAtTheKeyersEnd) {
+  wkfarend far;
+  std::unique_ptr<winkeyer> k = winkeyer::open(winkeyerspec{far.slave});
+  ASSERT_TRUE(k);
+  std::unique_ptr<keyline> ptt = k->own_ptt(50, 150);
+  ASSERT_TRUE(ptt);
+  ptt->on();
+  ASSERT_TRUE(waitfor([&] { return far.keyed(); }));
+  ptt->off();
+  ASSERT_TRUE(waitfor([&] { return !far.keyed(); }));
+  ptt->on();
+  ASSERT_TRUE(waitfor([&] { return far.keyed(); }));
+  k.reset();
+  EXPECT_TRUE(waitfor([&] { return far.has_command(bytes({0x00, 0x03})); }));
+  EXPECT_FALSE(far.keyed()) << "let go before the keyer went back to stand-alone";
+  ptt->off();
+  ptt->on();
+  ptt.reset();
+}
+
+TEST(WinKeyer, AFatalSignalLetsItsOwnPttGo) {
+  using testing::childend;
+  for (childend how : {childend::term, childend::segv}) {
+    SCOPED_TRACE(how == childend::term ? "an end" : "a crash");
+    wkfarend far(false);
+    testing::keyedchild c(
+        [&]() -> std::shared_ptr<void> {
+          std::unique_ptr<winkeyer> k = winkeyer::open(winkeyerspec{far.slave});
+          std::unique_ptr<keyline> ptt = k ? k->own_ptt(50, 150) : nullptr;
+          if (!ptt) return nullptr;
+          ptt->on();
+          return std::make_shared<std::pair<std::unique_ptr<winkeyer>, std::unique_ptr<keyline>>>(std::move(k),
+                                                                                              std::move(ptt));
+        },
+        how);
+    far.start();
+    ASSERT_TRUE(c.keyed(10000));
+    ASSERT_TRUE(waitfor([&] { return far.keyed(); }));
+    c.end();
+    int st = c.reaped(5000);
+    ASSERT_TRUE(WIFSIGNALED(st));
+    EXPECT_TRUE(waitfor([&] { return !far.keyed(); })) << "the program ended with the keyer's PTT on";
+    EXPECT_FALSE(far.has_command(bytes({0x00, 0x03}))) << "no orderly end ran";
   }
 }
 

@@ -1,6 +1,7 @@
 // The far end of a WinKeyer's line for tests: a pseudo-terminal master that answers as the keyer
 // does by its published host protocol (command lengths, host open and its version, the buffer
-// with its XOFF status at two thirds, serial and paddle echo, the paddle's break-in, the knob).
+// with its XOFF status at two thirds, serial and paddle echo, the paddle's break-in, the knob, the
+// pin configuration and the PTT's times and its switching).
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -31,6 +32,8 @@ struct wkfarend {
   bool open = false;
   uint8_t mode = 0;
   int wpm = 0, weight = 0, potlow = 0, potrange = 0;
+  int pins = -1, ptt_lead = -1, ptt_tail = -1;  // -1: never set
+  bool ptt = false;      // the PTT output switched on by its command
   std::string air;       // what the keyer sent in Morse, in order
   std::vector<std::string> commands;  // each command with its parameters, as bytes
   std::deque<char> buffer;
@@ -42,12 +45,15 @@ struct wkfarend {
   std::atomic<bool> quit{false};
   std::thread runner;
 
-  wkfarend() {
+  // running false: the far end answers once start() is called (a test that forks first, so the
+  // child is forked from a process of one thread).
+  explicit wkfarend(bool running = true) {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
     slave = ptsname(master);
-    runner = std::thread([this] { run(); });
+    if (running) start();
   }
+  void start() { runner = std::thread([this] { run(); }); }
   ~wkfarend() {
     quit = true;
     if (runner.joinable()) runner.join();
@@ -79,6 +85,10 @@ struct wkfarend {
   std::string sent() {
     std::lock_guard g(mu);
     return air;
+  }
+  bool keyed() {
+    std::lock_guard g(mu);
+    return ptt;
   }
 
  private:
@@ -112,11 +122,14 @@ struct wkfarend {
     switch (op) {
       case 0x02: wpm = static_cast<uint8_t>(c[1]); break;
       case 0x03: weight = static_cast<uint8_t>(c[1]); break;
+      case 0x04: ptt_lead = static_cast<uint8_t>(c[1]); ptt_tail = static_cast<uint8_t>(c[2]); break;
       case 0x05: potlow = static_cast<uint8_t>(c[1]); potrange = static_cast<uint8_t>(c[2]); break;
       case 0x08: if (!buffer.empty()) buffer.pop_back(); break;
+      case 0x09: pins = static_cast<uint8_t>(c[1]); break;
       case 0x0A: buffer.clear(); break;
       case 0x0E: mode = static_cast<uint8_t>(c[1]); break;
       case 0x15: send(std::string(1, static_cast<char>(laststatus ? laststatus : 0xC0))); break;
+      case 0x18: ptt = c[1] != 0; break;
       default: break;
     }
   }

@@ -21,6 +21,7 @@ TEST(PttSetting, Parse) {
       {"none", true, kind::none, "", keylineport::kind::parport, 50, 150},
       {"rig", true, kind::rig, "", keylineport::kind::parport, 50, 150},
       {"rig,80,200", true, kind::rig, "", keylineport::kind::parport, 80, 200},
+      {"keyer,30,250", true, kind::keyer, "", keylineport::kind::parport, 30, 250},
       {"/dev/ttyUSB1:RTS", true, kind::line, "/dev/ttyUSB1", keylineport::kind::rts, 50, 150},
       {"/dev/ttyUSB1:dtr,0", true, kind::line, "/dev/ttyUSB1", keylineport::kind::dtr, 0, 150},
       {"/dev/parport0,100,2000", true, kind::line, "/dev/parport0", keylineport::kind::parport, 100, 2000},

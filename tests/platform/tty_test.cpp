@@ -396,7 +396,7 @@ void start_with_two_lines(int slave) {
   static tty t(slave, slave);
   if (t.start() != 0) _exit(3);
   for (int fd : lines_out)
-    if (keyline_release_at_end(fd, keyrelease::rigctld, 0) < 0) _exit(4);
+    if (keyline_release_by_writing(fd, "T 0\n", 4) < 0) _exit(4);
   (void)!write(slave, "READY", 5);
   for (;;) t.readbyte(1000);
 }

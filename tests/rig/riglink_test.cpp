@@ -149,7 +149,7 @@ TEST_F(riglinktest, AFatalSignalLetsTheRadiosPttGoFirst) {
   for (const auto& rw : rows) {
     SCOPED_TRACE(rw.name);
     ASSERT_EQ(d.ptt(), "0");
-    testing::keyedchild c(where(), fast, rw.how);
+    testing::keyedchild c([&] { return testing::keyed_radio(where(), fast); }, rw.how);
     ASSERT_TRUE(c.keyed(15000));
     ASSERT_TRUE(testing::waitfor([&] { return d.ptt() == "1"; }, 10000));
     c.end();
@@ -163,7 +163,7 @@ TEST_F(riglinktest, AFatalSignalLetsTheRadiosPttGoFirst) {
 // A radio that stopped answering holds the end back no longer than the handler's bound.
 TEST_F(riglinktest, AFatalSignalNeverWaitsLongForARadioGoneSilent) {
   for (testing::childend how : {testing::childend::term, testing::childend::segv}) {
-    testing::keyedchild c(where(), fast, how);
+    testing::keyedchild c([&] { return testing::keyed_radio(where(), fast); }, how);
     ASSERT_TRUE(c.keyed(15000));
     ASSERT_TRUE(testing::waitfor([&] { return d.ptt() == "1"; }, 10000));
     kill(d.pid, SIGSTOP);

@@ -1,8 +1,6 @@
-// Test helper: a child process with the radio's PTT keyed through the rig link, as the logger keys
-// it (the terminal's handlers armed, KOB_PTT=rig), then ended by a fatal signal: sent from outside
-// (an end, a hangup) or its own crash when told to go. The radio is rigctld's, reached through the
-// rig library's network model (2), driven in the child as any radio model is, so that the parent
-// can see the PTT after the child is gone.
+// Test helper: a child process that keys a transmitter's PTT as the logger keys it (the terminal's
+// handlers armed), then is ended by a fatal signal: sent from outside (an end, a hangup) or its own
+// crash when told to go. The parent then asks the PTT's far end whether it was let go.
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -15,11 +13,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <functional>
+#include <memory>
 
 #include "platform/ttysignal.h"
-#include "rig/riglink.h"
-#include "rig/rigptt.h"
 
 namespace kob::testing {
 
@@ -27,7 +24,10 @@ enum class childend { term, hangup, segv, abort };
 
 class keyedchild {
  public:
-  keyedchild(const std::string& rigctld, const riglink::timing& t, childend how) : how_(how) {
+  // Keys the PTT in the child; what it returns lives until the end (null: it could not key).
+  using keying = std::function<std::shared_ptr<void>()>;
+
+  keyedchild(const keying& key, childend how) : how_(how) {
     int up[2], go[2];
     if (pipe(up) != 0 || pipe(go) != 0) return;
     pid = fork();
@@ -40,7 +40,7 @@ class keyedchild {
     }
     close(up[0]);
     close(go[1]);
-    run(rigctld, t, up[1], go[0]);
+    run(key, up[1], go[0]);
   }
   ~keyedchild() {
     if (pid > 0) {
@@ -53,7 +53,7 @@ class keyedchild {
   keyedchild(const keyedchild&) = delete;
   keyedchild& operator=(const keyedchild&) = delete;
 
-  // The child told the PTT is on (switched on its rig thread, so asked of the radio after).
+  // The child told the PTT is on (it may be switched on a thread of its own: ask the far end too).
   bool keyed(int within_ms) {
     pollfd p{up_, POLLIN, 0};
     char k = 0;
@@ -93,18 +93,14 @@ class keyedchild {
   pid_t pid = -1;
 
  private:
-  [[noreturn]] void run(const std::string& rigctld, const riglink::timing& t, int up, int go) {
+  [[noreturn]] void run(const keying& key, int up, int go) {
     rlimit nocore{0, 0};
     setrlimit(RLIMIT_CORE, &nocore);  // no core file left behind
     int nul = open("/dev/null", O_RDWR);
     termios modes{};
     ttysig::arm(nul, nul, modes, modes);  // the handlers, as the logger's terminal has them
-    riglink link(*rigspec_parse("2," + rigctld), t);
-    for (int i = 0; i < 200 && !link.status().up; ++i) usleep(50000);
-    if (!link.status().up) _exit(3);
-    rigptt ptt(link);
-    if (!ptt.releasable()) _exit(4);
-    ptt.on();
+    std::shared_ptr<void> keyed = key();
+    if (!keyed) _exit(3);
     (void)!write(up, "K", 1);
     char g = 0;
     if (how_ == childend::segv || how_ == childend::abort) {
@@ -114,7 +110,8 @@ class keyedchild {
       if (how_ == childend::segv) raise(SIGSEGV);
       std::abort();
     }
-    for (;;) pause();
+    // Short sleeps rather than pause(): the thread checker hands a signal over at a call it knows.
+    for (;;) usleep(10000);
   }
   childend how_;
   int up_ = -1, go_ = -1;

@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "rig/riglink.h"
+#include "rig/rigptt.h"
 #include "support/freeport.h"
 
 namespace kob::testing {
@@ -88,5 +92,18 @@ struct rigctld {
     return false;
   }
 };
+
+// The radio's PTT keyed through a radio the rig library drives itself: rigctld's, reached through
+// the library's network model (2) as any radio model is driven, so another process sees its PTT.
+// What keeps it keyed, or null when the link did not come up.
+inline std::shared_ptr<void> keyed_radio(const std::string& rigctld, const riglink::timing& t) {
+  auto link = std::make_shared<riglink>(*rigspec_parse("2," + rigctld), t);
+  for (int i = 0; i < 200 && !link->status().up; ++i) usleep(50000);
+  if (!link->status().up) return nullptr;
+  auto ptt = std::make_shared<rigptt>(*link);
+  if (!ptt->releasable()) return nullptr;
+  ptt->on();
+  return std::make_shared<std::pair<std::shared_ptr<riglink>, std::shared_ptr<rigptt>>>(link, ptt);
+}
 
 }  // namespace kob::testing
