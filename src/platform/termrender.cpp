@@ -82,7 +82,8 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
     bool text = text_news && (all || scr.row_changed(row, scr_seen_));
     bool dots = dot_news && (all || gr.row_dots_changed(row, gr_seen_));
     if (!text && !dots) continue;
-    std::array<bool, screen_cols> visit{};
+    std::array<bool, screen_cols>& visit = visit_[row];
+    visit.fill(false);
     const int base = row * screen_cols;
     for (int col = 0; col < screen_cols; ++col) {
       int idx = base + col;
@@ -97,10 +98,14 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
     render_row(scr, gr, row, visit);
     rows[row] = true;
   }
+  // A band needs rows that changed, and only rendered rows can have: with fewer, no hashes.
+  const bool search = valid_ && std::count(rows.begin(), rows.end(), true) >= scroll_min_rows;
+  for (int row = 0; search && row < screen_rows; ++row)
+    if (prev_hash_[row] == hash_unknown) prev_hash_[row] = row_hash(prev_, row);
   now_hash_ = prev_hash_;  // a row not rendered shows what the terminal shows
   for (int row = 0; row < screen_rows; ++row)
-    if (rows[row]) now_hash_[row] = row_hash(now_, row);
-  band b = valid_ ? find_band() : band{};
+    if (rows[row]) now_hash_[row] = search ? row_hash(now_, row) : hash_unknown;
+  band b = search ? find_band() : band{};
   for (int row = 0; row < screen_rows; ++row) {
     if (b.k != 0 && row == b.top) {
       send_band(b, rows, out);
@@ -154,23 +159,37 @@ termrender::band termrender::find_band() const {
   // most; whether moving them is cheaper is for the bytes of both ways to tell.
   band best;
   int best_saved = 0;
+  auto hashes_match = [this](int row, int k) {
+    int from = row + k;
+    return from >= 0 && from < screen_rows && now_hash_[row] == prev_hash_[from];
+  };
   for (int k = -max_scroll; k <= max_scroll; ++k) {
     if (k == 0) continue;
-    int run = -1;
-    for (int row = 0; row <= screen_rows; ++row) {
-      int from = row + k;
-      bool moved = row < screen_rows && from >= 0 && from < screen_rows &&
-                   now_hash_[row] == prev_hash_[from] && same_row(now_, row, prev_, from);
-      if (moved) {
-        if (run < 0) run = row;
+    for (int top = 0; top < screen_rows;) {
+      if (!hashes_match(top, k)) {
+        ++top;
         continue;
       }
-      if (run >= 0 && sends[row] - sends[run] > best_saved) {
-        best_saved = sends[row] - sends[run];
-        // Up: the band's rows come from k rows below; the margins take in where they came from.
-        best = k > 0 ? band{k, run, row - 1 + k} : band{k, run + k, row - 1};
+      int end = top;
+      while (end < screen_rows && hashes_match(end, k)) ++end;
+      // Rows whose hashes match, then cell by cell: only where their rows in place would send
+      // more than the best band so far (not the unchanged blank rows, which match one another).
+      if (sends[end] - sends[top] > best_saved) {
+        int run = -1;
+        for (int row = top; row <= end; ++row) {
+          if (row < end && same_row(now_, row, prev_, row + k)) {
+            if (run < 0) run = row;
+            continue;
+          }
+          if (run >= 0 && sends[row] - sends[run] > best_saved) {
+            best_saved = sends[row] - sends[run];
+            // Up: the band's rows come from k rows below; the margins take in where they came from.
+            best = k > 0 ? band{k, run, row - 1 + k} : band{k, run + k, row - 1};
+          }
+          run = -1;
+        }
       }
-      run = -1;
+      top = end;
     }
   }
   return best;
@@ -236,7 +255,10 @@ void termrender::scroll(const band& b, std::array<bool, screen_rows>& rows, std:
     std::copy_backward(prev_hash_.begin() + top, prev_hash_.begin() + bottom + 1 + k, prev_hash_.begin() + bottom + 1);
     std::fill(row_of(top), row_of(top - k), unknown_cell);
   }
-  for (int row = top; row <= bottom; ++row) rows[row] = true;
+  for (int row = top; row <= bottom; ++row) {
+    rows[row] = true;
+    visit_[row].fill(true);
+  }
 }
 
 void termrender::send_row(int row, std::string& out) {
@@ -245,7 +267,7 @@ void termrender::send_row(int row, std::string& out) {
   bool any = false;
   for (int col = 0; col < screen_cols; ++col) {
     int i = base + col;
-    dirty[col] = !valid_ || !(now_[i] == prev_[i]);
+    dirty[col] = !valid_ || (visit_[row][col] && !(now_[i] == prev_[i]));
     any = any || dirty[col];
   }
   if (any) {
@@ -253,7 +275,7 @@ void termrender::send_row(int row, std::string& out) {
     // shows clears all of it there: both cells of an old or new pair go together.
     auto pair = [&](int col) {
       int i = base + col;
-      if ((now_[i].cols == 2 || prev_[i].cols == 2) && (dirty[col] || dirty[col + 1]))
+      if ((dirty[col] || dirty[col + 1]) && (now_[i].cols == 2 || prev_[i].cols == 2))
         dirty[col] = dirty[col + 1] = true;
     };
     for (int col = 0; col < screen_cols - 1; ++col) pair(col);

@@ -60,6 +60,7 @@ struct termrender {
  private:
   void render_row(const textscreen& scr, const graphics& gr, int row,
                   const std::array<bool, screen_cols>& visit);
+  // The row's cells that differ from what the terminal shows, among those visit_ names.
   void send_row(int row, std::string& out);
   // To col of the cursor's row by rewriting the cells before it, where they are fewer bytes
   // than the move and show in the pen the terminal has; false where they are not.
@@ -84,6 +85,12 @@ struct termrender {
   // a frame visits.
   rframe prev_{};
   rframe now_{};
+  // The cells of each row this frame may have changed: those it visited, every cell of a row
+  // the terminal moved. A frame's compare costs the cells it visited, not the row.
+  std::array<std::array<bool, screen_cols>, screen_rows> visit_{};
+  // Hashes of the rows for the band search, made only for a frame that looks for a band:
+  // hash_unknown until then (a row whose hash is that is only hashed again).
+  static constexpr uint64_t hash_unknown = 0;
   std::array<uint64_t, screen_rows> prev_hash_{};  // of each row of prev_
   std::array<uint64_t, screen_rows> now_hash_{};   // of each row of now_, for this frame
   cellbg bg_;
