@@ -93,23 +93,56 @@ seq down(int from, int row) {
 }
 
 seq best_move(termcursor from, int col, int row) {
+  bool trusted = from.known() && from.col < termcursor::past_end;
+  // A step or two back along the row, as typing and erasing take: nothing is shorter.
+  if (trusted && from.row == row && col <= from.col && from.col - col <= 2) {
+    seq back;
+    back.repeat('\b', from.col - col);
+    return back;
+  }
   seq abs = cup(col, row);
   if (!from.known()) return abs;
-  bool trusted = from.col < termcursor::past_end;
   seq rel = down(from.row, row);
   rel.then(across(from.col, trusted, col));
   return shorter(abs, rel);
 }
 
-void add_flags(std::string& out, uint8_t flags, const char* blink, const char* underline, const char* reverse) {
-  if (flags & penflag::blink) out += blink;
-  if (flags & penflag::underline) out += underline;
-  if (flags & penflag::reverse) out += reverse;
-}
+// One SGR sequence built parameter by parameter straight into the frame.
+class sgr {
+ public:
+  explicit sgr(std::string& out) : out_(out) { out_ += "\x1b["; }
+  ~sgr() { out_ += 'm'; }
+  sgr(const sgr&) = delete;
+  sgr& operator=(const sgr&) = delete;
+  void param(const char* p) {
+    next();
+    out_ += p;
+  }
+  void flags(uint8_t f, const char* blink, const char* underline, const char* reverse) {
+    if (f & penflag::blink) param(blink);
+    if (f & penflag::underline) param(underline);
+    if (f & penflag::reverse) param(reverse);
+  }
+  void colour(termcolour c, bool background) {
+    next();
+    sgr_colour(out_, c, background);
+  }
 
-void add_colour(std::string& out, termcolour c, bool background) {
-  out += ';';
-  sgr_colour(out, c, background);
+ private:
+  void next() {
+    if (any_) out_ += ';';
+    any_ = true;
+  }
+  std::string& out_;
+  bool any_ = false;
+};
+
+void whole_pen(std::string& out, const pen& want) {
+  sgr s(out);
+  s.param("0");
+  s.flags(want.flags, "5", "4", "7");
+  s.colour(want.fg, false);
+  s.colour(want.bg, true);
 }
 
 }  // namespace
@@ -123,23 +156,22 @@ int move_cost(termcursor from, int col, int row) { return best_move(from, col, r
 
 void change_pen(std::string& out, const pen& want, const pen& have, bool known) {
   if (known && want == have) return;
-  // Parameters joined with ';' (each added flag brings its own, taken off the front at the end).
-  std::string reset = ";0";
-  add_flags(reset, want.flags, ";5", ";4", ";7");
-  add_colour(reset, want.fg, false);
-  add_colour(reset, want.bg, true);
-  std::string params = reset;
+  const size_t start = out.size();
   if (known) {
-    std::string only;
-    add_flags(only, have.flags & ~want.flags, ";25", ";24", ";27");
-    add_flags(only, want.flags & ~have.flags, ";5", ";4", ";7");
-    if (!(want.fg == have.fg)) add_colour(only, want.fg, false);
-    if (!(want.bg == have.bg)) add_colour(only, want.bg, true);
-    if (only.size() < reset.size()) params = only;
+    sgr s(out);
+    s.flags(have.flags & ~want.flags, "25", "24", "27");
+    s.flags(want.flags & ~have.flags, "5", "4", "7");
+    if (!(want.fg == have.fg)) s.colour(want.fg, false);
+    if (!(want.bg == have.bg)) s.colour(want.bg, true);
   }
-  out += "\x1b[";
-  out.append(params, 1);
-  out += 'm';
+  // Both ways written one after the other, the longer taken out again.
+  const size_t mid = out.size();
+  whole_pen(out, want);
+  if (!known) return;
+  if (out.size() - mid < mid - start)
+    out.erase(start, mid - start);
+  else
+    out.resize(mid);
 }
 
 }  // namespace kob

@@ -30,6 +30,8 @@ constexpr int scroll_min_rows = 2;
 // The least the margins and the line move take, and about what a move to a run of changed
 // cells takes.
 constexpr int scroll_bytes = 14;
+// No move takes more ("\x1b[25;80H").
+constexpr int longest_move = 8;
 constexpr int move_bytes = 4;
 // What a row the terminal has just blanked by a scroll holds as far as the frame knows: no cell
 // is ever this, so all of it is sent.
@@ -280,20 +282,26 @@ void termrender::send_row(int row, std::string& out) {
     };
     for (int col = 0; col < screen_cols - 1; ++col) pair(col);
     for (int col = screen_cols - 2; col >= 0; --col) pair(col);
-    // The foreground the next cell sent that shows one wants: a blank before it that changes
-    // the pen anyway takes it at once.
-    std::array<const termcolour*, screen_cols + 1> next_fg{};
-    for (int col = screen_cols - 1; col >= 0; --col) {
-      const rcell& c = now_[base + col];
-      next_fg[col] = dirty[col] && c.cols != 0 && shows_fg(c) ? &c.p.fg : next_fg[col + 1];
-    }
     for (int col = 0; col < screen_cols; ++col) {
       const rcell& c = now_[base + col];
       if (!dirty[col] || c.cols == 0) continue;
       if (!(at_ == termcursor{col, row}) && !(at_.row == row && rewrite_to(col, out)))
         move_cursor(out, at_, col, row);
       at_ = termcursor{col, row};
-      send_cell(c, next_fg[col], out);
+      pen want = c.p;
+      // A blank keeps the pen's foreground, or where it changes the pen anyway takes the one
+      // the next cell sent that shows a foreground wants.
+      if (pen_known_ && !shows_fg(c)) {
+        want.fg = pen_.fg;
+        if (!(want.bg == pen_.bg) || want.flags != pen_.flags)
+          for (int next = col + c.cols; next < screen_cols; ++next) {
+            const rcell& n = now_[base + next];
+            if (!dirty[next] || n.cols == 0 || !shows_fg(n)) continue;
+            want.fg = n.p.fg;
+            break;
+          }
+      }
+      send_cell(c, want, out);
     }
   }
   std::copy(now_.begin() + base, now_.begin() + base + screen_cols, prev_.begin() + base);
@@ -304,15 +312,15 @@ bool termrender::rewrite_to(int col, std::string& out) {
   if (!at_.known() || at_.col >= col || !pen_known_) return false;
   const int base = at_.row * screen_cols;
   int bytes = 0;
-  const int budget = move_cost(at_, col, at_.row);
   for (int c = at_.col; c < col;) {
     const rcell& cell = prev_[base + c];
     bool same_pen = cell.p == pen_ || (!shows_fg(cell) && cell.p.bg == pen_.bg && cell.p.flags == pen_.flags);
     if (cell.cols == 0 || c + cell.cols > col || !same_pen) return false;
     bytes += text_size(cell);
-    if (bytes > budget) return false;
+    if (bytes > longest_move) return false;
     c += cell.cols;
   }
+  if (bytes > move_cost(at_, col, at_.row)) return false;
   for (int c = at_.col; c < col;) {
     const rcell& cell = prev_[base + c];
     utf8_append(out, cell.ch);
@@ -322,15 +330,12 @@ bool termrender::rewrite_to(int col, std::string& out) {
   return true;
 }
 
-void termrender::send_cell(const rcell& c, const termcolour* next_fg, std::string& out) {
-  pen want = c.p;
-  if (pen_known_ && !shows_fg(c)) {
-    bool changes = !(want.bg == pen_.bg) || want.flags != pen_.flags;
-    want.fg = changes && next_fg ? *next_fg : pen_.fg;
+void termrender::send_cell(const rcell& c, const pen& p, std::string& out) {
+  if (!pen_known_ || !(p == pen_)) {
+    change_pen(out, p, pen_, pen_known_);
+    pen_ = p;
+    pen_known_ = true;
   }
-  change_pen(out, want, pen_, pen_known_);
-  pen_ = want;
-  pen_known_ = true;
   utf8_append(out, c.ch);
   for (int k = 0; k < c.pad; ++k) utf8_append(out, c.padch);
   at_.col += c.cols;

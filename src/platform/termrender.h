@@ -65,8 +65,8 @@ struct termrender {
   // To col of the cursor's row by rewriting the cells before it, where they are fewer bytes
   // than the move and show in the pen the terminal has; false where they are not.
   bool rewrite_to(int col, std::string& out);
-  // A cell at the cursor; a blank takes next_fg (where there is one) or keeps the pen's.
-  void send_cell(const rcell& c, const termcolour* next_fg, std::string& out);
+  // A cell at the cursor in pen p.
+  void send_cell(const rcell& c, const pen& p, std::string& out);
   // Rows that show what the terminal has some rows away (a log that scrolled), as a band the
   // terminal could move itself: top to bottom the margins round it, k the rows it moved up
   // (down when negative); k 0 where no band would save anything.

@@ -119,12 +119,12 @@ TEST(termencode, a_pen_change_sends_only_what_differs_or_a_reset_where_shorter) 
   }
 }
 
-// Random pens one after another at every colour depth: each character shows the pen it was
-// meant to have.
+// Random pens one after another at every colour depth (bold for the bright half of 8): each
+// character shows the pen it was meant to have.
 TEST(termencode, pen_changes_give_the_terminal_the_pen_wanted) {
   std::mt19937 rnd(20270102);
   const rgb colours[] = {0x000000, 0xFFFFFF, 0x00FFFF, 0x444444, 0x880000, 0x0099BB, 0xFFFF00};
-  for (int depth : {colours_direct, 256, 16}) {
+  for (int depth : {colours_direct, 256, 16, 8}) {
     SCOPED_TRACE(depth);
     vtscreen vt;
     vtscreen fresh;
@@ -148,6 +148,7 @@ TEST(termencode, pen_changes_give_the_terminal_the_pen_wanted) {
       ASSERT_EQ(a.reverse, b.reverse);
       ASSERT_EQ(a.blink, b.blink);
       ASSERT_EQ(a.underline, b.underline);
+      ASSERT_EQ(a.bold, b.bold);
     }
   }
 }

@@ -486,15 +486,18 @@ TEST(termrender, a_scrolled_band_is_moved_by_the_terminal) {
 
 // Whatever happens between frames, the terminal ends up showing what one full frame shows, and
 // each frame sends the very bytes a renderer working out every cell sends. The terminal is as
-// wide as the screen (a character in its last column leaves the cursor waiting to wrap) or wider.
-class diff_frames : public ::testing::TestWithParam<int> {};
+// wide as the screen (a character in its last column leaves the cursor waiting to wrap) or wider,
+// of 24-bit colour, 256 or 8 colours (where bold brings the bright half).
+class diff_frames : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(diff_frames, match_a_full_frame) {
-  const int width = GetParam();
-  rig inc({}, width);
+  const auto [width, colours] = GetParam();
+  const renderopts o{colours == colours_direct, 1, colours == colours_direct ? 256 : colours};
+  rig inc(o, width);
   // The reference sees a copy of the models at another address every frame: it works out
   // every cell each time, as the renderer always did, against the same previous frame.
   termrender every;
+  every.opts = o;
   textscreen scr_copy[2];
   graphics gr_copy[2];
   std::mt19937 rnd(20261220);
@@ -541,6 +544,7 @@ TEST_P(diff_frames, match_a_full_frame) {
     ASSERT_EQ(inc.last, every_bytes);
 
     termrender full;
+    full.opts = o;
     vtscreen vt(screen_rows, width);
     std::string bytes;
     full.frame(inc.scr(), inc.gr(), bytes);
@@ -553,8 +557,9 @@ TEST_P(diff_frames, match_a_full_frame) {
         ASSERT_EQ(a.width, b.width);
         // The right half of a wide character keeps stale colours in libvterm: not shown.
         if (col > 0 && b.text.empty() && vt.cell(row, col - 1).width == 2) continue;
-        if (a.text != " ") {
+        if (a.text != " " || a.reverse || a.underline) {
           ASSERT_EQ(a.fg, b.fg);
+          ASSERT_EQ(a.bold, b.bold);
         }
         ASSERT_EQ(a.bg, b.bg);
         ASSERT_EQ(a.reverse, b.reverse);
@@ -568,8 +573,14 @@ TEST_P(diff_frames, match_a_full_frame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(termrender, diff_frames, ::testing::Values(80, 100),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "_columns"; });
+INSTANTIATE_TEST_SUITE_P(termrender, diff_frames,
+                         ::testing::Combine(::testing::Values(80, 100), ::testing::Values(colours_direct, 256, 8)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+                           int colours = std::get<1>(i.param);
+                           return std::to_string(std::get<0>(i.param)) + "_columns_" +
+                                  (colours == colours_direct ? std::string("24_bit") : std::to_string(colours)) +
+                                  "_colours";
+                         });
 
 }  // namespace
 }  // namespace kob

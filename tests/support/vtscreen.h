@@ -19,6 +19,7 @@ struct vtcell {
   int bg_index = -1;
   bool bg_default = false;
   bool reverse = false, blink = false, underline = false;
+  bool bold = false;  // the bright half of the foreground where only 8 colours exist
 };
 
 class vtscreen {
@@ -55,6 +56,7 @@ class vtscreen {
     r.width = c.width;
     r.reverse = c.attrs.reverse;
     r.blink = c.attrs.blink;
+    r.bold = c.attrs.bold;
     r.underline = c.attrs.underline != 0;
     r.bg_default = VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
     if (VTERM_COLOR_IS_INDEXED(&c.fg)) r.fg_index = c.fg.indexed.idx;
