@@ -2,8 +2,10 @@
 // transliterated where a rule exists and left out where none does, and the ADX file in UTF-8
 // XML with the international fields beside the ASCII ones.
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
+#include "logstore/logline.h"
 #include "output/export.h"
 #include "output/romaji.h"
 
@@ -93,9 +95,17 @@ void each_field(const exportqso& q, F&& put) {
   add("COMMENT", q.remarks, "COMMENT_INTL");
 }
 
+// Every byte from 0x20 to 0x7E; eight at a time: a byte below 0x20 borrows into its top bit,
+// 0x7F carries into it, one from 0x80 has it (a borrow or carry only comes out of such a byte).
 bool printable_ascii(std::string_view s) {
-  for (char c : s)
-    if (c < 0x20 || c >= 0x7F) return false;
+  constexpr uint64_t ones = 0x0101010101010101, tops = 0x8080808080808080;
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    if (((w - 0x20 * ones) | (w + ones) | w) & tops) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] < 0x20 || s[i] >= 0x7F) return false;
   return true;
 }
 
@@ -163,25 +173,49 @@ void each_record(const logrun& run, const khztable& khz, F&& put) {
   }
 }
 
-// Room for the text of the records, so that the file's text is made in one piece.
-size_t text_room(const logrun& run) { return run.recs.lines.size() * 256; }
+// The fields that the ASCII file leaves out (no ASCII form), counted before the records are
+// written, as the header that comes first tells their number: a record whose 200 columns are all
+// printable ASCII has none.
+size_t left_out_count(const logrun& run, const khztable& khz) {
+  size_t n = 0;
+  std::string held;
+  for (size_t i = 0; i < run.recs.lines.size(); ++i) {
+    std::string_view line = run.recs.lines[i];
+    if (line.size() > logline_width && printable_ascii(line.substr(0, logline_width))) continue;
+    exportqso q = export_qso(line, static_cast<int>(i) + 1, khz);
+    if (q.csd == 'D') continue;
+    each_field(q, [&](const adiffield& f) { n += !ascii_form(f, held); });
+  }
+  return n;
+}
+
+// The file's text made piece by piece: each piece goes to the file once it is this long, so that
+// the records' text is never held whole.
+class textpieces {
+ public:
+  explicit textpieces(logrun& run) : run_(run) { text_.reserve(piece + piece / 4); }
+  // The text to add to; what is there already goes to the file first once it is a piece.
+  std::string& text() {
+    if (text_.size() >= piece) flush();
+    return text_;
+  }
+  // The rest to the file (a failure to write stops the run, so never from a destructor).
+  void flush() {
+    if (!text_.empty()) out_text(run_.ch, text_, msg_export_write);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t piece = 1 << 16;
+  logrun& run_;
+  std::string text_;
+};
 
 }  // namespace
 
 void adif_write(logrun& run, const exportinfo& info, const khztable& khz) {
-  std::string body, held;
-  body.reserve(text_room(run));
-  size_t left_out = 0;
-  each_record(run, khz, [&](const exportqso& q) {
-    each_field(q, [&](const adiffield& f) {
-      if (std::optional<std::string_view> a = ascii_form(f, held))
-        adi_field(body, f.name, *a);
-      else
-        ++left_out;
-    });
-    body += "<EOR>\n";
-  });
   // The header's free text tells a reader what the ASCII file could not hold.
+  size_t left_out = left_out_count(run, khz);
   std::string head = std::string(info.program) + " contest log\n";
   head += "ASCII only: half-width kana in NAME, QTH and COMMENT are written in romaji";
   head += left_out ? "; " + std::to_string(left_out) + " fields with other characters (kanji) are left out, the ADX file holds them.\n"
@@ -191,18 +225,29 @@ void adif_write(logrun& run, const exportinfo& info, const khztable& khz) {
   adi_field(head, "PROGRAMVERSION", info.version);
   head += "<EOH>\n";
   out_text(run.ch, head, msg_export_write);
-  out_text(run.ch, body, msg_export_write);
+  textpieces out(run);
+  std::string held;
+  each_record(run, khz, [&](const exportqso& q) {
+    std::string& s = out.text();
+    each_field(q, [&](const adiffield& f) {
+      if (std::optional<std::string_view> a = ascii_form(f, held)) adi_field(s, f.name, *a);
+    });
+    s += "<EOR>\n";
+  });
+  out.flush();
 }
 
 void adx_write(logrun& run, const exportinfo& info, const khztable& khz) {
-  std::string s, held;
-  s.reserve(text_room(run) * 2);
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n";
-  s += "    <ADIF_VER>" + std::string(adif_version) + "</ADIF_VER>\n";
-  s += "    <PROGRAMID>" + xml_text(info.program) + "</PROGRAMID>\n";
-  s += "    <PROGRAMVERSION>" + xml_text(info.version) + "</PROGRAMVERSION>\n";
-  s += "  </HEADER>\n  <RECORDS>\n";
+  std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n";
+  head += "    <ADIF_VER>" + std::string(adif_version) + "</ADIF_VER>\n";
+  head += "    <PROGRAMID>" + xml_text(info.program) + "</PROGRAMID>\n";
+  head += "    <PROGRAMVERSION>" + xml_text(info.version) + "</PROGRAMVERSION>\n";
+  head += "  </HEADER>\n  <RECORDS>\n";
+  out_text(run.ch, head, msg_export_write);
+  textpieces out(run);
+  std::string held;
   each_record(run, khz, [&](const exportqso& q) {
+    std::string& s = out.text();
     s += "    <RECORD>\n";
     each_field(q, [&](const adiffield& f) {
       std::optional<std::string_view> a = ascii_form(f, held);
@@ -212,8 +257,8 @@ void adx_write(logrun& run, const exportinfo& info, const khztable& khz) {
     });
     s += "    </RECORD>\n";
   });
-  s += "  </RECORDS>\n</ADX>\n";
-  out_text(run.ch, s, msg_export_write);
+  out.text() += "  </RECORDS>\n</ADX>\n";
+  out.flush();
 }
 
 }  // namespace kob
