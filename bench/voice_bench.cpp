@@ -4,14 +4,20 @@
 // are the program's own and not a sound card's. And the time from a fatal signal (an end, a crash)
 // to the end of a program keyed through a radio the rig library drives itself: the PTT is let go
 // before the program ends. The radio is rigctld's dummy, whose trace shows when it took the PTT
-// off; the library waits 50 ms after every PTT switch, and the dummy as long again.
+// off; the library waits 50 ms after every PTT switch, and the dummy as long again. And the same
+// through a WinKeyer's own PTT (KOB_PTT=keyer), whose far end on a pseudo-terminal notes the PTT
+// off the handler wrote.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "cw/cwfixture.h"
+#include "cw/winkeyer.h"
+#include "cw/wkfarend.h"
 #include "platform/keycodes.h"
 #include "support/alsafile.h"
 #include "support/keyedchild.h"
@@ -153,5 +159,31 @@ void BM_FatalSignalToPttLetGo(benchmark::State& state, testing::childend how) {
 }
 BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, end, testing::childend::term)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, crash, testing::childend::segv)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_FatalSignalToKeyerPttLetGo(benchmark::State& state, testing::childend how) {
+  double to_off_ms = 0;
+  int released = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::wkfarend far(false);  // started after the fork: the child comes from one thread
+    testing::keyedchild c([&] { return testing::keyed_winkeyer(far.slave); }, how);
+    far.start();
+    bool keyed = c.keyed(10000);
+    for (int i = 0; keyed && i < 5000 && !far.keyed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.ResumeTiming();
+    int64_t at = c.end();
+    while (far.keyed() && testing::keyedchild::now_ns() - at < 2'000'000'000)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    to_off_ms += static_cast<double>(testing::keyedchild::now_ns() - at) / 1e6;
+    state.PauseTiming();
+    released += !far.keyed();
+    c.reaped(5000);
+    state.ResumeTiming();
+  }
+  state.counters["signal_to_keyer_ptt_off_ms"] = benchmark::Counter(to_off_ms, benchmark::Counter::kAvgIterations);
+  state.counters["ptt_let_go"] = benchmark::Counter(released, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_FatalSignalToKeyerPttLetGo, end, testing::childend::term)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FatalSignalToKeyerPttLetGo, crash, testing::childend::segv)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

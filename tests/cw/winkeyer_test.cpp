@@ -212,16 +212,7 @@ TEST(WinKeyer, AFatalSignalLetsItsOwnPttGo) {
   for (childend how : {childend::term, childend::segv}) {
     SCOPED_TRACE(how == childend::term ? "an end" : "a crash");
     wkfarend far(false);
-    testing::keyedchild c(
-        [&]() -> std::shared_ptr<void> {
-          std::unique_ptr<winkeyer> k = winkeyer::open(winkeyerspec{far.slave});
-          std::unique_ptr<keyline> ptt = k ? k->own_ptt(50, 150) : nullptr;
-          if (!ptt) return nullptr;
-          ptt->on();
-          return std::make_shared<std::pair<std::unique_ptr<winkeyer>, std::unique_ptr<keyline>>>(std::move(k),
-                                                                                              std::move(ptt));
-        },
-        how);
+    testing::keyedchild c([&] { return testing::keyed_winkeyer(far.slave); }, how);
     far.start();
     ASSERT_TRUE(c.keyed(10000));
     ASSERT_TRUE(waitfor([&] { return far.keyed(); }));

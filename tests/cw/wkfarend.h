@@ -10,10 +10,14 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>  // std::chrono durations and clocks; <chrono> itself cannot be compiled to CP932
+#include <utility>
 #include <vector>
+
+#include "cw/winkeyer.h"
 
 namespace kob::testing {
 
@@ -169,5 +173,15 @@ struct wkfarend {
     }
   }
 };
+
+// A WinKeyer on the far end's line with its own PTT keyed (KOB_PTT=keyer), kept keyed by what is
+// returned; null when the keyer did not open.
+inline std::shared_ptr<void> keyed_winkeyer(const std::string& slave) {
+  std::unique_ptr<winkeyer> k = winkeyer::open(winkeyerspec{slave});
+  std::unique_ptr<keyline> ptt = k ? k->own_ptt(50, 150) : nullptr;
+  if (!ptt) return nullptr;
+  ptt->on();
+  return std::make_shared<std::pair<std::unique_ptr<winkeyer>, std::unique_ptr<keyline>>>(std::move(k), std::move(ptt));
+}
 
 }  // namespace kob::testing
