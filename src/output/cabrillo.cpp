@@ -89,7 +89,7 @@ struct contesttoken {
 constexpr contesttoken contest_tokens[] = {{"ALLJA", "JA-ALLJA"}};
 
 // The power category: from the watts of Epm=, else from the power letter that ends the sent
-// number (the JARL's H, M, L and P); empty when neither tells.
+// number of the contest contacts (the JARL's H, M, L and P); empty when neither tells.
 std::string_view power_category(const cfgdata& c, const std::vector<exportqso>& qsos) {
   std::string w = email_call(email_given(c, e_pm));
   if (!w.empty() && w[0] >= '0' && w[0] <= '9') {
@@ -98,7 +98,7 @@ std::string_view power_category(const cfgdata& c, const std::vector<exportqso>& 
     return watts > 100 ? "HIGH" : watts > 5 ? "LOW" : "QRP";
   }
   for (const exportqso& q : qsos) {
-    if (q.sent.empty()) continue;
+    if (q.csd != 'C' || q.sent.empty()) continue;
     switch (q.sent.back()) {
       case 'H': return "HIGH";
       case 'M':
@@ -110,10 +110,11 @@ std::string_view power_category(const cfgdata& c, const std::vector<exportqso>& 
   return {};
 }
 
-// The mode category over the modes of the QSO: lines.
+// The mode category over the modes of the contest contacts' QSO: lines.
 std::string_view mode_category(const std::vector<exportqso>& qsos) {
   std::string_view one;
   for (const exportqso& q : qsos) {
+    if (q.csd != 'C') continue;
     std::string_view m = cabrillo_mode(q.mode);
     std::string_view cat = m == "CW" ? "CW" : m == "PH" ? "SSB" : m == "FM" ? "FM" : m == "RY" ? "RTTY" : "DIGI";
     if (one.empty()) one = cat;
@@ -136,14 +137,12 @@ void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz) {
     if (score.bands[static_cast<size_t>(b)].qsos > 0) ++bands, lastband = b;
   // Every contest contact, dupes and contacts that do not count included: the robots judge them.
   std::vector<exportqso> qsos;
+  qsos.reserve(static_cast<size_t>(run.log.logcount));
   for (int i = 0; i < run.log.logcount; ++i) {
     const dupeentry& e = run.log.work[static_cast<size_t>(i)];
     exportqso q = export_qso(run.line(i), e.recno(), khz);
     if (q.csd == 'C' || q.csd == 'S') qsos.push_back(std::move(q));
   }
-  std::vector<exportqso> contest;
-  for (const exportqso& q : qsos)
-    if (q.csd == 'C') contest.push_back(q);
   static constexpr std::string_view bandnames[band_count] = {
       "ALL", "160M", "80M", "80M", "40M", "ALL", "20M", "ALL", "15M", "ALL", "10M",
       "6M",  "2M",   "432", "1.2G", "2.3G", "5.7G"};
@@ -160,7 +159,7 @@ void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz) {
     if (t.name == squeezed) token = t.token;
   bool multi = ops.size() > 1;
   size_t stations = static_cast<size_t>(peer_stations(run.log)) + 1;
-  std::string_view power = power_category(c, contest);
+  std::string_view power = power_category(c, qsos);
 
   out_text(run.ch, "START-OF-LOG: 3.0\n", msg_export_write);
   tag(run, "CREATED-BY", std::string(info.program) + " " + std::string(info.version));
@@ -169,7 +168,7 @@ void cabrillo_write(logrun& run, const exportinfo& info, const khztable& khz) {
   tag(run, "CATEGORY-OPERATOR", multi ? "MULTI-OP" : "SINGLE-OP");
   tag(run, "CATEGORY-ASSISTED", "NON-ASSISTED");
   tag(run, "CATEGORY-BAND", bands == 1 ? bandnames[lastband] : "ALL");
-  tag(run, "CATEGORY-MODE", mode_category(contest));
+  tag(run, "CATEGORY-MODE", mode_category(qsos));
   if (!power.empty()) tag(run, "CATEGORY-POWER", power);
   tag(run, "CATEGORY-STATION", call.find('/') != std::string::npos ? "PORTABLE" : "FIXED");
   tag(run, "CATEGORY-TRANSMITTER", !multi || stations == 1 ? "ONE" : stations == 2 ? "TWO" : "UNLIMITED");
