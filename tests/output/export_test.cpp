@@ -239,6 +239,57 @@ TEST_F(exports, the_command_lines_export_of_a_missing_log_stops_as_f19s_does) {
   EXPECT_FALSE(exists("A.ADI") || exists("B.ADI"));
 }
 
+// A log whose files run over many of the pieces they are written in: each record whole, the
+// deleted ones left out, the header's count of the fields left out (a kanji name on each record,
+// counted before the records are written) right, and the command line's file the same as F19's.
+TEST_F(exports, a_long_log_is_written_whole_in_pieces_with_the_count_of_what_adif_leaves_out) {
+  constexpr int records = 1500;
+  std::string bytes;
+  int deleted = 0;
+  for (int n = 1; n <= records; ++n) {
+    char call[8];
+    std::snprintf(call, sizeof call, "JA%d%03d", n % 10, n % 1000);
+    bool gone = n % 100 == 0;
+    deleted += gone;
+    logrec r = qso(call, "7", "CW", "13M", gone ? "D" : "C");
+    stamp(r, "2612201200");
+    r.set(f_name, "山田");
+    r.set(f_remarks, "QSL via bureau, thanks for the contact");
+    std::string line = logrec_toline(r, k.cfg.mln);
+    bytes += line.substr(0, logline_width) + "\r\n";
+  }
+  writefile(bytes);
+  k.log.logcount = records;
+  exportinfo info;
+  info.version = kob_version;
+  for (exportkind kind : {exportkind::adif, exportkind::adx}) {
+    SCOPED_TRACE(kind == exportkind::adif ? "adif" : "adx");
+    EXPECT_EQ(export_write(kind, k.cfg, k.log, k.t, k.out, k.way, info, out + "F19"), "");
+    logstore fresh(k.m.env);
+    logrecords recs;
+    ASSERT_TRUE(logimage_read(recs, fresh, k.cfg, k.cfg.lsz).ok());
+    EXPECT_EQ(export_records(kind, k.cfg, fresh, std::move(recs), k.t, k.out, k.way, info, out + "CLI"), "");
+    std::string f19 = file("F19");
+    ASSERT_GT(f19.size(), 4u << 16);
+    EXPECT_TRUE(file("CLI") == f19);
+    size_t kept = records - deleted;
+    if (kind == exportkind::adx) {
+      EXPECT_EQ(command("xmllint --xpath 'count(/ADX/RECORDS/RECORD/NAME_INTL)' '" + out + "F19'"), std::to_string(kept));
+      continue;
+    }
+    adifdata d = adif_parse(f19);
+    ASSERT_EQ(d.error, "");
+    ASSERT_EQ(d.records.size(), kept);
+    for (const auto& rec : d.records) {
+      EXPECT_EQ(rec.at("CALL").size(), 6u);
+      EXPECT_EQ(rec.at("COMMENT"), "QSL via bureau, thanks for the contact");
+      EXPECT_EQ(rec.count("NAME"), 0u);
+    }
+    EXPECT_NE(f19.find("; " + std::to_string(kept) + " fields with other characters (kanji) are left out"),
+              std::string::npos);
+  }
+}
+
 TEST_F(exports, another_reader_takes_every_field_of_every_adif_record) {
   ASSERT_EQ(f19({"6"}), "");
   std::string s = file("L.ADI");
