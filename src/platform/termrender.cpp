@@ -86,16 +86,23 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
     if (!text && !dots) continue;
     std::array<bool, screen_cols>& visit = visit_[row];
     visit.fill(false);
+    colspan& span = visit_span_[row];
+    span = colspan{};
+    auto mark = [&](int col) {
+      visit[col] = true;
+      span.first = std::min(span.first, col);
+      span.last = std::max(span.last, col);
+    };
     const int base = row * screen_cols;
     for (int col = 0; col < screen_cols; ++col) {
       int idx = base + col;
-      if (all || (dots && gr.dots_changed(idx, gr_seen_))) visit[col] = true;
+      if (all || (dots && gr.dots_changed(idx, gr_seen_))) mark(col);
       if (!text || all || !scr.changed(idx, scr_seen_)) continue;
       // A cell's look also depends on its neighbours within a pair: the left half reads its
       // partner, the right half the left half's look.
-      visit[col] = true;
-      if (col > 0 && scr.at(idx - 1).part == half::left) visit[col - 1] = true;
-      if (col + 1 < screen_cols && scr.at(idx + 1).part == half::right) visit[col + 1] = true;
+      mark(col);
+      if (col > 0 && scr.at(idx - 1).part == half::left) mark(col - 1);
+      if (col + 1 < screen_cols && scr.at(idx + 1).part == half::right) mark(col + 1);
     }
     render_row(scr, gr, row, visit);
     rows[row] = true;
@@ -260,29 +267,40 @@ void termrender::scroll(const band& b, std::array<bool, screen_rows>& rows, std:
   for (int row = top; row <= bottom; ++row) {
     rows[row] = true;
     visit_[row].fill(true);
+    visit_span_[row] = colspan{0, screen_cols - 1};
   }
 }
 
 void termrender::send_row(int row, std::string& out) {
   const int base = row * screen_cols;
+  // Only the visited cells can differ from what the terminal shows: the work is theirs and
+  // that of the pairs they reach, first to last of the cells sent.
+  const colspan v = valid_ ? visit_span_[row] : colspan{0, screen_cols - 1};
   std::array<bool, screen_cols> dirty{};
-  bool any = false;
-  for (int col = 0; col < screen_cols; ++col) {
+  int first = screen_cols, last = -1;
+  for (int col = v.first; col <= v.last; ++col) {
     int i = base + col;
     dirty[col] = !valid_ || (visit_[row][col] && !(now_[i] == prev_[i]));
-    any = any || dirty[col];
+    if (dirty[col]) first = std::min(first, col), last = col;
   }
-  if (any) {
+  if (last >= 0) {
     // A double-byte character is sent whole, and overwriting either half of one the terminal
-    // shows clears all of it there: both cells of an old or new pair go together.
+    // shows clears all of it there: both cells of an old or new pair go together, a pair
+    // reaching the next (rightwards, then leftwards).
     auto pair = [&](int col) {
       int i = base + col;
       if ((dirty[col] || dirty[col + 1]) && (now_[i].cols == 2 || prev_[i].cols == 2))
         dirty[col] = dirty[col + 1] = true;
     };
-    for (int col = 0; col < screen_cols - 1; ++col) pair(col);
-    for (int col = screen_cols - 2; col >= 0; --col) pair(col);
-    for (int col = 0; col < screen_cols; ++col) {
+    for (int col = std::max(first - 1, 0); col < screen_cols - 1 && col <= last; ++col) {
+      pair(col);
+      if (dirty[col + 1]) last = std::max(last, col + 1);
+    }
+    for (int col = std::min(last, screen_cols - 2); col >= 0 && col >= first - 1; --col) {
+      pair(col);
+      if (dirty[col]) first = std::min(first, col);
+    }
+    for (int col = first; col <= last; ++col) {
       const rcell& c = now_[base + col];
       if (!dirty[col] || c.cols == 0) continue;
       if (!(at_ == termcursor{col, row}) && !(at_.row == row && rewrite_to(col, out)))
@@ -294,7 +312,7 @@ void termrender::send_row(int row, std::string& out) {
       if (pen_known_ && !shows_fg(c)) {
         want.fg = pen_.fg;
         if (!(want.bg == pen_.bg) || want.flags != pen_.flags)
-          for (int next = col + c.cols; next < screen_cols; ++next) {
+          for (int next = col + c.cols; next <= last; ++next) {
             const rcell& n = now_[base + next];
             if (!dirty[next] || n.cols == 0 || !shows_fg(n)) continue;
             want.fg = n.p.fg;

@@ -88,6 +88,10 @@ struct termrender {
   // The cells of each row this frame may have changed: those it visited, every cell of a row
   // the terminal moved. A frame's compare costs the cells it visited, not the row.
   std::array<std::array<bool, screen_cols>, screen_rows> visit_{};
+  struct colspan {
+    int first = screen_cols, last = -1;  // the first and last column visited
+  };
+  std::array<colspan, screen_rows> visit_span_{};
   // Hashes of the rows for the band search, made only for a frame that looks for a band:
   // hash_unknown until then (a row whose hash is that is only hashed again).
   static constexpr uint64_t hash_unknown = 0;
