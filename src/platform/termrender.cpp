@@ -322,7 +322,9 @@ void termrender::send_row(int row, std::string& out) {
       send_cell(c, want, out);
     }
   }
-  std::copy(now_.begin() + base, now_.begin() + base + screen_cols, prev_.begin() + base);
+  // The cells outside the span already show what the frame holds.
+  const auto from = now_.begin() + base;
+  if (v.first <= v.last) std::copy(from + v.first, from + v.last + 1, prev_.begin() + base + v.first);
   prev_hash_[row] = now_hash_[row];
 }
 
