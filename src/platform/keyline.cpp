@@ -5,6 +5,7 @@
 #include <linux/ppdev.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,7 +61,10 @@ void keyup_at_end(bool crash) {
     int arg = e.arg;
     unsigned char zero = 0;
     if (e.how == by_writing) {
-      (void)!write(fd, e.bytes.load(), static_cast<size_t>(arg));
+      // A socket whose peer is gone must not raise SIGPIPE on the way out; a line is written.
+      const char* bytes = e.bytes.load();
+      if (send(fd, bytes, static_cast<size_t>(arg), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == ENOTSOCK)
+        (void)!write(fd, bytes, static_cast<size_t>(arg));
       continue;
     }
     switch (static_cast<keyrelease>(e.how)) {

@@ -56,11 +56,10 @@ int spare_connection(const std::string& address) {
 }  // namespace
 
 rigptt::rigptt(riglink& link) : link_(link) {
+  // rigctld's PTT goes off at once by the spare connection; the thread below still follows, since
+  // a daemon started again meanwhile left that connection dead while the link reconnected.
   if (link_.spec().model == 0) fd_ = spare_connection(link_.spec().address);
-  if (fd_ >= 0) {
-    slot_ = keyline_release_by_writing(fd_, rigctld_ptt_off, sizeof rigctld_ptt_off - 1);
-    return;
-  }
+  if (fd_ >= 0) spare_slot_ = keyline_release_by_writing(fd_, rigctld_ptt_off, sizeof rigctld_ptt_off - 1);
   // No handler may call the rig library: a thread waits for the one that asks. The handler's ends
   // never block; the thread blocks on its ask.
   if (pipe2(ask_, O_CLOEXEC) != 0) return;
@@ -76,6 +75,7 @@ rigptt::rigptt(riglink& link) : link_(link) {
 rigptt::~rigptt() {
   off();
   keyline_release_clear(slot_);
+  keyline_release_clear(spare_slot_);
   if (fd_ >= 0) close(fd_);
   if (releaser_.joinable()) {
     close(ask_[1]);  // the end of its ask ends the thread

@@ -1,6 +1,6 @@
 // The radio's PTT through the rig link as the transmitter's PTT line (KOB_PTT=rig), let go on a
-// fatal signal too: through rigctld by a connection of its own, which the signal's handler writes
-// to; for a radio the rig library drives itself, by a thread of its own that the handler wakes.
+// fatal signal too: by a thread of its own that the handler wakes, which switches it off through
+// the rig library, and through rigctld first by a connection of its own that the handler writes to.
 #pragma once
 #include <atomic>
 #include <thread>
@@ -18,7 +18,7 @@ class rigptt : public keyline {
   rigptt& operator=(const rigptt&) = delete;
   void on() override;
   void off() override;
-  bool releasable() const { return slot_ >= 0; }  // a fatal signal can let it go
+  bool releasable() const { return slot_ >= 0 || spare_slot_ >= 0; }  // a fatal signal can let it go
 
  private:
   void let_go_when_asked();  // the release thread
@@ -26,7 +26,8 @@ class rigptt : public keyline {
   riglink& link_;
   int fd_ = -1;    // the spare connection to rigctld
   int ask_[2] = {-1, -1}, answer_[2] = {-1, -1};  // the release thread's pipes
-  int slot_ = -1;
+  int slot_ = -1;        // the release thread's
+  int spare_slot_ = -1;  // the spare connection's
   std::thread releaser_;
   std::atomic<bool> keyed_{false};  // switched from the keyer's timer and the screen thread
 };

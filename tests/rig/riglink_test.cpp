@@ -160,6 +160,37 @@ TEST_F(riglinktest, AFatalSignalLetsTheRadiosPttGoFirst) {
   }
 }
 
+// Through rigctld the spare connection lets the PTT go at once; a daemon started again leaves it
+// dead, and the thread still lets go the PTT keyed through the reconnected link.
+TEST_F(riglinktest, AFatalSignalLetsThePttGoThroughADaemonStartedAgain) {
+  testing::keyedchild c(
+      [&]() -> std::shared_ptr<void> {
+        auto link = std::make_shared<riglink>(*rigspec_parse(where()), fast);
+        auto ptt = std::make_shared<rigptt>(*link);
+        for (int i = 0; i < 200 && !link->status().up; ++i) usleep(50000);
+        if (!ptt->releasable() || !link->status().up) return nullptr;
+        ptt->on();
+        for (int i = 0; i < 400 && link->status().up; ++i) usleep(50000);  // the daemon goes
+        for (int i = 0; i < 400 && !link->status().up; ++i) usleep(50000);  // and comes back
+        if (!link->status().up) return nullptr;
+        ptt->off();  // the daemon's radio starts unkeyed: keyed again through the new connection
+        ptt->on();
+        return std::make_shared<std::pair<std::shared_ptr<riglink>, std::shared_ptr<rigptt>>>(link, ptt);
+      },
+      testing::childend::term);
+  ASSERT_TRUE(testing::waitfor([&] { return d.ptt() == "1"; }, 10000));
+  d.stop();
+  d.start();
+  ASSERT_TRUE(d.ready());
+  ASSERT_TRUE(c.keyed(20000));
+  ASSERT_TRUE(testing::waitfor([&] { return d.ptt() == "1"; }, 10000));
+  c.end();
+  int st = c.reaped(5000);
+  ASSERT_TRUE(WIFSIGNALED(st)) << st;
+  EXPECT_EQ(WTERMSIG(st), SIGTERM) << "no SIGPIPE from the dead connection";
+  EXPECT_EQ(d.ptt(), "0");
+}
+
 // A radio that stopped answering holds the end back no longer than the handler's bound.
 TEST_F(riglinktest, AFatalSignalNeverWaitsLongForARadioGoneSilent) {
   for (testing::childend how : {testing::childend::term, testing::childend::segv}) {
