@@ -211,6 +211,16 @@ class textpieces {
   std::string text_;
 };
 
+// Each record's text, made by make(qso, text, held) where held keeps a field's ASCII form, into
+// the file's pieces.
+template <class F>
+void records_text(logrun& run, const khztable& khz, F&& make) {
+  textpieces out(run);
+  std::string held;
+  each_record(run, khz, [&](const exportqso& q) { make(q, out.text(), held); });
+  out.flush();
+}
+
 }  // namespace
 
 void adif_write(logrun& run, const exportinfo& info, const khztable& khz) {
@@ -225,16 +235,12 @@ void adif_write(logrun& run, const exportinfo& info, const khztable& khz) {
   adi_field(head, "PROGRAMVERSION", info.version);
   head += "<EOH>\n";
   out_text(run.ch, head, msg_export_write);
-  textpieces out(run);
-  std::string held;
-  each_record(run, khz, [&](const exportqso& q) {
-    std::string& s = out.text();
+  records_text(run, khz, [](const exportqso& q, std::string& s, std::string& held) {
     each_field(q, [&](const adiffield& f) {
       if (std::optional<std::string_view> a = ascii_form(f, held)) adi_field(s, f.name, *a);
     });
     s += "<EOR>\n";
   });
-  out.flush();
 }
 
 void adx_write(logrun& run, const exportinfo& info, const khztable& khz) {
@@ -244,10 +250,7 @@ void adx_write(logrun& run, const exportinfo& info, const khztable& khz) {
   head += "    <PROGRAMVERSION>" + xml_text(info.version) + "</PROGRAMVERSION>\n";
   head += "  </HEADER>\n  <RECORDS>\n";
   out_text(run.ch, head, msg_export_write);
-  textpieces out(run);
-  std::string held;
-  each_record(run, khz, [&](const exportqso& q) {
-    std::string& s = out.text();
+  records_text(run, khz, [](const exportqso& q, std::string& s, std::string& held) {
     s += "    <RECORD>\n";
     each_field(q, [&](const adiffield& f) {
       std::optional<std::string_view> a = ascii_form(f, held);
@@ -257,8 +260,7 @@ void adx_write(logrun& run, const exportinfo& info, const khztable& khz) {
     });
     s += "    </RECORD>\n";
   });
-  out.text() += "  </RECORDS>\n</ADX>\n";
-  out.flush();
+  out_text(run.ch, "  </RECORDS>\n</ADX>\n", msg_export_write);
 }
 
 }  // namespace kob
