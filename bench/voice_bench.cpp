@@ -2,8 +2,8 @@
 // to the first sample handed to the sound device, and the CPU a second of playback costs. The
 // default PCM goes to ALSA's null device through the file plugin, as in the tests, so the figures
 // are the program's own and not a sound card's. And the time from a fatal signal (an end, a crash)
-// to the end of a program keyed through a radio the rig library drives itself: the PTT is let go
-// before the program ends. The radio is rigctld's dummy, whose trace shows when it took the PTT
+// to the end of a program keyed through a radio the rig library drives itself (and through the
+// rigctld setting, whose spare connection goes first): the PTT is let go before the program ends. The radio is rigctld's dummy, whose trace shows when it took the PTT
 // off; the library waits 50 ms after every PTT switch, and the dummy as long again. And the same
 // through a WinKeyer's own PTT (KOB_PTT=keyer), whose far end on a pseudo-terminal notes the PTT
 // off the handler wrote.
@@ -120,7 +120,7 @@ struct tracetail {
   std::string text;
 };
 
-void BM_FatalSignalToPttLetGo(benchmark::State& state, testing::childend how) {
+void BM_FatalSignalToPttLetGo(benchmark::State& state, testing::childend how, bool through_daemon) {
   if (!testing::rigctld::installed()) {
     state.SkipWithError("rigctld is not installed");
     return;
@@ -137,7 +137,7 @@ void BM_FatalSignalToPttLetGo(benchmark::State& state, testing::childend how) {
   int released = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    testing::keyedchild c([&] { return testing::keyed_radio(d.where(), t); }, how);
+    testing::keyedchild c([&] { return testing::keyed_radio(d.where(), t, through_daemon); }, how);
     bool keyed = c.keyed(15000);
     for (int i = 0; keyed && i < 200 && d.ptt() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     while (trace.saw("ptt=0")) {
@@ -157,8 +157,11 @@ void BM_FatalSignalToPttLetGo(benchmark::State& state, testing::childend how) {
   state.counters["signal_to_end_ms"] = benchmark::Counter(to_end_ms, benchmark::Counter::kAvgIterations);
   state.counters["ptt_let_go"] = benchmark::Counter(released, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, end, testing::childend::term)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, crash, testing::childend::segv)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, end, testing::childend::term, false)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, crash, testing::childend::segv, false)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FatalSignalToPttLetGo, end_through_rigctld, testing::childend::term, true)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FatalSignalToKeyerPttLetGo(benchmark::State& state, testing::childend how) {
   double to_off_ms = 0;

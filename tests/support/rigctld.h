@@ -94,10 +94,12 @@ struct rigctld {
 };
 
 // The radio's PTT keyed through a radio the rig library drives itself: rigctld's, reached through
-// the library's network model (2) as any radio model is driven, so another process sees its PTT.
+// the library's network model (2) as any radio model is driven, so another process sees its PTT;
+// through_daemon: as the rigctld setting (host:port) instead, with the PTT's spare connection.
 // What keeps it keyed, or null when the link did not come up.
-inline std::shared_ptr<void> keyed_radio(const std::string& rigctld, const riglink::timing& t) {
-  auto link = std::make_shared<riglink>(*rigspec_parse("2," + rigctld), t);
+inline std::shared_ptr<void> keyed_radio(const std::string& rigctld, const riglink::timing& t,
+                                         bool through_daemon = false) {
+  auto link = std::make_shared<riglink>(*rigspec_parse(through_daemon ? rigctld : "2," + rigctld), t);
   for (int i = 0; i < 200 && !link->status().up; ++i) usleep(50000);
   if (!link->status().up) return nullptr;
   auto ptt = std::make_shared<rigptt>(*link);
