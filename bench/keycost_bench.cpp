@@ -4,6 +4,8 @@
 //
 //   build/bench/bench_keycost_bench
 //   KOB_BENCH_KOB=/old/build/kob build/bench/bench_keycost_bench    the same for another build
+//   KOB_BENCH_BEFORE=/old/build/kob build/bench/bench_keycost_bench keystroke: that build too, in
+//                                   turn with the two others (before_ratio)
 //
 // keystroke: 600 keys into the call field (a character, then DEL, again and again), each written
 // once the terminal has shown the one before and paced 20 ms apart, past the display's frame
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,15 +116,20 @@ bool run_keys(const std::vector<logger*>& ls, const char* key, std::vector<keyru
 
 void keystroke(benchmark::State& state) {
   const char* key = state.range(0) ? "A" : "1";
+  const char* before_kob = std::getenv("KOB_BENCH_BEFORE");
+  const bool with_before = before_kob && *before_kob;
   tempdir tmp;
   if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
-  std::vector<double> floor_us, kob_us, kob_bytes, ratios, wakeups, others;
+  std::vector<double> floor_us, kob_us, kob_bytes, ratios, before_ratios, wakeups, others;
   for (auto _ : state) {
     logger kob(tmp.path, {});
     logger fl(tmp.path, {}, std::string(KOB_BINARY_DIR) + "/bench/bench_floor");
+    std::unique_ptr<logger> before;
     std::vector<logger*> all{&fl, &kob};
+    if (with_before) all.push_back((before = std::make_unique<logger>(tmp.path, std::vector<std::string>{}, before_kob)).get());
     if (!pump(all, [&] { return fl.shows("floor"); }, 10000)) return give_up(state, "the floor never started", {&fl});
-    if (!open_entry(kob, all)) return give_up(state, "the logger did not reach its entry form", {&kob});
+    for (size_t j = 1; j < all.size(); ++j)
+      if (!open_entry(*all[j], all)) return give_up(state, "a logger did not reach its entry form", {all[j]});
     pump(all, [] { return false; }, 2000);  // past the start's own work
     for (int r = 0; r < rounds; ++r) {
       std::vector<keyrun> run;
@@ -138,11 +146,16 @@ void keystroke(benchmark::State& state) {
                    "floor %.2f, kob %.2f of the main thread, %.2f of the others (%.1f us)\n",
                    r + 1, f.us_per_key, k.us_per_key, k.us_per_key / f.us_per_key, k.bytes_per_key, f.main_wakeups,
                    k.main_wakeups, k.others_wakeups, k.others_us);
+      if (!with_before) continue;
+      before_ratios.push_back(run[2].us_per_key / f.us_per_key);
+      std::fprintf(stderr, "         the build before: %.1f us a key (%.2fx), %.0f bytes a key\n", run[2].us_per_key,
+                   run[2].us_per_key / f.us_per_key, run[2].bytes_per_key);
     }
   }
   state.counters["floor_us"] = median(floor_us);
   state.counters["kob_us"] = median(kob_us);
   state.counters["ratio"] = median(ratios);
+  if (with_before) state.counters["before_ratio"] = median(before_ratios);
   state.counters["kob_bytes_per_key"] = median(kob_bytes);
   state.counters["main_wakeups"] = median(wakeups);
   state.counters["other_wakeups"] = median(others);
