@@ -35,13 +35,20 @@ int current_set(const framectx& k) {
 constexpr int cap_starts[] = {0, 8, 16, 24, 32, 41, 49, 57, 65, 73};
 constexpr int cap_width = 7;
 
-uint8_t keyline_attr(int col) {
+constexpr uint8_t keyline_attr(int col) {
   if (col == fkey_markcol || col == fkey_markcol + 1)
     return static_cast<uint8_t>(attr_white & ~attrbit::visible);
   for (int start : cap_starts)
     if (col >= start && col < start + cap_width) return static_cast<uint8_t>(attr_white | attrbit::reverse);
   return attr_white;
 }
+
+// Made when the program is compiled: the line is drawn again at each change of SHIFT.
+constexpr std::array<uint8_t, screen_cols> keyline_attrs = [] {
+  std::array<uint8_t, screen_cols> a{};
+  for (int c = 0; c < screen_cols; ++c) a[static_cast<size_t>(c)] = keyline_attr(c);
+  return a;
+}();
 
 }  // namespace
 
@@ -60,7 +67,7 @@ void fkeyline(const framectx& k) {
   int row = k.frame().keylinerow - 1;
   for (int c = 0; c < screen_cols; ++c) {
     uint8_t b = c < static_cast<int>(line.size()) ? static_cast<uint8_t>(line[c]) : ' ';
-    k.m.scr.put_single(c, row, b, keyline_attr(c));
+    k.m.scr.put_single(c, row, b, keyline_attrs[static_cast<size_t>(c)]);
   }
 }
 

@@ -152,9 +152,10 @@ termrender::band termrender::find_band() const {
   for (int row = 0; row < screen_rows; ++row) {
     int n = 0;
     bool before = false;
+    // Only a visited cell can differ from what the terminal shows.
     if (now_hash_[row] != prev_hash_[row])
-      for (int col = 0; col < screen_cols; ++col) {
-        bool changed = !(now_[row * screen_cols + col] == prev_[row * screen_cols + col]);
+      for (int col = visit_span_[row].first; col <= visit_span_[row].last; ++col) {
+        bool changed = visit_[row][col] && !(now_[row * screen_cols + col] == prev_[row * screen_cols + col]);
         n += changed ? (before ? 1 : 1 + move_bytes) : 0;
         before = changed;
       }
