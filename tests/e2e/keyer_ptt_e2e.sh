@@ -6,23 +6,14 @@ source "$(dirname "$0")/lib.sh"
 command -v cwdaemon >/dev/null || { echo "cwdaemon is not installed: skipped"; exit 0; }
 make_station
 sed 's/^RSX=12/RSX=9/; s/^RSA=.*/RSA=0/' "$STATION/KOBCW.CFG" > "$STATION/KEYER.CFG"
-mkdir -p "$STATION/voice"
-python3 - "$STATION/voice/VOICE1.WAV" <<'PY'
-import struct, sys
-rate, n = 8000, 8000 * 20
-data = b"".join(struct.pack("<h", (i * 97) % 16000 - 8000) for i in range(n))
-fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
-body = b"fmt " + struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", len(data)) + data
-open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", len(body) + 4) + b"WAVE" + body)
-PY
-printf 'pcm.!default {\n type file\n slave.pcm "nullsink"\n file "/dev/null"\n format "raw"\n}\npcm.nullsink {\n type null\n}\n' > "$STATION/asoundrc"
+voice_station 8000 20
 PORT=$(free_port)
 DLOG="$STATION/cwdaemon.log"
 cwdaemon -n -x n -d null -p "$PORT" -y i >"$DLOG" 2>&1 & DPID=$!
 at_exit 'kill ${DPID:-} 2>/dev/null'
 within 10 grep -q "Press ^C to quit" "$DLOG" || fail "cwdaemon did not start: $(cat "$DLOG")"
 count() { grep -c -F -- "$1" "$DLOG"; }
-KOB_ENV="ALSA_CONFIG_PATH='$STATION/asoundrc' KOB_VOICE='$STATION/voice' KOB_KEYLINE=none KOB_CWKEYER=cwdaemon:127.0.0.1:$PORT KOB_PTT=keyer,30,200" start_kob KEYER.CFG
+KOB_ENV="$voice_env KOB_KEYLINE=none KOB_CWKEYER=cwdaemon:127.0.0.1:$PORT KOB_PTT=keyer,30,200" start_kob KEYER.CFG
 enter_entry
 wait_cursor 1 8
 within 10 grep -q 'requested PTT delay \[ms\]: "30"' "$DLOG" || fail "the PTT delay was not set: $(tail -5 "$DLOG")"

@@ -123,6 +123,25 @@ make_full_station() {
   "$(dirname "$KOB")/tools/stationfiles/mkstation" demo "$STATION" "$SRC/data/codes" >/dev/null || fail "mkstation"
 }
 
+# Voice memory 1 of the station, a 440 Hz tone (16-bit mono WAV, rate and seconds given), and ALSA's
+# default device sent to a file (by default /dev/null) through ALSA's file plugin: the samples played
+# can be read back. KOB_ENV gets ALSA_CONFIG_PATH and KOB_VOICE from voice_env.
+#   voice_station RATE SECONDS [SOUND FILE]
+voice_station() {
+  mkdir -p "$STATION/voice"
+  python3 - "$STATION/voice/VOICE1.WAV" "$1" "$2" <<'PY' || fail "VOICE1.WAV could not be written"
+import math, struct, sys
+rate = int(sys.argv[2]); n = rate * int(sys.argv[3])
+data = b"".join(struct.pack("<h", int(9000 * math.sin(2 * math.pi * 440 * i / rate))) for i in range(n))
+fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
+body = b"fmt " + struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", len(data)) + data
+open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", len(body) + 4) + b"WAVE" + body)
+PY
+  printf 'pcm.!default {\n type file\n slave.pcm "nullsink"\n file "%s"\n format "raw"\n}\npcm.nullsink {\n type null\n}\n' \
+    "${3:-/dev/null}" > "$STATION/asoundrc"
+  voice_env="ALSA_CONFIG_PATH='$STATION/asoundrc' KOB_VOICE='$STATION/voice'"
+}
+
 # The start as far as the opening screen, the prompt after failed loading lines answered.
 pass_loading() {
   within 10 opening_or_stop || fail "neither the opening screen nor the loading lines' prompt came"

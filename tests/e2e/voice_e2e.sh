@@ -7,18 +7,9 @@ make_station
 # The printer-port keyer without its tone and without the auto-repeat, whose beeps would sound on the
 # same device.
 sed 's/^RSX=12/RSX=11/; s/^RSA=.*/RSA=0/' "$STATION/KOBCW.CFG" > "$STATION/VOICE.CFG"
-mkdir -p "$STATION/voice"
-python3 - "$STATION/voice/VOICE1.WAV" <<'PY'
-import math, struct, sys
-rate, n = 16000, 16000 * 3
-data = b"".join(struct.pack("<h", int(9000 * math.sin(2 * math.pi * 440 * i / rate))) for i in range(n))
-fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
-body = b"fmt " + struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", len(data)) + data
-open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", len(body) + 4) + b"WAVE" + body)
-PY
 OUT="$STATION/sound.raw"
-printf 'pcm.!default {\n type file\n slave.pcm "nullsink"\n file "%s"\n format "raw"\n}\npcm.nullsink {\n type null\n}\n' "$OUT" > "$STATION/asoundrc"
-KOB_ENV="ALSA_CONFIG_PATH='$STATION/asoundrc' KOB_VOICE='$STATION/voice' KOB_KEYLINE=none" start_kob VOICE.CFG
+voice_station 16000 3 "$OUT"
+KOB_ENV="$voice_env KOB_KEYLINE=none" start_kob VOICE.CFG
 enter_entry
 wait_cursor 1 8
 # The mode steps CW, FM, SSB on F6; then CW input mode.

@@ -16,20 +16,11 @@ within 10 ptt_is 0 || fail "rigctld did not start"
 rigctl -m 2 -r "127.0.0.1:$PORT" F 7100000 M USB 2400 >/dev/null 2>&1 || fail "rigctld did not take the frequency"
 make_station
 sed 's/^RSX=12/RSX=11/; s/^RSA=.*/RSA=0/' "$STATION/KOBCW.CFG" > "$STATION/VOICE.CFG"
-mkdir -p "$STATION/voice"
-python3 - "$STATION/voice/VOICE1.WAV" <<'PY'
-import struct, sys
-rate, n = 8000, 8000 * 20
-data = b"".join(struct.pack("<h", (i * 97) % 16000 - 8000) for i in range(n))
-fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
-body = b"fmt " + struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", len(data)) + data
-open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", len(body) + 4) + b"WAVE" + body)
-PY
-printf 'pcm.!default {\n type file\n slave.pcm "nullsink"\n file "/dev/null"\n format "raw"\n}\npcm.nullsink {\n type null\n}\n' > "$STATION/asoundrc"
+voice_station 8000 20
 base=$SOCK
 for sig in TERM SEGV; do
   SOCK="${base}_$sig"
-  KOB_ENV="ALSA_CONFIG_PATH='$STATION/asoundrc' KOB_VOICE='$STATION/voice' KOB_KEYLINE=none KOB_RIG='2,127.0.0.1:$PORT' KOB_PTT=rig" start_kob VOICE.CFG
+  KOB_ENV="$voice_env KOB_KEYLINE=none KOB_RIG='2,127.0.0.1:$PORT' KOB_PTT=rig" start_kob VOICE.CFG
   enter_entry
   wait_cursor 1 8
   wait_for "7100.00kHz USB"
