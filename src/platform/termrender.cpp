@@ -107,8 +107,10 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
     render_row(scr, gr, row, visit);
     rows[row] = true;
   }
-  // A band needs rows that changed, and only rendered rows can have: with fewer, no hashes.
-  const bool search = valid_ && std::count(rows.begin(), rows.end(), true) >= scroll_min_rows;
+  // A band needs rows that changed, and only rendered rows can have: with fewer, or where no
+  // changed row shows what the terminal has a few rows away, no hashes.
+  const bool search =
+      valid_ && std::count(rows.begin(), rows.end(), true) >= scroll_min_rows && band_may_pay(rows);
   for (int row = 0; search && row < screen_rows; ++row)
     if (prev_hash_[row] == hash_unknown) prev_hash_[row] = row_hash(prev_, row);
   now_hash_ = prev_hash_;  // a row not rendered shows what the terminal shows
@@ -139,6 +141,19 @@ void termrender::render_row(const textscreen& scr, const graphics& gr, int row,
     render_cell(scr, gr, bg_, opts, row * screen_cols + col, now_);
     ++visited_;
   }
+}
+
+bool termrender::band_may_pay(const std::array<bool, screen_rows>& rows) const {
+  for (int row = 0; row < screen_rows; ++row) {
+    if (!rows[row]) continue;
+    bool changed = false;
+    for (int col = visit_span_[row].first; !changed && col <= visit_span_[row].last; ++col)
+      changed = visit_[row][col] && !(now_[row * screen_cols + col] == prev_[row * screen_cols + col]);
+    // Rows of other content mostly differ in their first cells: each look ends there.
+    for (int k = -max_scroll; changed && k <= max_scroll; ++k)
+      if (k != 0 && row + k >= 0 && row + k < screen_rows && same_row(now_, row, prev_, row + k)) return true;
+  }
+  return false;
 }
 
 termrender::band termrender::find_band() const {

@@ -74,6 +74,9 @@ struct termrender {
     int k = 0, top = 0, bottom = -1;
   };
   band find_band() const;
+  // Whether a changed row shows what the terminal has a few rows away (as far as a band moves):
+  // without one no band saves anything (find_band would find none), and no row is hashed for it.
+  bool band_may_pay(const std::array<bool, screen_rows>& rows) const;
   // The band's rows sent either in place or after the terminal moved the band (margins, lines
   // deleted or inserted, margins off), whichever takes fewer bytes.
   void send_band(const band& b, std::array<bool, screen_rows>& rows, std::string& out);
