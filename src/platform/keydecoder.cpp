@@ -284,7 +284,12 @@ void keydecoder::dispatch(const std::string& p, char final) {
   }
   if (!p.empty() && (p[0] == '?' || p[0] == '>' || p[0] == '=')) {
     if (p[0] == '?' && final == 'u') kitty_flags_ = field(fields(p.substr(1)), 0, 0, 0);
-    if (p[0] == '?' && final == 'c') device_attributes_ = true;
+    if (p[0] == '?' && final == 'c') {
+      device_attributes_ = true;
+      // A terminal answers in the order it was asked: a cursor report not in by now never comes,
+      // and a SHIFT+F3 typed later is a key.
+      expect_cpr_ = false;
+    }
     return;  // replies to the renderer's queries
   }
   auto f = fields(p);

@@ -37,7 +37,8 @@ class keydecoder : public keyboard {
   int refusals() const { return refusals_; }
   mousestate pointer() const { return pointer_; }
   void release_buttons();
-  // The next CSI row ; col R is a cursor position report (not a modified F3); taken once.
+  // The next CSI row ; col R is a cursor position report (not a modified F3); taken once, and
+  // only until the answer of primary device attributes asked after it.
   void expect_cursor_report() { expect_cpr_ = true; }
   std::optional<std::pair<int, int>> cursor_report();
   // The flags of a kitty protocol reply (CSI ? flags u), when one came.

@@ -22,7 +22,10 @@ int64_t now_ms() {
 
 }  // namespace
 
-bool keyboard_protocol_answers(ttyio& t, keydecoder& kbd, int deadline_ms) {
+bool keyboard_protocol_answers(tty& t, keydecoder& kbd, int deadline_ms) {
+  // A cursor report the start's measurement gave up on may still come, before the answers asked
+  // for here: read as a key (its bytes are those of SHIFT+F3) it would pass the opening prompt.
+  if (!t.answered()) kbd.expect_cursor_report();
   // The primary device attributes follow: every terminal answers them, after the keyboard
   // protocol's answer where it has one, so their answer ends the wait of a terminal that has none.
   t.write("\x1b[?u\x1b[c");

@@ -21,9 +21,10 @@ struct termcaps {
 };
 
 // Asks the terminal for its kitty keyboard flags (CSI ? u) and reads the whole answer
-// (CSI ? flags u) through the decoder until deadline_ms have passed; true when one came.
+// (CSI ? flags u) through the decoder until deadline_ms have passed; true when one came. A cursor
+// report that t's measurement did not wait for is read as the report, not as a key.
 inline constexpr int keyboard_probe_ms = 200;
-bool keyboard_protocol_answers(ttyio& t, keydecoder& kbd, int deadline_ms);
+bool keyboard_protocol_answers(tty& t, keydecoder& kbd, int deadline_ms);
 
 // Guesses the colour depth from TERM and COLORTERM (no terminal database is read).
 int colours_from_env(const environment& env);

@@ -56,5 +56,46 @@ TEST(keyboard_probe, the_whole_answer_is_read_and_typed_keys_stay) {
   }
 }
 
+// The ambiguous-width measurement does not wait for ever: a terminal slower than that (a loaded
+// machine, a remote link) sends its cursor report later, just before the device attributes.
+// "CSI 1 ; 2 R" is also SHIFT+F3 as xterm sent it once: taken as a key, it passed the opening
+// prompt by itself.
+TEST(keyboard_probe, a_cursor_report_later_than_the_measurement_is_no_key) {
+  const std::string shift_f3 = "\x1b[1;2R", its_key = "\x1bU";  // its console code
+  struct row {
+    const char* terminal;
+    bool reports_in_time;
+    std::vector<std::string> pieces;  // what answers the keyboard query, as it arrives
+    std::string typed;                // typed once the probe is over
+    std::string keys;                 // what the program reads afterwards
+  };
+  const row rows[] = {
+      {"the report late, then the device attributes", false, {shift_f3, "\x1b[?1;2c"}, "x", "x"},
+      {"the report late and split", false, {"\x1b[1;", "2R\x1b[?62;22c"}, "x", "x"},
+      {"the report late after kitty's answer", false, {"\x1b[1;3R\x1b[?31u", "\x1b[?62;22c"}, "", ""},
+      {"no report at all: SHIFT+F3 after the probe is a key", false, {"\x1b[?1;2c"}, shift_f3, its_key},
+      {"the report in time: SHIFT+F3 after the probe is a key", true, {"\x1b[?1;2c"}, shift_f3, its_key},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.terminal);
+    testing::ptyterm pt;
+    pt.cursor_answer = [&] { return rw.reports_in_time ? std::string("\x1b[1;2R") : std::string(); };
+    tty t(pt.slave, pt.slave);
+    ASSERT_EQ(t.start(), 0);
+    EXPECT_EQ(t.answered(), rw.reports_in_time);
+    pt.settle();
+    pt.answer("\x1b[?u", rw.pieces, 5);
+    testing::virtualclock clk;
+    testing::recordbuzzer bz(clk);
+    keydecoder dec(t, bz);
+    keyboard_protocol_answers(t, dec, 20000);
+    pt.type(rw.typed);
+    std::string keys;
+    for (int k = dec.poll(200); k >= 0; k = dec.poll(200)) keys += static_cast<char>(k);
+    EXPECT_EQ(keys, rw.keys);
+    t.stop();
+  }
+}
+
 }  // namespace
 }  // namespace kob
