@@ -144,6 +144,10 @@ struct deaf_broker {
 };
 
 // Whether B's worked-before area shows A's contact with call: the line with "@A" and the call.
+// The link is up: the test broker takes anonymous clients, so the title row says NET無認証 (NET接続
+// where the broker asked for a password).
+bool link_up(const logger& l) { return l.shows(utf(u8"NET無認証")) || l.shows(utf(u8"NET接続")); }
+
 bool dupe_shown(const logger& b, const std::string& call) {
   for (int r = 0; r < rows; ++r) {
     std::string line = b.vt.row(r);
@@ -172,7 +176,7 @@ void commit_to_dupe(benchmark::State& state) {
   for (auto _ : state) {
     logger a(tmp.path / "A", env("A")), b(tmp.path / "B", env("B"));
     if (!open_entry(a, {&a, &b}) || !open_entry(b, {&a, &b})) return give_up(state, "a logger did not reach its entry form", {&a, &b});
-    if (!pump({&a, &b}, [&] { return a.shows(utf(u8"NET接続")) && b.shows(utf(u8"NET接続")); }, 10000))
+    if (!pump({&a, &b}, [&] { return link_up(a) && link_up(b); }, 10000))
       return give_up(state, "a logger did not reach the broker", {&a, &b});
     fs::path log = tmp.path / "A" / "KOB_LOG.TXT";
     struct stat st0{};
@@ -272,8 +276,7 @@ void idle(benchmark::State& state) {
     logger a(tmp.path / "A", env);
     if (entry) {
       if (!open_entry(a, {&a})) return give_up(state, "the logger did not reach its entry form", {&a});
-      const char8_t* state_text = net == 1 ? u8"NET接続" : u8"NET切断";
-      if (net && !pump({&a}, [&] { return a.shows(utf(state_text)); }, 10000))
+      if (net && !pump({&a}, [&] { return net == 1 ? link_up(a) : a.shows(utf(u8"NET切断")); }, 10000))
         return give_up(state, "the logger did not reach the broker", {&a});
     } else if (!pump({&a}, [&] { return a.shows(utf(u8"何かキーを押してください。")); }, 20000)) {
       return give_up(state, "the logger did not reach its opening screen", {&a});
