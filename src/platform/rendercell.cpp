@@ -55,32 +55,27 @@ char32_t narrow_fallback(char32_t u) {
   return U'*';
 }
 
-struct cellctx {
-  const renderopts& o;
-  bool layer;          // graphics layer shown
-  const graphics& gr;
-  const cellbg& bg;
-};
-
-termcolour colour_of(const cellctx& x, int palette_index) {
-  return to_term(palette_rgb(x.gr.palette(palette_index)), x.o.depth());
+// The 256 single-byte glyphs, worked out once: a cell's character then costs a look-up, not the
+// glyph tables and a search of the width table.
+std::array<singleglyph, 256> make_singles() {
+  std::array<singleglyph, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    singleglyph& g = t[static_cast<size_t>(b)];
+    g.ch = sjis_cell_char(static_cast<uint16_t>(b), false);
+    for (int wide = 0; wide < 2; ++wide) {
+      const size_t w = static_cast<size_t>(wide);
+      g.shown[w] = g.ch;
+      if (term_columns(g.ch, wide ? 2 : 1) == 1) continue;
+      g.block[w] = g.ch == full_block;
+      g.shown[w] = g.block[w] ? U' ' : narrow_fallback(g.ch);
+    }
+  }
+  return t;
 }
 
-// A blank shows only the graphics behind it: a half block where the halves differ.
-rcell blank_cell(const cellctx& x, int idx, termcolour fg) {
-  rcell r;
-  if (!x.layer) {
-    r.p = pen{fg, to_term(0, x.o.depth()), 0};
-    return r;
-  }
-  const cellcolours& c = x.bg.cells[idx];
-  if (c.top != c.bottom && x.o.ambiguous != 2) {
-    r.ch = upper_half;
-    r.p = pen{colour_of(x, c.top), colour_of(x, c.bottom), 0};
-    return r;
-  }
-  r.p = pen{fg, colour_of(x, c.whole), 0};
-  return r;
+const std::array<singleglyph, 256>& singles() {
+  static const std::array<singleglyph, 256> t = make_singles();
+  return t;
 }
 
 uint8_t flags_of(uint8_t attr) {
@@ -93,19 +88,28 @@ uint8_t flags_of(uint8_t attr) {
 
 }  // namespace
 
+void cellstyle::update(const graphics& gr, const renderopts& o) {
+  for (int i = 0; i < 16; ++i) palette[static_cast<size_t>(i)] = to_term(palette_rgb(gr.palette(i)), o.depth());
+  for (int i = 0; i < 8; ++i)
+    text[static_cast<size_t>(i)] = to_term(digital_rgb(static_cast<uint8_t>(i << 5)), o.depth());
+  black = to_term(0, o.depth());
+  wide_ambiguous = o.ambiguous == 2 ? 1 : 0;
+  singles = &kob::singles();
+}
+
 void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, const renderopts& o,
-                 int idx, rframe& out) {
+                 const cellstyle& st, int idx, rframe& out) {
   bool layer = gr.shown();
-  cellctx x{o, layer, gr, bg};
   int col = idx % screen_cols;
   const cell& c = scr.at(idx);
-  termcolour fg = to_term(digital_rgb(c.attr), o.depth());
+  termcolour fg = st.text[c.attr >> 5];
   bool secret = !(c.attr & attrbit::visible);
   uint8_t flags = secret ? 0 : flags_of(c.attr);
   bool paired = c.part == half::left && col + 1 < screen_cols &&
                 scr.at(idx + 1).part == half::right && scr.at(idx + 1).code == c.code;
   bool plain = !(flags & (penflag::reverse | penflag::underline));
   rcell& r = out[idx];
+  auto whole_bg = [&] { return layer ? st.palette[bg.cells[idx].whole & 15] : st.black; };
 
   // The left half decides for the pair: its character, or (secret, a plain full-width
   // blank) two blanks.
@@ -116,26 +120,22 @@ void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, co
   if (paired && !secret && !(c.code == wide_space && plain)) {
     char32_t u = sjis_cell_char(c.code, true);
     int w = term_columns(u, o.ambiguous);
-    r = rcell{u, 2, static_cast<uint8_t>(w == 1 ? 1 : 0), ruled_arm(u), {fg, {}, flags}};
-    r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.depth());
+    r = rcell{u, 2, static_cast<uint8_t>(w == 1 ? 1 : 0), ruled_arm(u), {fg, whole_bg(), flags}};
     return;
   }
-  char32_t u = (c.part == half::single && !secret) ? sjis_cell_char(c.code & 0xFF, false) : U' ';
-  if (u == U' ' && plain) {
-    r = blank_cell(x, idx, fg);
+  static constexpr singleglyph blank{U' ', {U' ', U' '}, {false, false}};
+  const singleglyph& g = c.part == half::single && !secret ? (*st.singles)[c.code & 0xFF] : blank;
+  if (g.ch == U' ' && plain) {
+    // A blank shows only the graphics behind it: a half block where the halves differ.
+    const cellcolours& cc = bg.cells[idx];
+    if (layer && cc.top != cc.bottom && o.ambiguous != 2)
+      r = rcell{upper_half, 1, 0, U' ', {st.palette[cc.top & 15], st.palette[cc.bottom & 15], 0}};
+    else
+      r = rcell{U' ', 1, 0, U' ', {fg, whole_bg(), 0}};
     return;
   }
-  r = rcell{u, 1, 0, U' ', {fg, {}, flags}};
-  r.p.bg = layer ? colour_of(x, bg.cells[idx].whole) : to_term(0, o.depth());
-  if (term_columns(u, o.ambiguous) != 1) {
-    if (u == full_block) {
-      // A block of the colour: a blank in that colour, whatever the terminal's widths.
-      r.ch = U' ';
-      r.p.bg = fg;
-    } else {
-      r.ch = narrow_fallback(u);
-    }
-  }
+  const size_t wide = static_cast<size_t>(st.wide_ambiguous);
+  r = rcell{g.shown[wide], 1, 0, U' ', {fg, g.block[wide] ? fg : whole_bg(), flags}};
 }
 
 }  // namespace kob

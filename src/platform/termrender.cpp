@@ -71,6 +71,7 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
              gr.look_changed(gr_seen_);
   bool layer = gr.shown();
   if (layer) bg_.update(gr);
+  if (all) style_.update(gr, opts);
   if (!valid_) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     pen_known_ = false;
@@ -138,7 +139,7 @@ void termrender::render_row(const textscreen& scr, const graphics& gr, int row,
                             const std::array<bool, screen_cols>& visit) {
   for (int col = 0; col < screen_cols; ++col) {
     if (!visit[col]) continue;
-    render_cell(scr, gr, bg_, opts, row * screen_cols + col, now_);
+    render_cell(scr, gr, bg_, opts, style_, row * screen_cols + col, now_);
     ++visited_;
   }
 }

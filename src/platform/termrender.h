@@ -34,11 +34,32 @@ struct rcell {
 
 using rframe = std::array<rcell, screen_cols * screen_rows>;
 
+// A single-byte code's glyph: its character, and as the terminal shows it at each ambiguous
+// width (index 0 narrow, 1 wide): a narrow stand-in where it would take two columns, or a block
+// (a blank in the text colour).
+struct singleglyph {
+  char32_t ch = U' ';
+  std::array<char32_t, 2> shown{};
+  std::array<bool, 2> block{};
+};
+
+// What every cell of a frame reads of the terminal's settings and the palette, worked out once
+// for them (a frame with other settings or another palette is worked out whole), not per cell.
+struct cellstyle {
+  std::array<termcolour, 16> palette{};  // each entry as the terminal is told it
+  std::array<termcolour, 8> text{};      // the digital text colours, by attribute bits 5-7
+  termcolour black{};
+  int wide_ambiguous = 0;                // 1 where the terminal draws ambiguous characters wide
+  const std::array<singleglyph, 256>* singles = nullptr;
+  void update(const graphics& gr, const renderopts& o);
+};
+
 // One cell of a frame into out[idx]: its character through the cell glyph tables, colours from
 // the attribute and the graphics layer (bg current), a half block for a blank over two-coloured
 // dots. It depends on the text cells idx and idx + 1 and on out[idx - 1], which must be current.
+// st must be updated for gr's palette and these settings.
 void render_cell(const textscreen& scr, const graphics& gr, const cellbg& bg, const renderopts& o,
-                 int idx, rframe& out);
+                 const cellstyle& st, int idx, rframe& out);
 
 struct termrender {
   renderopts opts;
@@ -101,6 +122,7 @@ struct termrender {
   std::array<uint64_t, screen_rows> prev_hash_{};  // of each row of prev_
   std::array<uint64_t, screen_rows> now_hash_{};   // of each row of now_, for this frame
   cellbg bg_;
+  cellstyle style_;
   const textscreen* scr_of_ = nullptr;
   const graphics* gr_of_ = nullptr;
   renderopts opts_of_{};
