@@ -76,13 +76,15 @@ realterm::realterm(std::unique_ptr<tty> t)
   clk_.on_wait = [this] { disp_.refresh(); };
 }
 
-termcaps realterm::probe() {
+termcaps probe_terminal(tty& t, keydecoder& kbd, const environment& env) {
   termcaps caps;
-  caps.colours = colours_from_env(env_);
-  caps.answers_queries = t_->answered();
-  caps.keyboard_protocol = keyboard_protocol_answers(*t_, kbd_, keyboard_probe_ms);
+  caps.colours = colours_from_env(env);
+  caps.keyboard_protocol = keyboard_protocol_answers(t, kbd, t.answered() ? keyboard_probe_ms : slow_terminal_ms);
+  caps.answers_queries = t.answered() || kbd.cursor_report().has_value();
   return caps;
 }
+
+termcaps realterm::probe() { return probe_terminal(*t_, kbd_, env_); }
 
 void realterm::restore() {
   if (!t_->started()) return;

@@ -26,6 +26,12 @@ struct termcaps {
 inline constexpr int keyboard_probe_ms = 200;
 bool keyboard_protocol_answers(tty& t, keydecoder& kbd, int deadline_ms);
 
+// What the terminal showed at start, after t's own measurement. A terminal that did not report
+// the cursor within that measurement (a loaded machine, a remote link) is given slow_terminal_ms
+// for the answers asked after it; one whose report comes then answers queries all the same.
+inline constexpr int slow_terminal_ms = 2000;
+termcaps probe_terminal(tty& t, keydecoder& kbd, const environment& env);
+
 // Guesses the colour depth from TERM and COLORTERM (no terminal database is read).
 int colours_from_env(const environment& env);
 

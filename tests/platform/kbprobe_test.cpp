@@ -97,5 +97,40 @@ TEST(keyboard_probe, a_cursor_report_later_than_the_measurement_is_no_key) {
   }
 }
 
+// The start's check stops the program on a terminal that does not answer queries: one whose
+// cursor report comes after the measurement still answers them, and is waited for.
+TEST(keyboard_probe, a_terminal_slower_than_the_measurement_still_answers_queries) {
+  struct row {
+    const char* terminal;
+    bool reports_in_time;
+    std::vector<std::string> pieces;  // after the keyboard query, 300 ms apart
+    bool answers;
+  };
+  const row rows[] = {
+      {"in time", true, {"\x1b[?1;2c"}, true},
+      {"the report 300 ms after the keyboard query", false, {"", "\x1b[1;2R", "\x1b[?1;2c"}, true},
+      {"the report and the device attributes later still", false, {"", "", "\x1b[1;2R\x1b[?62;22c"}, true},
+      {"no report at all", false, {"\x1b[?1;2c"}, false},
+      {"mute", false, {}, false},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(rw.terminal);
+    testing::ptyterm pt;
+    pt.cursor_answer = [&] { return rw.reports_in_time ? std::string("\x1b[1;2R") : std::string(); };
+    tty t(pt.slave, pt.slave);
+    ASSERT_EQ(t.start(), 0);
+    pt.settle();
+    if (!rw.pieces.empty()) pt.answer("\x1b[?u", rw.pieces, 300);
+    testing::virtualclock clk;
+    testing::recordbuzzer bz(clk);
+    keydecoder dec(t, bz);
+    testing::mapenv env;
+    EXPECT_EQ(probe_terminal(t, dec, env).answers_queries, rw.answers);
+    pt.type("x");
+    EXPECT_EQ(dec.poll(200), 'x') << "nothing of the answers is read as a key";
+    t.stop();
+  }
+}
+
 }  // namespace
 }  // namespace kob
