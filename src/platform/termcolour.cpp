@@ -111,27 +111,27 @@ termcolour to_term(rgb c, int colours) {
   return termcolour{static_cast<uint32_t>(nearest16(c)), false, true, colours < 16};
 }
 
-void sgr_colour(std::string& out, termcolour c, bool background) {
+void sgr_colour(seqtext& out, termcolour c, bool background) {
   if (c.ansi) {
     unsigned n = c.value & 7;
     bool bright = c.value >= 8;
-    if (c.eight && !background) out += bright ? "1;" : "22;";
+    if (c.eight && !background) out.add(bright ? "1;" : "22;");
     unsigned base = background ? (bright && !c.eight ? 100 : 40) : (bright && !c.eight ? 90 : 30);
-    append_decimal(out, base + n);
+    out.num(base + n);
     return;
   }
-  out += background ? "48;" : "38;";
+  out.add(background ? "48;" : "38;");
   if (c.indexed) {
-    out += "5;";
-    append_decimal(out, c.value);
+    out.add("5;");
+    out.num(c.value);
     return;
   }
-  out += "2;";
-  append_decimal(out, (c.value >> 16) & 255);
-  out += ';';
-  append_decimal(out, (c.value >> 8) & 255);
-  out += ';';
-  append_decimal(out, c.value & 255);
+  out.add("2;");
+  out.num((c.value >> 16) & 255);
+  out.add(';');
+  out.num((c.value >> 8) & 255);
+  out.add(';');
+  out.num(c.value & 255);
 }
 
 }  // namespace kob

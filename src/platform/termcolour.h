@@ -33,9 +33,27 @@ struct termcolour {
 };
 // c for a terminal of that many colours (colours_direct, 256, 16 or 8).
 termcolour to_term(rgb c, int colours);
+
+// One short terminal sequence made on the stack before it goes into the frame: a frame is made
+// of many, each a few bytes, too few to be worth the string's own appends one by one. The
+// longest the renderer makes (a whole pen of two 24-bit colours and every flag) takes 45.
+struct seqtext {
+  char b[64];
+  int n = 0;
+  void add(char c) { b[n++] = c; }
+  void add(const char* s) {
+    while (*s) b[n++] = *s++;
+  }
+  void num(unsigned v) {
+    if (v >= 10) num(v / 10);
+    add(static_cast<char>('0' + v % 10));
+  }
+  void append_to(std::string& out) const { out.append(b, static_cast<size_t>(n)); }
+};
+
 // Appends "38;2;r;g;b" / "38;5;n" / "3x" or "9x" (foreground) or the background forms; with 8
 // colours a bright foreground is "1;3x" and a dark one "22;3x", a bright background its dark twin.
-void sgr_colour(std::string& out, termcolour c, bool background);
+void sgr_colour(seqtext& out, termcolour c, bool background);
 
 // v in decimal digits after out, without a string of its own (a frame is made of many).
 inline void append_decimal(std::string& out, unsigned v) {

@@ -6,117 +6,106 @@
 namespace kob {
 namespace {
 
-// A candidate sequence, short enough to stay on the stack.
-struct seq {
-  char b[24];
-  int n = 0;
-  void add(char c) { b[n++] = c; }
-  void num(int v) {
-    char d[4];
-    int k = 0;
-    do d[k++] = static_cast<char>('0' + v % 10), v /= 10;
-    while (v);
-    while (k) add(d[--k]);
-  }
-  // CSI v f, the count left out where it is 1 (its default).
-  void csi(int v, char f) {
-    add('\x1b');
-    add('[');
-    if (v != 1) num(v);
-    add(f);
-  }
-  void repeat(char c, int times) {
-    for (int i = 0; i < times; ++i) add(c);
-  }
-  void then(const seq& s) {
-    for (int i = 0; i < s.n; ++i) add(s.b[i]);
-  }
-};
-
 // LF and BS are repeated while that is no longer than the counted form.
 constexpr int max_repeat = 3;
 
-const seq& shorter(const seq& a, const seq& b) { return b.n < a.n ? b : a; }
+int digits(int v) { return v < 10 ? 1 : v < 100 ? 2 : 3; }
+// CSI v f, the count left out where it is 1 (its default).
+int csi_bytes(int v) { return 3 + (v != 1 ? digits(v) : 0); }
 
-seq cup(int col, int row) {
-  seq s;
-  s.add('\x1b');
-  s.add('[');
-  if (row > 0) s.num(row + 1);
-  if (col > 0) {
-    s.add(';');
-    s.num(col + 1);
-  }
-  s.add('H');
-  return s;
-}
+// One way along a row or a column, its bytes counted before any is written: a move's ways are
+// weighed by their counts and only the one taken is written.
+enum class way : uint8_t { none, cha, cr, cuf, bs, cub, vpa, lf, cud, cuu };
+struct step {
+  way how = way::none;
+  int n = 0;
+  int bytes = 0;
+};
+
+step counted(way how, int n) { return step{how, n, csi_bytes(n)}; }
+step repeated(way how, int n) { return step{how, n, n}; }
+// The second where it is shorter, else the first.
+step shorter(const step& a, const step& b) { return b.bytes < a.bytes ? b : a; }
 
 // Along the row; `trusted`: the column is where the cursor stands (not waiting to wrap).
-seq across(int from, bool trusted, int col) {
-  seq best;
-  best.csi(col + 1, 'G');
-  if (trusted && from == col) return seq{};
-  if (col == 0) {
-    seq cr;
-    cr.add('\r');
-    best = shorter(best, cr);
-  }
-  if (trusted && col > from) {
-    seq cuf;
-    cuf.csi(col - from, 'C');
-    best = shorter(best, cuf);
-  }
-  if (trusted && col < from) {
-    seq back;
-    if (from - col <= max_repeat)
-      back.repeat('\b', from - col);
-    else
-      back.csi(from - col, 'D');
-    best = shorter(best, back);
-  }
+step across(int from, bool trusted, int col) {
+  if (trusted && from == col) return step{};
+  step best = counted(way::cha, col + 1);
+  if (col == 0) best = shorter(best, repeated(way::cr, 1));
+  if (trusted && col > from) best = shorter(best, counted(way::cuf, col - from));
+  if (trusted && col < from)
+    best = shorter(best, from - col <= max_repeat ? repeated(way::bs, from - col) : counted(way::cub, from - col));
   return best;
 }
 
 // Up or down in the column.
-seq down(int from, int row) {
-  seq best;
-  if (row == from) return best;
-  best.csi(row + 1, 'd');
-  seq rel;
-  if (row > from && row - from <= max_repeat)
-    rel.repeat('\n', row - from);
-  else if (row > from)
-    rel.csi(row - from, 'B');
-  else
-    rel.csi(from - row, 'A');
-  return shorter(best, rel);
+step down(int from, int row) {
+  if (row == from) return step{};
+  step rel = row > from && row - from <= max_repeat ? repeated(way::lf, row - from)
+             : row > from                          ? counted(way::cud, row - from)
+                                                   : counted(way::cuu, from - row);
+  return shorter(counted(way::vpa, row + 1), rel);
 }
 
-seq best_move(termcursor from, int col, int row) {
+// CUP, the row left out on the top row and the column in the first column; or a step up or down
+// and one along the row.
+struct cursormove {
+  bool cup = false;
+  int col = 0, row = 0;
+  step v, h;
+  int bytes() const {
+    if (!cup) return v.bytes + h.bytes;
+    return 3 + (row > 0 ? digits(row + 1) : 0) + (col > 0 ? 1 + digits(col + 1) : 0);
+  }
+};
+
+cursormove best_move(termcursor from, int col, int row) {
   bool trusted = from.known() && from.col < termcursor::past_end;
   // A step or two back along the row, as typing and erasing take: nothing is shorter.
-  if (trusted && from.row == row && col <= from.col && from.col - col <= 2) {
-    seq back;
-    back.repeat('\b', from.col - col);
-    return back;
-  }
-  seq abs = cup(col, row);
+  if (trusted && from.row == row && col <= from.col && from.col - col <= 2)
+    return cursormove{false, col, row, step{}, repeated(way::bs, from.col - col)};
+  cursormove abs{true, col, row, step{}, step{}};
   if (!from.known()) return abs;
-  seq rel = down(from.row, row);
-  rel.then(across(from.col, trusted, col));
-  return shorter(abs, rel);
+  cursormove rel{false, col, row, down(from.row, row), across(from.col, trusted, col)};
+  return rel.bytes() < abs.bytes() ? rel : abs;
 }
 
-// One SGR sequence built parameter by parameter straight into the frame.
+// A move's bytes.
+void write_csi(seqtext& s, int v, char f) {
+  s.add('\x1b');
+  s.add('[');
+  if (v != 1) s.num(static_cast<unsigned>(v));
+  s.add(f);
+}
+
+void write_step(seqtext& s, const step& st) {
+  auto repeat = [&s](char c, int times) {
+    for (int i = 0; i < times; ++i) s.add(c);
+  };
+  switch (st.how) {
+    case way::none: return;
+    case way::cha: return write_csi(s, st.n, 'G');
+    case way::cr: return s.add('\r');
+    case way::cuf: return write_csi(s, st.n, 'C');
+    case way::bs: return repeat('\b', st.n);
+    case way::cub: return write_csi(s, st.n, 'D');
+    case way::vpa: return write_csi(s, st.n, 'd');
+    case way::lf: return repeat('\n', st.n);
+    case way::cud: return write_csi(s, st.n, 'B');
+    case way::cuu: return write_csi(s, st.n, 'A');
+  }
+}
+
+// One SGR sequence built parameter by parameter.
 class sgr {
  public:
-  explicit sgr(std::string& out) : out_(out) { out_ += "\x1b["; }
-  ~sgr() { out_ += 'm'; }
+  explicit sgr(seqtext& out) : out_(out) { out_.add("\x1b["); }
+  ~sgr() { out_.add('m'); }
   sgr(const sgr&) = delete;
   sgr& operator=(const sgr&) = delete;
   void param(const char* p) {
     next();
-    out_ += p;
+    out_.add(p);
   }
   void flags(uint8_t f, const char* blink, const char* underline, const char* reverse) {
     if (f & penflag::blink) param(blink);
@@ -130,14 +119,14 @@ class sgr {
 
  private:
   void next() {
-    if (any_) out_ += ';';
+    if (any_) out_.add(';');
     any_ = true;
   }
-  std::string& out_;
+  seqtext& out_;
   bool any_ = false;
 };
 
-void whole_pen(std::string& out, const pen& want) {
+void whole_pen(seqtext& out, const pen& want) {
   sgr s(out);
   s.param("0");
   s.flags(want.flags, "5", "4", "7");
@@ -148,30 +137,39 @@ void whole_pen(std::string& out, const pen& want) {
 }  // namespace
 
 void move_cursor(std::string& out, termcursor from, int col, int row) {
-  seq s = best_move(from, col, row);
-  out.append(s.b, static_cast<size_t>(s.n));
+  const cursormove m = best_move(from, col, row);
+  seqtext s;
+  if (m.cup) {
+    s.add("\x1b[");
+    if (row > 0) s.num(static_cast<unsigned>(row + 1));
+    if (col > 0) {
+      s.add(';');
+      s.num(static_cast<unsigned>(col + 1));
+    }
+    s.add('H');
+  }
+  write_step(s, m.v);
+  write_step(s, m.h);
+  s.append_to(out);
 }
 
-int move_cost(termcursor from, int col, int row) { return best_move(from, col, row).n; }
+int move_cost(termcursor from, int col, int row) { return best_move(from, col, row).bytes(); }
 
 void change_pen(std::string& out, const pen& want, const pen& have, bool known) {
   if (known && want == have) return;
-  const size_t start = out.size();
-  if (known) {
-    sgr s(out);
+  seqtext whole;
+  whole_pen(whole, want);
+  if (!known) return whole.append_to(out);
+  // Both ways made, the shorter sent (what differs where they are as long).
+  seqtext diff;
+  {
+    sgr s(diff);
     s.flags(have.flags & ~want.flags, "25", "24", "27");
     s.flags(want.flags & ~have.flags, "5", "4", "7");
     if (!(want.fg == have.fg)) s.colour(want.fg, false);
     if (!(want.bg == have.bg)) s.colour(want.bg, true);
   }
-  // Both ways written one after the other, the longer taken out again.
-  const size_t mid = out.size();
-  whole_pen(out, want);
-  if (!known) return;
-  if (out.size() - mid < mid - start)
-    out.erase(start, mid - start);
-  else
-    out.resize(mid);
+  (whole.n < diff.n ? whole : diff).append_to(out);
 }
 
 }  // namespace kob
