@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/sjis.h"
 
@@ -80,11 +82,17 @@ termcaps probe_terminal(tty& t, keydecoder& kbd, const environment& env) {
   termcaps caps;
   caps.colours = colours_from_env(env);
   caps.keyboard_protocol = keyboard_protocol_answers(t, kbd, t.answered() ? keyboard_probe_ms : slow_terminal_ms);
-  caps.answers_queries = t.answered() || kbd.cursor_report().has_value();
+  std::optional<std::pair<int, int>> late = kbd.cursor_report();
+  caps.answers_queries = t.answered() || late.has_value();
+  caps.ambiguous = late ? ambiguous_columns(late->second) : t.ambiguous();
   return caps;
 }
 
-termcaps realterm::probe() { return probe_terminal(*t_, kbd_, env_); }
+termcaps realterm::probe() {
+  termcaps caps = probe_terminal(*t_, kbd_, env_);
+  disp_.ambiguous(caps.ambiguous);
+  return caps;
+}
 
 void realterm::restore() {
   if (!t_->started()) return;

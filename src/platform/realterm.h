@@ -18,6 +18,7 @@ struct termcaps {
   int colours = 0;             // 8, 16, 256 or 16777216
   bool answers_queries = false;  // answered the cursor-position report
   bool keyboard_protocol = false;  // answered the kitty keyboard protocol query
+  int ambiguous = 1;               // columns the terminal gives an ambiguous-width character
 };
 
 // Asks the terminal for its kitty keyboard flags (CSI ? u) and reads the whole answer

@@ -30,6 +30,13 @@ class termdisplay : public display {
   // Sends now, whatever the rate (before the screen is left for a shell or at exit).
   void flush() override;
 
+  // The width the terminal gives ambiguous characters, when its report came after construction.
+  void ambiguous(int cols) {
+    if (r_.opts.ambiguous == cols) return;
+    r_.opts.ambiguous = cols;
+    r_.invalidate();
+  }
+
   uint64_t frames() const { return frames_; }
   uint64_t bytes() const { return bytes_; }
   static constexpr uint64_t min_interval_ms = 16;

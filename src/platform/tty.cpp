@@ -140,7 +140,7 @@ int tty::measure_ambiguous() {
       if (col > 0) break;
     }
     if (col > 0) {
-      width = col - 1 == 2 ? 2 : 1;
+      width = ambiguous_columns(col);
       answered_ = true;
       got.erase(at, len);
       break;

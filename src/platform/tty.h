@@ -97,5 +97,8 @@ class tty : public ttyio {
 // Parses a cursor position report "ESC [ row ; col R" at the start of text; the column, or
 // -1 when text does not start with one, 0 when it may still be incomplete.
 int cursor_report_col(std::string_view text, size_t& length);
+// Columns of an ambiguous-width character written at the first column, from the column the
+// cursor was reported at after it.
+inline int ambiguous_columns(int report_col) { return report_col - 1 == 2 ? 2 : 1; }
 
 }  // namespace kob

@@ -105,18 +105,19 @@ TEST(keyboard_probe, a_terminal_slower_than_the_measurement_still_answers_querie
     bool reports_in_time;
     std::vector<std::string> pieces;  // after the keyboard query, 300 ms apart
     bool answers;
+    int ambiguous;
   };
   const row rows[] = {
-      {"in time", true, {"\x1b[?1;2c"}, true},
-      {"the report 300 ms after the keyboard query", false, {"", "\x1b[1;2R", "\x1b[?1;2c"}, true},
-      {"the report and the device attributes later still", false, {"", "", "\x1b[1;2R\x1b[?62;22c"}, true},
-      {"no report at all", false, {"\x1b[?1;2c"}, false},
-      {"mute", false, {}, false},
+      {"in time", true, {"\x1b[?1;2c"}, true, 2},
+      {"the report 300 ms after the keyboard query", false, {"", "\x1b[1;3R", "\x1b[?1;2c"}, true, 2},
+      {"the report and the device attributes later still", false, {"", "", "\x1b[1;2R\x1b[?62;22c"}, true, 1},
+      {"no report at all", false, {"\x1b[?1;2c"}, false, 1},
+      {"mute", false, {}, false, 1},
   };
   for (const row& rw : rows) {
     SCOPED_TRACE(rw.terminal);
     testing::ptyterm pt;
-    pt.cursor_answer = [&] { return rw.reports_in_time ? std::string("\x1b[1;2R") : std::string(); };
+    pt.cursor_answer = [&] { return rw.reports_in_time ? std::string("\x1b[1;3R") : std::string(); };
     tty t(pt.slave, pt.slave);
     ASSERT_EQ(t.start(), 0);
     pt.settle();
@@ -125,7 +126,9 @@ TEST(keyboard_probe, a_terminal_slower_than_the_measurement_still_answers_querie
     testing::recordbuzzer bz(clk);
     keydecoder dec(t, bz);
     testing::mapenv env;
-    EXPECT_EQ(probe_terminal(t, dec, env).answers_queries, rw.answers);
+    termcaps caps = probe_terminal(t, dec, env);
+    EXPECT_EQ(caps.answers_queries, rw.answers);
+    EXPECT_EQ(caps.ambiguous, rw.ambiguous) << "the width as the report says, late or not";
     pt.type("x");
     EXPECT_EQ(dec.poll(200), 'x') << "nothing of the answers is read as a key";
     t.stop();
