@@ -19,6 +19,14 @@ bool shows_fg(const rcell& c) {
   return !blank || (c.p.flags & (penflag::underline | penflag::reverse)) != 0;
 }
 
+// A cell's character into the frame: most are ASCII, a byte each.
+void put_char(std::string& out, char32_t u) {
+  if (u < 0x80)
+    out += static_cast<char>(u);
+  else
+    utf8_append(out, u);
+}
+
 // The bytes of a cell's text as UTF-8.
 int utf8_size(char32_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4; }
 int text_size(const rcell& c) { return utf8_size(c.ch) + c.pad * utf8_size(c.padch); }
@@ -95,10 +103,12 @@ void termrender::frame(const textscreen& scr, const graphics& gr, std::string& o
       span.last = std::max(span.last, col);
     };
     const int base = row * screen_cols;
-    for (int col = 0; col < screen_cols; ++col) {
+    for (int col = 0; all && col < screen_cols; ++col) mark(col);
+    for (int col = 0; !all && dots && col < screen_cols; ++col)
+      if (gr.dots_changed(base + col, gr_seen_)) mark(col);
+    for (int col = 0; !all && text && col < screen_cols; ++col) {
       int idx = base + col;
-      if (all || (dots && gr.dots_changed(idx, gr_seen_))) mark(col);
-      if (!text || all || !scr.changed(idx, scr_seen_)) continue;
+      if (!scr.changed(idx, scr_seen_)) continue;
       // A cell's look also depends on its neighbours within a pair: the left half reads its
       // partner, the right half the left half's look.
       mark(col);
@@ -300,20 +310,24 @@ void termrender::send_row(int row, std::string& out) {
     dirty[col] = !valid_ || (visit_[row][col] && !(now_[i] == prev_[i]));
     if (dirty[col]) first = std::min(first, col), last = col;
   }
+  // A double-byte character is sent whole, and overwriting either half of one the terminal
+  // shows clears all of it there: both cells of an old or new pair go together, a pair
+  // reaching the next (rightwards, then leftwards). Where no cell from before the first to the
+  // last of those sent begins a pair, old or new, none can join them (a line of labels).
+  bool pairs = false;
+  for (int col = std::max(first - 1, 0); !pairs && col <= std::min(last, screen_cols - 2); ++col)
+    pairs = now_[base + col].cols == 2 || prev_[base + col].cols == 2;
   if (last >= 0) {
-    // A double-byte character is sent whole, and overwriting either half of one the terminal
-    // shows clears all of it there: both cells of an old or new pair go together, a pair
-    // reaching the next (rightwards, then leftwards).
     auto pair = [&](int col) {
       int i = base + col;
       if ((dirty[col] || dirty[col + 1]) && (now_[i].cols == 2 || prev_[i].cols == 2))
         dirty[col] = dirty[col + 1] = true;
     };
-    for (int col = std::max(first - 1, 0); col < screen_cols - 1 && col <= last; ++col) {
+    for (int col = std::max(first - 1, 0); pairs && col < screen_cols - 1 && col <= last; ++col) {
       pair(col);
       if (dirty[col + 1]) last = std::max(last, col + 1);
     }
-    for (int col = std::min(last, screen_cols - 2); col >= 0 && col >= first - 1; --col) {
+    for (int col = std::min(last, screen_cols - 2); pairs && col >= 0 && col >= first - 1; --col) {
       pair(col);
       if (dirty[col]) first = std::min(first, col);
     }
@@ -360,8 +374,8 @@ bool termrender::rewrite_to(int col, std::string& out) {
   if (bytes > move_cost(at_, col, at_.row)) return false;
   for (int c = at_.col; c < col;) {
     const rcell& cell = prev_[base + c];
-    utf8_append(out, cell.ch);
-    for (int k = 0; k < cell.pad; ++k) utf8_append(out, cell.padch);
+    put_char(out, cell.ch);
+    for (int k = 0; k < cell.pad; ++k) put_char(out, cell.padch);
     c += cell.cols;
   }
   return true;
@@ -373,8 +387,8 @@ void termrender::send_cell(const rcell& c, const pen& p, std::string& out) {
     pen_ = p;
     pen_known_ = true;
   }
-  utf8_append(out, c.ch);
-  for (int k = 0; k < c.pad; ++k) utf8_append(out, c.padch);
+  put_char(out, c.ch);
+  for (int k = 0; k < c.pad; ++k) put_char(out, c.padch);
   at_.col += c.cols;
 }
 

@@ -27,7 +27,9 @@ void textscreen::break_pair_at(int col, int row) {
 }
 
 void textscreen::replace_single(int col, int row, const cell& want) {
-  break_pair_at(col, row);
+  // A single-byte cell has no other half to blank (a line of labels redrawn is all such cells).
+  const cell& c = cells_[index(col, row)];
+  if (c.part != half::single || c.code > 0xFF) break_pair_at(col, row);
   cells_[index(col, row)] = want;
   stamp(index(col, row));
 }
