@@ -50,20 +50,24 @@ constexpr std::array<uint8_t, screen_cols> keyline_attrs = [] {
   return a;
 }();
 
-}  // namespace
-
-std::string fkey_current(const framectx& k, bool shift) {
+// The line where it is kept (the tables, the CW line of the frame): the line is drawn and
+// checked at each change of SHIFT, without a copy.
+std::string_view current_line(const framectx& k, bool shift) {
   int set = current_set(k);
   if (shift) return labels[set].shifted;
   if (set == 0 && k.frame().cwinput) {
-    return k.frame().cwline.empty() ? std::string(cwline_start) : k.frame().cwline;
+    return k.frame().cwline.empty() ? std::string_view(cwline_start) : std::string_view(k.frame().cwline);
   }
   return labels[set].normal;
 }
 
+}  // namespace
+
+std::string fkey_current(const framectx& k, bool shift) { return std::string(current_line(k, shift)); }
+
 void fkeyline(const framectx& k) {
   bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
-  std::string line = fkey_current(k, shift);
+  std::string_view line = current_line(k, shift);
   int row = k.frame().keylinerow - 1;
   for (int c = 0; c < screen_cols; ++c) {
     uint8_t b = c < static_cast<int>(line.size()) ? static_cast<uint8_t>(line[c]) : ' ';
@@ -80,7 +84,7 @@ void fkey_cwline(framectx& k, std::string_view line) { k.frame().cwline = std::s
 
 void fkey_follow_shift(const framectx& k) {
   bool shift = (k.m.kbd.shiftstate() & shiftbit::shift) != 0;
-  std::string want = fkey_current(k, shift);
+  std::string_view want = current_line(k, shift);
   // The mark is read from the screen: a line blanked by a layout switch or written over by a
   // screen is drawn again as well.
   int row = k.frame().keylinerow - 1;

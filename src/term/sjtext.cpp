@@ -37,18 +37,20 @@ bool sj_istrailat(std::string_view text, int pos) {
 }
 
 std::string sj_left(std::string_view src, int n) {
-  std::string out;
-  if (n <= 0) return out;
+  if (n <= 0) return {};
+  // The characters that fit are copied at once (a field's text is redrawn at every key).
   size_t i = 0;
-  while (i < src.size() && static_cast<int>(out.size()) < n) {
+  bool split = false;  // a double-byte character would reach past n: a blank in its place
+  while (i < src.size() && static_cast<int>(i) < n) {
     int l = charlen(src, i);
-    if (static_cast<int>(out.size()) + l > n) {
-      out += ' ';
+    if (static_cast<int>(i) + l > n) {
+      split = true;
       break;
     }
-    out.append(src.substr(i, l));
-    i += l;
+    i += static_cast<size_t>(l);
   }
+  std::string out(src.substr(0, i));
+  if (split) out += ' ';
   return out;
 }
 
