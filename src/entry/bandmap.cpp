@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "cfg/callpack.h"
+#include "cluster/spotmode.h"
 #include "entry/clusterwin.h"
 #include "entry/kobctx.h"
+#include "entry/numbers.h"
 #include "entry/pages.h"
 #include "logstore/bandtab.h"
 #include "logstore/dupecheck.h"
@@ -31,12 +33,20 @@ bool dupe_on(const dupeentry& e, uint32_t call, int band) {
 
 int64_t radio_hz(const kobctx& k) { return k.rig.link ? k.rig.link->status().hz : 0; }
 
-// The spot onto the current page: its call, and the band where no radio follows.
+// The spot onto the current page: its call; the radio to its frequency and mode, which the page
+// then follows; or, with no radio, the band and the mode into the page itself.
 void take(kobctx& k, const spotentry& e) {
   logrec& page = k.pages[static_cast<size_t>(k.entry.page)];
   page.set(f_call, e.s.call);
-  if (k.rig.link && k.rig.link->status().up) k.rig.link->tune(e.s.hz);
-  else page.set(f_freq, rigband_text(e.s.hz));
+  spotmode mode = spot_mode(e.s.comment, e.s.hz);
+  if (k.rig.link && k.rig.link->status().up) {
+    k.rig.link->tune(e.s.hz, mode.rig);
+    return;
+  }
+  page.set(f_freq, rigband_text(e.s.hz));
+  if (!mode.found()) return;
+  page.set(f_mode, mode.log);
+  tone_fix(page);  // 599 in CW, 59 in a phone mode
 }
 
 // INS: the page's call onto the map at the radio's frequency, for search and pounce: a station

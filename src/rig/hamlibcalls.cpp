@@ -11,11 +11,13 @@
   X(int, rig_get_mode, (RIG * a, vfo_t b, rmode_t * c, pbwidth_t * d), (a, b, c, d))          \
   X(RIG*, rig_init, (rig_model_t a), (a))                                                     \
   X(int, rig_open, (RIG * a), (a))                                                            \
+  X(rmode_t, rig_parse_mode, (const char* a), (a))                                            \
   X(int, rig_send_morse, (RIG * a, vfo_t b, const char* c), (a, b, c))                        \
   X(int, rig_set_conf, (RIG * a, token_t b, const char* c), (a, b, c))                        \
   X(void, rig_set_debug, (enum rig_debug_level_e a), (a))                                     \
   X(int, rig_set_freq, (RIG * a, vfo_t b, freq_t c), (a, b, c))                               \
   X(int, rig_set_level, (RIG * a, vfo_t b, setting_t c, value_t d), (a, b, c, d))             \
+  X(int, rig_set_mode, (RIG * a, vfo_t b, rmode_t c, pbwidth_t d), (a, b, c, d))              \
   X(int, rig_set_ptt, (RIG * a, vfo_t b, ptt_t c), (a, b, c))                                 \
   X(int, rig_stop_morse, (RIG * a, vfo_t b), (a, b))                                          \
   X(const char*, rig_strrmode, (rmode_t a), (a))                                              \

@@ -121,12 +121,12 @@ void riglink::morse_stop() {
   cv_.notify_all();
 }
 
-void riglink::tune(int64_t hz) {
+void riglink::tune(int64_t hz, std::string_view mode) {
   {
     std::lock_guard lock(mu_);
     // Only the last frequency asked for matters: the radio never steps through the ones before.
     std::erase_if(requests_, [](const request& r) { return r.what == request::freq; });
-    requests_.push_back({request::freq, {}, 0, hz});
+    requests_.push_back({request::freq, std::string(mode), 0, hz});
   }
   cv_.notify_all();
 }
@@ -201,7 +201,12 @@ void riglink::close_radio() {
 void riglink::perform(const request& r) {
   if (r.what == request::text) rig_send_morse(radio_, RIG_VFO_CURR, r.body.c_str());
   else if (r.what == request::stop) rig_stop_morse(radio_, RIG_VFO_CURR);
-  else if (r.what == request::freq) rig_set_freq(radio_, RIG_VFO_CURR, static_cast<freq_t>(r.hz));
+  else if (r.what == request::freq) {
+    // The mode first: a radio may move its dial by the CW offset when the mode changes.
+    if (rmode_t m = r.body.empty() ? RIG_MODE_NONE : rig_parse_mode(r.body.c_str()); m != RIG_MODE_NONE)
+      rig_set_mode(radio_, RIG_VFO_CURR, m, RIG_PASSBAND_NOCHANGE);
+    rig_set_freq(radio_, RIG_VFO_CURR, static_cast<freq_t>(r.hz));
+  }
   else if (r.what == request::ptt) {
     if (r.value && let_go_) return;
     keyed_ = r.value != 0;

@@ -60,7 +60,9 @@ class riglink {
   // wait_ms for the radio while the rig thread is in the middle of a call; from then on the link
   // never keys it again. False when the radio stayed busy all that time.
   bool ptt_let_go(int wait_ms);
-  void tune(int64_t hz);  // the radio's frequency set (a spot taken from the band map)
+  // The radio's frequency set, and its mode where one is named (the library's name, "CW",
+  // "USB"; empty leaves it), for a spot taken from the band map; the passband stays the radio's.
+  void tune(int64_t hz, std::string_view mode);
   const rigspec& spec() const { return spec_; }
 
  private:

@@ -4,7 +4,7 @@
 # (CTRL+B) lists the page's band in frequency order without the refused lines, RETURN puts the
 # picked call on the page, and after a contact with it the spot is marked as a dupe; the cluster
 # window (TAB) shows the node's other lines and sends a command; with rigctld's dummy radio
-# RETURN tunes the radio to the spot. The band map in the HAMLOG area (CTRL+F) while the cursor
+# RETURN tunes the radio to the spot and into the mode its comment names. The band map in the HAMLOG area (CTRL+F) while the cursor
 # stays in the form: a call with earlier QSOs in HAMLOG takes the area and the map comes back
 # with the next page, the spot worked marked as a dupe there too, the radio's mark following.
 source "$(dirname "$0")/lib.sh"
@@ -49,6 +49,7 @@ keys Down Down Down Up
 keys Enter
 wait_for "【ＱＳＯデータ入力】"
 within 10 row_has 9 "^ JA2BBB" || fail "RETURN did not put the call on the page"
+within 10 row_has 9 " 7 +CW( |$)" || fail "the band and the CW segment's mode are not on the page: $(screen_text | sed -n 9p)"
 
 # A contact with it, then the map again: the spot is a dupe now.
 keys F4
@@ -80,7 +81,8 @@ keys C-f
 within 10 not row_has $hamlog_top "バンドマップ" || fail "CTRL+F did not take the map out of the HAMLOG area"
 quit_kob
 
-# With the rig library's dummy radio behind rigctld, RETURN tunes the radio to the spot.
+# With the rig library's dummy radio behind rigctld in USB, RETURN tunes the radio to the spot
+# and into the CW its comment names.
 command -v rigctld >/dev/null && command -v rigctl >/dev/null || { echo "rigctld is not installed: the radio part skipped"; exit 0; }
 kill_server
 RIGPORT=$(free_port)
@@ -89,6 +91,7 @@ RIGPID=$!
 at_exit "kill $RIGPID 2>/dev/null"
 radio_set() { rigctl -m 2 -r "127.0.0.1:$RIGPORT" F "$1" 2>/dev/null; }
 within 10 radio_set 7001000 || fail "rigctld did not start"
+rigctl -m 2 -r "127.0.0.1:$RIGPORT" M USB 2400 || fail "the radio did not take USB"
 KOB_ENV="KOB_CLUSTER=127.0.0.1:$PORT KOB_CLUSTER_CALL=JA1ZZZ KOB_RIG=127.0.0.1:$RIGPORT" start_kob
 enter_entry
 wait_for "7001.0"
@@ -104,6 +107,9 @@ wait_for "【ＱＳＯデータ入力】"
 radio_at() { [ "$(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)" = "$1" ]; }
 within 10 radio_at 7025300 || fail "the radio did not move to the spot: $(rigctl -m 2 -r "127.0.0.1:$RIGPORT" f)"
 within 10 row_has 9 "^ JA1ABC" || fail "the call is not on the page"
+radio_mode() { [ "$(rigctl -m 2 -r "127.0.0.1:$RIGPORT" m | head -1)" = "$1" ]; }
+within 10 radio_mode CW || fail "the radio is not in the skimmer's CW: $(rigctl -m 2 -r "127.0.0.1:$RIGPORT" m)"
+within 10 row_has 9 " 7 +CW( |$)" || fail "the page did not follow the radio into CW: $(screen_text | sed -n 9p)"
 # The area's map marks the spot the radio is on, and the operator's own entry.
 keys C-f
 within 10 row_has $hamlog_top "バンドマップ 7MHz 5局  無線機 7025\.3" || fail "the area's map does not show the radio"

@@ -78,6 +78,29 @@ TEST_F(riglinktest, FollowsTheRadio) {
   EXPECT_EQ(link.status().mode, "USB");
 }
 
+// A spot taken: the radio to its frequency and the mode found for it; no mode leaves the radio's.
+TEST_F(riglinktest, ASpotTakenSetsTheRadiosFrequencyAndMode) {
+  ASSERT_TRUE(d.rigctl("F 14250000 M USB 2400"));
+  riglink link(*rigspec_parse(where()), fast);
+  ASSERT_TRUE(testing::waitfor([&] { return link.status().up && link.status().mode == "USB"; }, 10000));
+  const struct {
+    int64_t hz;
+    std::string_view mode, reads;
+  } rows[] = {
+      {7'012'000, "CW", "CW"},
+      {7'041'000, "PKTUSB", "PKTUSB"},
+      {7'045'000, "", "PKTUSB"},
+      {14'260'000, "USB", "USB"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.hz);
+    link.tune(r.hz, r.mode);
+    EXPECT_TRUE(testing::waitfor(
+        [&] { return link.status().hz == r.hz && link.status().mode == r.reads; }, 10000))
+        << link.status().hz << " " << link.status().mode;
+  }
+}
+
 TEST_F(riglinktest, CwGoesThroughTheRadiosKeyer) {
   riglink link(*rigspec_parse(where()), fast);
   ASSERT_TRUE(testing::waitfor([&] { return link.status().up; }, 10000));
