@@ -29,7 +29,10 @@ struct termcolour {
   bool indexed = false;
   bool ansi = false;
   bool eight = false;
-  bool operator==(const termcolour&) const = default;
+  // Every cell of a frame compares two pens: the flags together, without a branch each.
+  bool operator==(const termcolour& o) const {
+    return value == o.value && ((indexed == o.indexed) & (ansi == o.ansi) & (eight == o.eight));
+  }
 };
 // c for a terminal of that many colours (colours_direct, 256, 16 or 8).
 termcolour to_term(rgb c, int colours);

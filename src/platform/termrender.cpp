@@ -305,18 +305,18 @@ void termrender::send_row(int row, std::string& out) {
   const colspan v = valid_ ? visit_span_[row] : colspan{0, screen_cols - 1};
   std::array<bool, screen_cols> dirty{};
   int first = screen_cols, last = -1;
+  // Whether a cell of the span or the one before it begins a pair, old or new.
+  bool pairs = v.first > 0 && (now_[base + v.first - 1].cols == 2 || prev_[base + v.first - 1].cols == 2);
   for (int col = v.first; col <= v.last; ++col) {
     int i = base + col;
     dirty[col] = !valid_ || (visit_[row][col] && !(now_[i] == prev_[i]));
     if (dirty[col]) first = std::min(first, col), last = col;
+    pairs = pairs || now_[i].cols == 2 || prev_[i].cols == 2;
   }
   // A double-byte character is sent whole, and overwriting either half of one the terminal
   // shows clears all of it there: both cells of an old or new pair go together, a pair
   // reaching the next (rightwards, then leftwards). Where no cell from before the first to the
   // last of those sent begins a pair, old or new, none can join them (a line of labels).
-  bool pairs = false;
-  for (int col = std::max(first - 1, 0); !pairs && col <= std::min(last, screen_cols - 2); ++col)
-    pairs = now_[base + col].cols == 2 || prev_[base + col].cols == 2;
   if (last >= 0) {
     auto pair = [&](int col) {
       int i = base + col;
