@@ -37,7 +37,7 @@ std::vector<bandmaprow> bandmap_rows(const std::vector<const spotentry*>& spots,
     r.picked = i == v.pick;
     r.radio = i == radio;
     char buf[128];
-    char time[8] = "     ";
+    char time[16] = "     ";
     if (e.s.utcmin >= 0) std::snprintf(time, sizeof time, "%02d%02dZ", e.s.utcmin / 60, e.s.utcmin % 60);
     std::snprintf(buf, sizeof buf, "%s%10s %-12s %-4s %s %-30s %s", r.radio ? "→" : "  ",
                   spot_khztext(e.s.hz).c_str(), e.s.call.c_str(), mark_word(r.mark), time, e.s.comment.c_str(),

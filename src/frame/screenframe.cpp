@@ -10,7 +10,6 @@ namespace kob {
 namespace {
 
 constexpr int row_dots = 16;
-constexpr int col_dots = 8;
 
 // Rows here count from 1, as the settings do.
 void band(graphics& g, int firstrow, int lastrow, int colour, int x1 = 3, int x2 = 636) {

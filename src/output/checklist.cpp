@@ -63,7 +63,7 @@ void checklist_put(logrun& run, checkkind kind, std::string_view text, const cha
   outstate& st = run.ch.st;
   if (st.dest == outdest::printer && st.prt_lines == 0) {
     ++st.prt_page;
-    char head[80];
+    char head[96];  // 51 blanks, the 15-byte title, the page number of up to 10 digits
     std::snprintf(head, sizeof head, "%51s%s   -p.%d-\n \n", "",
                   kind == checkkind::dupe ? "＜交信ﾁｪｯｸﾘｽﾄ＞" : "＜ﾏﾙﾁ･ﾁｪｯｸﾘｽﾄ＞", st.prt_page);
     out_text(run.ch, head, message);

@@ -180,7 +180,9 @@ exportqso export_qso(std::string_view line, int recno, const khztable& khz) {
   q.qsl = f(f_qsl);
   q.remarks = f(f_remarks);
   q.hz = band_edge_hz(q.band);
-  auto [first, last] = std::equal_range(khz.begin(), khz.end(), khzline{recno},
+  khzline key;
+  key.recno = recno;
+  auto [first, last] = std::equal_range(khz.begin(), khz.end(), key,
                                         [](const khzline& a, const khzline& b) { return a.recno < b.recno; });
   if (first == last) return q;
   std::string date = std::string(yy) + std::string(mo) + std::string(dd), time = std::string(hh) + std::string(mi);

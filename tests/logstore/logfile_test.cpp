@@ -153,7 +153,7 @@ TEST_F(logfile, the_load_meets_a_bad_record_before_the_capacity) {
     logimage img;
     std::string stop = show(stops([&] { return logimage_read(img, log, cfg, 3); }));
     EXPECT_EQ(stop.substr(0, utf(c.stop).size()), utf(c.stop));
-    if (c.stop.empty()) EXPECT_EQ(img.lines.size(), 3u);
+    if (c.stop.empty()) { EXPECT_EQ(img.lines.size(), 3u); }
   }
 }
 

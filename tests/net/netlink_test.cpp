@@ -197,8 +197,9 @@ TEST_F(linkfixture, each_broker_set_up_gives_its_title_row) {
     EXPECT_TRUE(settled) << "why " << static_cast<int>(st.why);
     EXPECT_EQ(net_titletext(st, 0, s.user.empty()), r.title);
     EXPECT_EQ(net_downtext(st.why).empty(), r.why == netdown::none);
-    if (r.why == netdown::refused || r.why == netdown::tls)
+    if (r.why == netdown::refused || r.why == netdown::tls) {
       EXPECT_GE(l.due_ms(), now_ms() + 50000) << "a try that cannot succeed is made again within the minute";
+    }
   }
 }
 

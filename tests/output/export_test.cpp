@@ -202,11 +202,11 @@ TEST_F(exports, the_command_lines_one_read_gives_each_file_f19_gives) {
     SCOPED_TRACE(r.copy);
     logstore fresh(k.m.env);
     bool tallied = export_tallied(r.kind);
-    if (tallied) ASSERT_TRUE(logreserve(fresh, k.cfg).ok());
+    if (tallied) { ASSERT_TRUE(logreserve(fresh, k.cfg).ok()); }
     logrecords recs;
     ASSERT_TRUE(logimage_read(recs, fresh, k.cfg, k.cfg.lsz).ok());
     ASSERT_EQ(recs.lines.size(), static_cast<size_t>(k.log.logcount));
-    if (tallied) ASSERT_TRUE(logimage_load(fresh, k.cfg, recs).ok());
+    if (tallied) { ASSERT_TRUE(logimage_load(fresh, k.cfg, recs).ok()); }
     EXPECT_EQ(export_records(r.kind, k.cfg, fresh, std::move(recs), k.t, k.out, k.way, info, out + r.file), "");
     golden(r.copy, file(r.file));
   }

@@ -52,7 +52,7 @@ TEST_F(logmake_run, the_files_of_each_choice_match_their_reviewed_copies) {
     for (const char* f : {"JARL_LOG.TXT", "CALL_CHK.TXT", "MULT_CHK.TXT"}) std::filesystem::remove(out + f);
     EXPECT_EQ(f19(c.keys), "");
     for (const auto& [file, copy] : c.files) golden(copy, this->file(file));
-    if (c.ccc == 1 || c.keys[0] == "4") EXPECT_FALSE(exists("MULT_CHK.TXT"));
+    if (c.ccc == 1 || c.keys[0] == "4") { EXPECT_FALSE(exists("MULT_CHK.TXT")); }
   }
 }
 

@@ -163,7 +163,7 @@ TEST_F(outfail, a_long_text_goes_out_in_pieces_and_a_cut_names_the_text_it_fell_
       failed = f.close();
     }
     EXPECT_STREQ(failed ? failed : "(none)", r.message ? r.message : "(none)");
-    if (!r.message) EXPECT_EQ(file("LONG.TXT"), want);
+    if (!r.message) { EXPECT_EQ(file("LONG.TXT"), want); }
     EXPECT_EQ(exists("LONG.TXT"), !r.message);
     EXPECT_EQ(leftovers(), r.message ? std::vector<std::string>{} : std::vector<std::string>{"LONG.TXT"});
   }

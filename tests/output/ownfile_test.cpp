@@ -79,7 +79,7 @@ TEST_F(replace_run, a_file_f19_did_not_write_is_replaced_only_when_the_operator_
       EXPECT_EQ(file(r.file), profile);
       // Nothing of the run is made when one file is kept.
       for (const char* f : {"JARL_LOG.TXT", "CALL_CHK.TXT", "MULT_CHK.TXT"})
-        if (std::string(f) != r.file) EXPECT_FALSE(exists(f)) << f;
+        if (std::string(f) != r.file) { EXPECT_FALSE(exists(f)) << f; }
     }
   }
 }

@@ -159,7 +159,7 @@ TEST_F(printer, the_device_by_prtdev) {
     std::ifstream in(file, std::ios::binary);
     std::string got((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(got, r.device ? "oldAB\r\n" : "old");  // a file is appended to, never written over
-    if (r.after) EXPECT_EQ(d.name, r.after);
+    if (r.after) { EXPECT_EQ(d.name, r.after); }
     EXPECT_FALSE(std::filesystem::exists(dir.path + "none"));  // never created
   }
 }

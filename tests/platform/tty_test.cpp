@@ -229,7 +229,7 @@ TEST(tty, a_watched_descriptor_ends_only_the_waits_that_serve_it) {
     SCOPED_TRACE(r.name);
     int sv[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-    if (r.readable) ASSERT_EQ(write(sv[1], "x", 1), 1);
+    if (r.readable) { ASSERT_EQ(write(sv[1], "x", 1), 1); }
     wakeups w;
     wakeup_source src(w, w.add_fd(sv[0], [&r] { return r.writing; }));
     t.watch(&w);
