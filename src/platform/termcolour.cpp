@@ -105,8 +105,28 @@ int nearest256(rgb c) { return nearest_in<nearest256_of>(c, nearest256_table); }
 
 int nearest16(rgb c) { return nearest_in<nearest16_of>(c, nearest16_table); }
 
+rgb xterm256_rgb(int n) {
+  if (n >= 232) {
+    auto grey = static_cast<rgb>(8 + 10 * (n - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  auto level = [](int v) { return static_cast<rgb>(cube_levels[static_cast<size_t>(v)]); };
+  int k = n - 16;
+  return level(k / 36) << 16 | level(k / 6 % 6) << 8 | level(k % 6);
+}
+
+int exact256(rgb c) {
+  int n = nearest256(c);
+  return n >= first_steady256 && xterm256_rgb(n) == (c & 0xFFFFFF) ? n : -1;
+}
+
 termcolour to_term(rgb c, int colours) {
-  if (colours >= colours_direct) return termcolour{c & 0xFFFFFF, false, false, false};
+  if (colours >= colours_direct) {
+    // An index says the same colour in fewer bytes ("38;5;231" for "38;2;255;255;255").
+    int idx = exact256(c);
+    if (idx >= 0) return termcolour{static_cast<uint32_t>(idx), true, false, false};
+    return termcolour{c & 0xFFFFFF, false, false, false};
+  }
   if (colours >= 256) return termcolour{static_cast<uint32_t>(nearest256(c)), true, false, false};
   return termcolour{static_cast<uint32_t>(nearest16(c)), false, true, colours < 16};
 }

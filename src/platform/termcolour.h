@@ -15,6 +15,14 @@ rgb palette_rgb(uint16_t grb);
 // (entries 0-15 are left out: terminals give them colours of their own).
 int nearest256(rgb c);
 
+// The first entry of the 256-colour set no colour scheme is known to change: base16-shell and
+// the like give 16-21 colours of their own, the rest keep xterm's cube and grey ramp.
+inline constexpr int first_steady256 = 22;
+// Entry n (16-255) of xterm's 256-colour set.
+rgb xterm256_rgb(int n);
+// The entry from first_steady256 up that is exactly c, or -1 where none is.
+int exact256(rgb c);
+
 // The nearest of the 16 ANSI colours as the Linux console shows them (the VGA colours).
 int nearest16(rgb c);
 
@@ -22,7 +30,8 @@ int nearest16(rgb c);
 // the 8 dark ones (the bright half of the foreground then comes as bold).
 inline constexpr int colours_direct = 16777216;
 
-// A colour as the terminal is told it: 24-bit, an index of the 256-colour set, or one of the 16
+// A colour as the terminal is told it: 24-bit (or, with 24-bit colour, the index that is exactly
+// the colour, which is shorter), an index of the 256-colour set, or one of the 16
 // ANSI colours (shown with only 8 when `eight`).
 struct termcolour {
   uint32_t value = 0;

@@ -101,15 +101,19 @@ TEST(termencode, a_pen_change_sends_only_what_differs_or_a_reset_where_shorter) 
     const char* bytes;
   } cases[] = {
       {"the same", white, true, white, ""},
-      {"unknown: all of it", white, false, white, "\x1b[0;38;2;255;255;255;48;2;68;68;68m"},
-      {"the foreground", white, true, make_pen(0x00FFFF, 0x444444, 0, depth), "\x1b[38;2;0;255;255m"},
+      {"unknown: all of it, as indexes where they are the colours", white, false, white,
+       "\x1b[0;38;5;231;48;5;238m"},
+      {"the foreground", white, true, make_pen(0x00FFFF, 0x444444, 0, depth), "\x1b[38;5;51m"},
+      {"a palette colour no index is", white, true, make_pen(0xFFFFFF, 0x0099BB, 0, depth), "\x1b[48;2;0;153;187m"},
+      {"blue: an index colour schemes change", white, true, make_pen(0x0000FF, 0x444444, 0, depth),
+       "\x1b[38;2;0;0;255m"},
       {"reverse on", white, true, make_pen(0xFFFFFF, 0x444444, reverse, depth), "\x1b[7m"},
       {"reverse off, the colours kept", make_pen(0xFFFFFF, 0x444444, reverse, depth), true, white, "\x1b[27m"},
       {"blink and underline off", make_pen(0xFFFFFF, 0x444444, blink | underline, depth), true, white,
        "\x1b[25;24m"},
       {"everything differs: a reset is shorter",
        make_pen(0xFFFFFF, 0x444444, blink | underline | reverse, depth), true, make_pen(0xFF0000, 0x0000FF, 0, depth),
-       "\x1b[0;38;2;255;0;0;48;2;0;0;255m"},
+       "\x1b[0;38;5;196;48;2;0;0;255m"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -83,7 +83,7 @@ TEST(termrender, kanji_over_a_palette_colour) {
   EXPECT_EQ(t.vt.cell(1, 14).text, "A");
   EXPECT_EQ(t.vt.cell(1, 14).bg, 0xAA4422u);
   EXPECT_EQ(t.vt.cell(0, 14).bg, 0x000000u);  // colour 0 of the cleared layer
-  EXPECT_NE(t.last.find("38;2;0;255;255"), std::string::npos);
+  EXPECT_NE(t.last.find("38;5;51;48;2;170;68;34"), std::string::npos) << "cyan is an index, AA4422 none";
 }
 
 TEST(termrender, second_frame_sends_only_the_changed_cell) {
@@ -104,7 +104,7 @@ TEST(termrender, second_frame_sends_only_the_changed_cell) {
 
   t.text(16, 0, "23", attr_cyan);
   t.frame();
-  EXPECT_EQ(t.last, "\x1b[;17H\x1b[38;2;0;255;255m23\x1b[11;6H") << "only the colour that changed";
+  EXPECT_EQ(t.last, "\x1b[;17H\x1b[38;5;51m23\x1b[11;6H") << "only the colour that changed";
 }
 
 TEST(termrender, half_blocks_show_the_graphics_at_half_cell_height) {
@@ -223,6 +223,32 @@ TEST(termrender, colours_fall_back_to_the_256_set) {
   }
 }
 
+// With 24-bit colour a colour that is exactly an entry of the cube or the grey ramp goes as its
+// index, which is shorter; entries colour schemes give colours of their own (16-21) never do.
+TEST(termrender, a_true_colour_is_sent_as_the_index_that_is_exactly_it) {
+  const struct {
+    rgb c;
+    int idx;
+  } rows[] = {{0xFFFFFF, 231}, {0xFF0000, 196}, {0x00FFFF, 51}, {0x444444, 238}, {0x080808, 232},
+              {0xEEEEEE, 255}, {0x878787, 102}, {0x5F0000, 52}, {0x000000, -1}, {0x0000FF, -1},
+              {0x00005F, -1}, {0x0099BB, -1}, {0x454545, -1}, {0x880000, -1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.c);
+    EXPECT_EQ(exact256(r.c), r.idx);
+    termcolour t = to_term(r.c, colours_direct);
+    EXPECT_EQ(t.indexed, r.idx >= 0);
+    EXPECT_EQ(t.value, r.idx >= 0 ? static_cast<uint32_t>(r.idx) : r.c);
+  }
+  rig t;
+  t.text(0, 0, "A", attr_cyan);
+  t.text(1, 0, "B", 0x21);  // blue
+  t.frame();
+  EXPECT_EQ(t.vt.cell(0, 0).fg, 0x00FFFFu);
+  EXPECT_EQ(t.vt.cell(0, 0).fg_index, 51);
+  EXPECT_EQ(t.vt.cell(0, 1).fg, 0x0000FFu);
+  EXPECT_EQ(t.vt.cell(0, 1).fg_index, -1) << "blue as 24 bits";
+}
+
 // TERM=linux: the console knows the 16 ANSI colours and nothing more.
 TEST(termrender, a_sixteen_colour_terminal_gets_only_the_ansi_colours) {
   struct row {
@@ -305,7 +331,7 @@ TEST(termrender, ambiguous_symbols_keep_the_grid_at_either_width) {
   std::string shown = without_sequences(wide.last).substr(0, 9);
   const std::string want = utf(u8"○X-| +Y");
   EXPECT_EQ(shown, want);
-  EXPECT_NE(wide.last.find("48;2;0;255;255m "), std::string::npos) << "the block: a cyan blank";
+  EXPECT_NE(wide.last.find("48;5;51m "), std::string::npos) << "the block: a cyan blank";
 }
 
 TEST(termrender, attributes_reach_the_terminal) {
