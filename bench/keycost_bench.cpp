@@ -22,10 +22,14 @@
 // thread that reads it.
 //
 // commit: 40 contacts of varied calls and numbers typed into the logger, each but its last
-// Return at once; the Return that writes it is measured: bytes_per_commit is what the logger wrote to its terminal for it (the
-// median), cell_bytes what the cells whose content changed on the screen hold as UTF-8 (the
-// least any frame could send), and their ratio; moves, pens, text and other what the commit's
-// bytes went to, on average. Once the log area is full, every commit scrolls it by a line.
+// Return at once; the Return that writes it is measured: bytes_per_commit is what the logger
+// wrote to its terminal for it (the median), cell_bytes what the cells whose content changed on
+// the screen hold as UTF-8, and their ratio; least_bytes what no frame could send less than for
+// those cells (their text, a byte to reach each of their runs, four for each of their looks:
+// colours and attributes) and its ratio to cell_bytes; runs and looks their counts, moves, pens,
+// text and other what the commit's bytes went to, on average. Once the log area is full, every
+// commit scrolls it by a line. cols:80 on a terminal of the screen's 80 x 25, cols:100 on one
+// wider and taller (100 x 30), where a line a scroll blanks is blanked beyond the screen too.
 //
 // slow_link: the logger's terminal read at 1200 bytes a second (9600 bit/s), 10 ms at a time,
 // as over ssh on a mobile link. A whole contact is typed as one burst; burst_ms is the time from
@@ -249,24 +253,54 @@ using snapshot = std::vector<kob::testing::vtcell>;
 
 snapshot screen_of(const logger& l) {
   snapshot s;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) s.push_back(l.vt.cell(r, c));
+  for (int r = 0; r < l.size.rows; ++r)
+    for (int c = 0; c < l.size.cols; ++c) s.push_back(l.vt.cell(r, c));
   return s;
 }
 
-// The UTF-8 bytes of the cells whose look differs: text, colours shown or attributes. The right
+// The cells whose look differs between two screens: text, colours shown or attributes. The right
 // half of a wide character holds no bytes of its own (its character's stand in the left half),
 // and a blank's foreground does not show unless it is reversed or underlined.
-double changed_cell_bytes(const snapshot& a, const snapshot& b) {
-  double n = 0;
+struct change {
+  double bytes = 0;  // the changed cells' text as UTF-8
+  // The least any frame could send for them: their bytes; a byte to reach each run of them
+  // after the first (the shortest move, CR, LF or BS, is one; so is a cell rewritten to bridge a
+  // gap); four for each look they show beyond the one the terminal may hold already (the
+  // shortest SGR, ESC [ n m, is four; an erase or a scroll blanks in the pen's colours too).
+  double least = 0;
+  int runs = 0, looks = 0;
+};
+
+change changed_cells(const snapshot& a, const snapshot& b, int width) {
+  change ch;
+  struct look {
+    uint32_t bg;
+    int flags;
+    std::vector<uint32_t> fgs;  // the foregrounds shown in these colours and attributes
+  };
+  std::vector<look> looks;
+  bool before = false;
   for (size_t i = 0; i < a.size(); ++i) {
     const auto &x = a[i], &y = b[i];
     bool fg_shows = y.text != " " || y.reverse || y.underline;
-    if (x.text != y.text || (fg_shows && x.fg != y.fg) || x.bg != y.bg || x.reverse != y.reverse ||
-        x.underline != y.underline || x.blink != y.blink)
-      n += static_cast<double>(y.text.size());
+    bool changed = x.text != y.text || (fg_shows && x.fg != y.fg) || x.bg != y.bg || x.reverse != y.reverse ||
+                   x.underline != y.underline || x.blink != y.blink;
+    if (i % static_cast<size_t>(width) == 0) before = false;
+    if (!changed || (y.text.empty() && before)) {
+      before = changed;
+      continue;
+    }
+    ch.bytes += static_cast<double>(y.text.size());
+    if (!before) ++ch.runs;
+    before = true;
+    int flags = y.reverse | y.underline << 1 | y.blink << 2;
+    auto l = std::find_if(looks.begin(), looks.end(), [&](const look& k) { return k.bg == y.bg && k.flags == flags; });
+    if (l == looks.end()) l = looks.insert(looks.end(), look{y.bg, flags, {}});
+    if (fg_shows && std::find(l->fgs.begin(), l->fgs.end(), y.fg) == l->fgs.end()) l->fgs.push_back(y.fg);
   }
-  return n;
+  for (const look& l : looks) ch.looks += std::max<int>(1, static_cast<int>(l.fgs.size()));
+  ch.least = ch.bytes + std::max(ch.runs - 1, 0) + 4.0 * std::max(ch.looks - 1, 0);
+  return ch;
 }
 
 // What a frame's bytes are spent on: cursor moves (CSI H, G, d, A to D, and CR, LF, BS), pen
@@ -318,10 +352,12 @@ void commit(benchmark::State& state) {
   constexpr int contacts = 40;
   tempdir tmp;
   if (!make_station(tmp.path)) return state.SkipWithError("cannot make the station");
-  std::vector<double> sent, cells;
+  const ptysize pty = state.range(0) == screen_pty.cols ? screen_pty : ptysize{};
+  std::vector<double> sent, cells, least;
   spending spent;
+  double runs = 0, looks = 0;
   for (auto _ : state) {
-    logger kob(tmp.path, {});
+    logger kob(tmp.path, {}, kob_program(), {}, pty);
     std::vector<logger*> all{&kob};
     if (!at_entry(state, kob)) return;
     for (int i = 0; i < contacts; ++i) {
@@ -336,7 +372,11 @@ void commit(benchmark::State& state) {
         return give_up(state, "the contact was not written", {&kob});
       kob.tap = nullptr;
       sent.push_back(static_cast<double>(kob.bytes_read - bytes0));
-      cells.push_back(changed_cell_bytes(before, screen_of(kob)));
+      const change ch = changed_cells(before, screen_of(kob), pty.cols);
+      cells.push_back(ch.bytes);
+      least.push_back(ch.least);
+      runs += ch.runs / static_cast<double>(contacts);
+      looks += ch.looks / static_cast<double>(contacts);
       spending s = spent_on(bytes);
       spent.moves += s.moves / contacts;
       spent.pens += s.pens / contacts;
@@ -351,9 +391,13 @@ void commit(benchmark::State& state) {
   state.counters["bytes_per_commit"] = median(sent);
   state.counters["cell_bytes"] = median(cells);
   state.counters["ratio"] = median(sent) / median(cells);
+  state.counters["least_bytes"] = median(least);
+  state.counters["least_ratio"] = median(least) / median(cells);
+  state.counters["runs"] = runs;
+  state.counters["looks"] = looks;
   state.SetLabel(loadavg());
 }
-BENCHMARK(commit)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(commit)->ArgName("cols")->Arg(80)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 // slow_link: the logger's terminal read at 1200 bytes a second (9600 bit/s), 10 ms at a time,
 // as over ssh on a mobile link. A whole contact is typed as one burst; burst_ms is the time from

@@ -32,6 +32,12 @@ namespace kob::bench {
 namespace fs = std::filesystem;
 
 constexpr int cols = 100, rows = 30;
+// The pseudo-terminal's size: wider and taller than the screen unless told (what a terminal
+// window holds beyond the screen is seen too), or the screen's own 80 x 25.
+struct ptysize {
+  int cols = kob::bench::cols, rows = kob::bench::rows;
+};
+inline constexpr ptysize screen_pty{80, 25};
 constexpr int form_row = 8;                      // the form's first row, from 0
 constexpr int call_col = 1, portable_col = 8;    // the call field and the one after it
 constexpr off_t record_size = 202;
@@ -109,11 +115,12 @@ inline std::string kob_program() {
   return other && *other ? other : std::string(KOB_BINARY_DIR) + "/kob";
 }
 
-// One build/kob on a pseudo-terminal of 100 x 30, its screen kept by libvterm.
+// One build/kob on a pseudo-terminal of 100 x 30 (or size), its screen kept by libvterm.
 struct logger {
   pid_t pid = -1;
   int master = -1;
-  kob::testing::vtscreen vt{rows, cols};
+  ptysize size;
+  kob::testing::vtscreen vt;
   double last_read = 0;  // when bytes were last read from its terminal
   uint64_t bytes_read = 0;  // everything read from its terminal so far
   std::string* tap = nullptr;  // where set, every byte read from its terminal is added here too
@@ -121,10 +128,11 @@ struct logger {
   // prog: the program run on the terminal in place of the logger (the keystroke benchmark's floor,
   // or valgrind with the logger among its args).
   logger(const fs::path& dir, const std::vector<std::string>& env, const std::string& prog = kob_program(),
-         const std::vector<std::string>& args = {}) {
+         const std::vector<std::string>& args = {}, ptysize pty = {})
+      : size(pty), vt(pty.rows, pty.cols) {
     winsize ws{};
-    ws.ws_col = cols;
-    ws.ws_row = rows;
+    ws.ws_col = static_cast<unsigned short>(size.cols);
+    ws.ws_row = static_cast<unsigned short>(size.rows);
     pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(127);
@@ -166,7 +174,7 @@ struct logger {
   }
   void type(std::string_view keys) { (void)!write(master, keys.data(), keys.size()); }
   bool shows(const std::string& text) const {
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < size.rows; ++r)
       if (vt.row(r).find(text) != std::string::npos) return true;
     return false;
   }
@@ -177,7 +185,7 @@ struct logger {
 inline void give_up(benchmark::State& state, const std::string& why, const std::vector<const logger*>& ls) {
   for (const logger* l : ls) {
     std::fprintf(stderr, "--- screen, cursor at column %d, row %d ---\n", l->vt.cursor_col(), l->vt.cursor_row());
-    for (int r = 0; r < rows; ++r) std::fprintf(stderr, "%s\n", l->vt.row(r).c_str());
+    for (int r = 0; r < l->size.rows; ++r) std::fprintf(stderr, "%s\n", l->vt.row(r).c_str());
   }
   state.SkipWithError(why.c_str());
 }

@@ -57,6 +57,17 @@ int colours_from_env(const environment& env) {
   return 8;
 }
 
+bool erases_in_pen_colour(const environment& env) {
+  // tmux erases so whatever TERM it is given; GNU screen, whose TERM tmux often borrows, does not.
+  if (env.get("TMUX")) return true;
+  if (env.get("STY")) return false;
+  std::string term = env.get("TERM").value_or("");
+  if (term == "linux" || term.starts_with("linux-")) return true;
+  for (const char* bce : {"xterm", "tmux", "rxvt", "vte", "gnome", "konsole", "alacritty", "kitty", "foot", "wezterm"})
+    if (term.starts_with(bce)) return true;
+  return false;
+}
+
 std::unique_ptr<realterm> realterm::open() {
   auto t = std::make_unique<tty>();
   if (t->start() < 0) return nullptr;

@@ -35,6 +35,10 @@ termcaps probe_terminal(tty& t, keydecoder& kbd, const environment& env);
 
 // Guesses the colour depth from TERM and COLORTERM (no terminal database is read).
 int colours_from_env(const environment& env);
+// Whether the terminal erases in the pen's background colour (ECH, EL, the lines a scroll
+// blanks), as xterm, the emulators after it, the Linux console and tmux do; GNU screen and
+// terminals of old erase in their own colours. From TERM, TMUX and STY.
+bool erases_in_pen_colour(const environment& env);
 
 class realterm {
  public:

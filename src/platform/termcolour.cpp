@@ -105,11 +105,7 @@ int nearest256(rgb c) { return nearest_in<nearest256_of>(c, nearest256_table); }
 
 int nearest16(rgb c) { return nearest_in<nearest16_of>(c, nearest16_table); }
 
-rgb xterm256_rgb(int n) {
-  if (n >= 232) {
-    auto grey = static_cast<rgb>(8 + 10 * (n - 232));
-    return grey << 16 | grey << 8 | grey;
-  }
+rgb cube_rgb(int n) {
   auto level = [](int v) { return static_cast<rgb>(cube_levels[static_cast<size_t>(v)]); };
   int k = n - 16;
   return level(k / 36) << 16 | level(k / 6 % 6) << 8 | level(k % 6);
@@ -117,7 +113,7 @@ rgb xterm256_rgb(int n) {
 
 int exact256(rgb c) {
   int n = nearest256(c);
-  return n >= first_steady256 && xterm256_rgb(n) == (c & 0xFFFFFF) ? n : -1;
+  return n >= first_steady256 && n <= last_steady256 && cube_rgb(n) == (c & 0xFFFFFF) ? n : -1;
 }
 
 termcolour to_term(rgb c, int colours) {

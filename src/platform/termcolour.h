@@ -15,12 +15,13 @@ rgb palette_rgb(uint16_t grb);
 // (entries 0-15 are left out: terminals give them colours of their own).
 int nearest256(rgb c);
 
-// The first entry of the 256-colour set no colour scheme is known to change: base16-shell and
-// the like give 16-21 colours of their own, the rest keep xterm's cube and grey ramp.
-inline constexpr int first_steady256 = 22;
-// Entry n (16-255) of xterm's 256-colour set.
-rgb xterm256_rgb(int n);
-// The entry from first_steady256 up that is exactly c, or -1 where none is.
+// The entries of the 256-colour set every terminal shows alike: the colour cube but its first
+// six, which base16-shell and the like give colours of their own. The grey ramp is not among
+// them: libvterm's runs 0 to 255 where xterm's runs 8 to 238.
+inline constexpr int first_steady256 = 22, last_steady256 = 231;
+// Cube entry n (16-231) of the 256-colour set.
+rgb cube_rgb(int n);
+// The steady entry that is exactly c, or -1 where none is.
 int exact256(rgb c);
 
 // The nearest of the 16 ANSI colours as the Linux console shows them (the VGA colours).

@@ -14,6 +14,7 @@ renderopts term_renderopts(const environment& env, int ambiguous) {
   int colours = colours_from_env(env);
   o.colours = colours >= 256 ? 256 : colours >= 16 ? 16 : 8;
   o.ambiguous = ambiguous == 2 ? 2 : 1;
+  o.bce = erases_in_pen_colour(env);
   return o;
 }
 
@@ -38,6 +39,7 @@ void termdisplay::send(bool force) {
   if (redraw) {
     size_ = t_.size();
     have_size_ = true;
+    r_.opts.term_cols = size_.cols;
     r_.invalidate();
     sent_ = false;
   }

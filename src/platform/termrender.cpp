@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/sjis.h"
@@ -63,6 +64,11 @@ uint64_t row_hash(const rframe& f, int row) {
     mix(c.p.bg.value | uint64_t{c.p.bg.indexed} << 32 | uint64_t{c.p.bg.ansi} << 33 | uint64_t{c.p.bg.eight} << 34);
   }
   return h;
+}
+
+// A blank of no attribute: what an erase leaves in the pen's background bg.
+bool erased_blank(const rcell& c, const termcolour& bg) {
+  return c.ch == U' ' && c.cols == 1 && c.pad == 0 && c.p.flags == 0 && c.p.bg == bg;
 }
 
 // DECSCUSR: a block for the overwrite cursor, an underline for the few-line insert cursor.
@@ -266,10 +272,19 @@ void termrender::send_band(const band& b, std::array<bool, screen_rows>& rows, s
 
 void termrender::scroll(const band& b, std::array<bool, screen_rows>& rows, std::string& out) {
   const int k = b.k, top = b.top, bottom = b.bottom;
+  const int fresh = k > 0 ? bottom + 1 - k : top;  // the first of the rows the move blanks
   // The lines the move blanks take the pen's colours on most terminals, beyond the screen's
-  // columns too (where nothing is ever sent): the terminal's own colours, as the clear left them.
-  out += "\x1b[m\x1b[";
-  pen_known_ = false;
+  // columns too (where nothing is ever sent): on a terminal as wide as the screen that erases in
+  // the pen's colours, the colours of most of their blanks, which need no sending then; else
+  // the terminal's own colours, as the clear left them.
+  std::optional<pen> blank = opts.bce && exact_width() ? blank_pen(fresh, std::abs(k)) : std::nullopt;
+  if (blank) {
+    set_pen(*blank, out);
+  } else {
+    out += "\x1b[m";
+    pen_known_ = false;
+  }
+  out += "\x1b[";
   append_num(out, top + 1);
   out += ';';
   append_num(out, bottom + 1);
@@ -291,6 +306,8 @@ void termrender::scroll(const band& b, std::array<bool, screen_rows>& rows, std:
     std::copy_backward(prev_hash_.begin() + top, prev_hash_.begin() + bottom + 1 + k, prev_hash_.begin() + bottom + 1);
     std::fill(row_of(top), row_of(top - k), unknown_cell);
   }
+  for (int i = fresh * screen_cols; blank && i < (fresh + std::abs(k)) * screen_cols; ++i)
+    if (erased_blank(now_[i], blank->bg)) prev_[i] = now_[i];
   for (int row = top; row <= bottom; ++row) {
     rows[row] = true;
     visit_[row].fill(true);
@@ -331,26 +348,22 @@ void termrender::send_row(int row, std::string& out) {
       pair(col);
       if (dirty[col]) first = std::min(first, col);
     }
+    int written_blanks_to = 0;  // a run of blanks found better written is not weighed again
     for (int col = first; col <= last; ++col) {
       const rcell& c = now_[base + col];
       if (!dirty[col] || c.cols == 0) continue;
       if (!(at_ == termcursor{col, row}) && !(at_.row == row && rewrite_to(col, out)))
         move_cursor(out, at_, col, row);
       at_ = termcursor{col, row};
-      pen want = c.p;
-      // A blank keeps the pen's foreground, or where it changes the pen anyway takes the one
-      // the next cell sent that shows a foreground wants.
-      if (pen_known_ && !shows_fg(c)) {
-        want.fg = pen_.fg;
-        if (!(want.bg == pen_.bg) || want.flags != pen_.flags)
-          for (int next = col + c.cols; next <= last; ++next) {
-            const rcell& n = now_[base + next];
-            if (!dirty[next] || n.cols == 0 || !shows_fg(n)) continue;
-            want.fg = n.p.fg;
-            break;
-          }
+      if (opts.bce && col >= written_blanks_to) {
+        const blankrun r = erase_run(row, col, last, dirty, out);
+        if (r.erased) {
+          col += r.n - 1;
+          continue;
+        }
+        written_blanks_to = col + r.n;
       }
-      send_cell(c, want, out);
+      send_cell(c, pen_for(row, col, last, dirty), out);
     }
   }
   // The cells outside the span already show what the frame holds.
@@ -381,12 +394,83 @@ bool termrender::rewrite_to(int col, std::string& out) {
   return true;
 }
 
-void termrender::send_cell(const rcell& c, const pen& p, std::string& out) {
-  if (!pen_known_ || !(p == pen_)) {
-    change_pen(out, p, pen_, pen_known_);
-    pen_ = p;
-    pen_known_ = true;
+pen termrender::pen_for(int row, int col, int last, const std::array<bool, screen_cols>& dirty) const {
+  const int base = row * screen_cols;
+  const rcell& c = now_[base + col];
+  pen want = c.p;
+  if (pen_known_ && !shows_fg(c)) {
+    want.fg = pen_.fg;
+    if (!(want.bg == pen_.bg) || want.flags != pen_.flags)
+      for (int next = col + c.cols; next <= last; ++next) {
+        const rcell& n = now_[base + next];
+        if (!dirty[next] || n.cols == 0 || !shows_fg(n)) continue;
+        want.fg = n.p.fg;
+        break;
+      }
   }
+  return want;
+}
+
+termrender::blankrun termrender::erase_run(int row, int col, int last, const std::array<bool, screen_cols>& dirty,
+                                           std::string& out) {
+  const int base = row * screen_cols;
+  const termcolour bg = now_[base + col].p.bg;
+  int n = 0;
+  while (col + n <= last && dirty[col + n] && erased_blank(now_[base + col + n], bg)) ++n;
+  if (n == 0) return {};
+  int next = col + n;
+  while (next <= last && (!dirty[next] || now_[base + next].cols == 0)) ++next;
+  const bool more = next <= last;
+  const bool to_end = col + n == screen_cols && exact_width() && !more;
+  const int erase = to_end ? 3 : 3 + (n != 1 ? (n < 10 ? 1 : 2) : 0);
+  const int write = n + (more ? move_cost(termcursor{col + n, row}, next, row) : 0);
+  if (erase + (more ? move_cost(termcursor{col, row}, next, row) : 0) >= write) return {n, false};
+  set_pen(pen_for(row, col, last, dirty), out);
+  out += "\x1b[";
+  if (!to_end) {
+    if (n != 1) append_num(out, n);
+    out += 'X';
+  } else {
+    out += 'K';
+  }
+  // The cursor stays; the erased cells show the frame's blanks to any rewrite that follows.
+  std::copy(now_.begin() + base + col, now_.begin() + base + col + n, prev_.begin() + base + col);
+  return {n, true};
+}
+
+std::optional<pen> termrender::blank_pen(int first_row, int rows) const {
+  // A frame's backgrounds are few: the palette's and the text colours.
+  std::vector<std::pair<termcolour, int>> bgs;
+  for (int i = first_row * screen_cols; i < (first_row + rows) * screen_cols; ++i) {
+    const rcell& c = now_[i];
+    if (!erased_blank(c, c.p.bg)) continue;
+    auto seen = std::find_if(bgs.begin(), bgs.end(), [&c](const auto& b) { return b.first == c.p.bg; });
+    if (seen == bgs.end())
+      bgs.emplace_back(c.p.bg, 1);
+    else
+      ++seen->second;
+  }
+  auto most = std::max_element(bgs.begin(), bgs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most == bgs.end()) return std::nullopt;
+  // The foreground of the first character shown on them, which then needs no pen change.
+  pen p{pen_known_ ? pen_.fg : most->first, most->first, 0};
+  for (int i = first_row * screen_cols; i < (first_row + rows) * screen_cols; ++i)
+    if (now_[i].p.bg == p.bg && now_[i].p.flags == 0 && shows_fg(now_[i])) {
+      p.fg = now_[i].p.fg;
+      break;
+    }
+  return p;
+}
+
+void termrender::set_pen(const pen& p, std::string& out) {
+  if (pen_known_ && p == pen_) return;
+  change_pen(out, p, pen_, pen_known_);
+  pen_ = p;
+  pen_known_ = true;
+}
+
+void termrender::send_cell(const rcell& c, const pen& p, std::string& out) {
+  set_pen(p, out);
   put_char(out, c.ch);
   for (int k = 0; k < c.pad; ++k) put_char(out, c.padch);
   at_.col += c.cols;

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/cellbg.h"
@@ -18,6 +19,10 @@ struct renderopts {
   bool truecolor = true;  // 24-bit colour, else the nearest of `colours`
   int ambiguous = 1;      // columns the terminal gives an ambiguous-width character
   int colours = 256;      // without 24-bit colour: 256, 16 or 8
+  // The terminal erases in the pen's background (ECH, EL, the lines a scroll blanks), as xterm
+  // and the emulators after it do: a run of blanks is erased, not written.
+  bool bce = false;
+  int term_cols = 0;  // the terminal's width where known: a blanked line is only the screen's at 80
   int depth() const { return truecolor ? colours_direct : colours; }
   bool operator==(const renderopts&) const = default;
 };
@@ -88,6 +93,24 @@ struct termrender {
   bool rewrite_to(int col, std::string& out);
   // A cell at the cursor in pen p.
   void send_cell(const rcell& c, const pen& p, std::string& out);
+  void set_pen(const pen& p, std::string& out);
+  // The pen whose background most blanks of these rows of the frame have, to blank them in
+  // by a scroll; none where they have no blank.
+  std::optional<pen> blank_pen(int first_row, int rows) const;
+  // The pen a cell is sent in: a blank keeps the pen's foreground, or where the pen changes
+  // anyway takes the one the next cell sent that shows a foreground wants.
+  pen pen_for(int row, int col, int last, const std::array<bool, screen_cols>& dirty) const;
+  // Where the terminal erases in the pen's colours, the run of blanks at the cursor (col of
+  // row, up to last) erased where that takes fewer bytes than writing them: n blanks, erased
+  // or to be written (none where the cell is no blank).
+  struct blankrun {
+    int n = 0;
+    bool erased = false;
+  };
+  blankrun erase_run(int row, int col, int last, const std::array<bool, screen_cols>& dirty, std::string& out);
+  // Whether the terminal is as wide as the screen: what it erases to the end of a line, or
+  // blanks by a scroll, lies all within the screen.
+  bool exact_width() const { return opts.term_cols == screen_cols; }
   // Rows that show what the terminal has some rows away (a log that scrolled), as a band the
   // terminal could move itself: top to bottom the margins round it, k the rows it moved up
   // (down when negative); k 0 where no band would save anything.

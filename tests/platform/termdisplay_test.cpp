@@ -136,6 +136,32 @@ TEST(termdisplay, colour_depth_from_colorterm) {
   }
 }
 
+// Erasing in the pen's colours is taken only from terminals known to: a wrong guess would
+// leave blanks in the terminal's own colours.
+TEST(termdisplay, erasing_in_the_pen_colour_from_the_environment) {
+  const struct {
+    const char* term;
+    const char* tmux;  // nullptr: unset
+    const char* sty;
+    bool bce;
+  } rows[] = {
+      {"xterm-256color", nullptr, nullptr, true},   {"linux", nullptr, nullptr, true},
+      {"tmux-256color", nullptr, nullptr, true},    {"screen-256color", "/tmp/tmux-0/default,1,0", nullptr, true},
+      {"screen", nullptr, "1234.pts-0.host", false}, {"screen-256color", nullptr, nullptr, false},
+      {"xterm", nullptr, "1234.pts-0.host", false}, {"screen", "/tmp/tmux-0/default,1,0", "1.pts", true},
+      {"vt100", nullptr, nullptr, false},           {"dumb", nullptr, nullptr, false},
+      {"st-256color", nullptr, nullptr, false},     {"", nullptr, nullptr, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.term << (r.tmux ? " in tmux" : "") << (r.sty ? " in screen" : ""));
+    testing::mapenv env;
+    env.vars["TERM"] = r.term;
+    if (r.tmux) env.vars["TMUX"] = r.tmux;
+    if (r.sty) env.vars["STY"] = r.sty;
+    EXPECT_EQ(term_renderopts(env, 1).bce, r.bce);
+  }
+}
+
 TEST(termdisplay, the_buzzer_rings_the_terminal_bell) {
   rig r;
   bellbuzzer bz(r.t);

@@ -102,7 +102,7 @@ TEST(termencode, a_pen_change_sends_only_what_differs_or_a_reset_where_shorter) 
   } cases[] = {
       {"the same", white, true, white, ""},
       {"unknown: all of it, as indexes where they are the colours", white, false, white,
-       "\x1b[0;38;5;231;48;5;238m"},
+       "\x1b[0;38;5;231;48;2;68;68;68m"},
       {"the foreground", white, true, make_pen(0x00FFFF, 0x444444, 0, depth), "\x1b[38;5;51m"},
       {"a palette colour no index is", white, true, make_pen(0xFFFFFF, 0x0099BB, 0, depth), "\x1b[48;2;0;153;187m"},
       {"blue: an index colour schemes change", white, true, make_pen(0x0000FF, 0x444444, 0, depth),

@@ -223,14 +223,15 @@ TEST(termrender, colours_fall_back_to_the_256_set) {
   }
 }
 
-// With 24-bit colour a colour that is exactly an entry of the cube or the grey ramp goes as its
-// index, which is shorter; entries colour schemes give colours of their own (16-21) never do.
+// With 24-bit colour a colour that is exactly an entry of the cube goes as its index, which is
+// shorter; entries colour schemes give colours of their own (16-21) never do, nor the grey
+// ramp, which terminals draw differently.
 TEST(termrender, a_true_colour_is_sent_as_the_index_that_is_exactly_it) {
   const struct {
     rgb c;
     int idx;
-  } rows[] = {{0xFFFFFF, 231}, {0xFF0000, 196}, {0x00FFFF, 51}, {0x444444, 238}, {0x080808, 232},
-              {0xEEEEEE, 255}, {0x878787, 102}, {0x5F0000, 52}, {0x000000, -1}, {0x0000FF, -1},
+  } rows[] = {{0xFFFFFF, 231}, {0xFF0000, 196}, {0x00FFFF, 51}, {0x444444, -1}, {0x080808, -1},
+              {0xEEEEEE, -1}, {0x878787, 102}, {0x5F0000, 52}, {0x000000, -1}, {0x0000FF, -1},
               {0x00005F, -1}, {0x0099BB, -1}, {0x454545, -1}, {0x880000, -1}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.c);
@@ -510,15 +511,106 @@ TEST(termrender, a_scrolled_band_is_moved_by_the_terminal) {
   }
 }
 
+// The terminal as one full frame on a fresh terminal leaves it: text and colours shown.
+void expect_full_frame(rig& t, const renderopts& o, int width) {
+  termrender full;
+  full.opts = o;
+  vtscreen vt(screen_rows, width);
+  std::string all;
+  full.frame(t.scr(), t.gr(), all);
+  vt.feed(all);
+  for (int r = 0; r < screen_rows; ++r)
+    for (int col = 0; col < width; ++col) {
+      SCOPED_TRACE(::testing::Message() << "row " << r << " col " << col);
+      ASSERT_EQ(t.vt.cell(r, col).text, vt.cell(r, col).text);
+      ASSERT_EQ(t.vt.cell(r, col).bg, vt.cell(r, col).bg);
+    }
+}
+
+// Where the terminal erases in the pen's colours, a long run of blanks is erased (to the end of
+// the line only where the terminal is as wide as the screen), a short one written; elsewhere
+// blanks are always written.
+TEST(termrender, runs_of_blanks_are_erased_where_the_terminal_erases_in_the_pen_colour) {
+  const struct {
+    const char* name;
+    bool bce;
+    int width;
+    std::vector<std::string> sent, not_sent;
+  } rows[] = {
+      {"as wide as the screen", true, 80, {"AB\x1b[58X", "C   D\x1b[K"}, {"\x1b[15X"}},
+      {"wider", true, 100, {"AB\x1b[58X", "C   D\x1b[15X"}, {"\x1b[K"}},
+      {"not erasing", false, 80, {"C   D"}, {"X", "\x1b[K"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const renderopts o{true, 1, 256, r.bce, r.width};
+    rig t(o, r.width);
+    t.gr().set_palette(9, 0x4A2);
+    t.gr().fillbox(0, 3 * 16, 639, 3 * 16 + 15, 9);
+    for (int col = 0; col < screen_cols; ++col) t.scr().put_single(col, 3, 'x', attr_white);
+    t.frame();
+    std::string line = "AB" + std::string(58, ' ') + "C   D" + std::string(15, ' ');
+    for (int col = 0; col < screen_cols; ++col)
+      t.scr().put_single(col, 3, static_cast<uint8_t>(line[static_cast<size_t>(col)]), attr_white);
+    const std::string& bytes = t.frame();
+    for (const std::string& want : r.sent) EXPECT_NE(bytes.find(want), std::string::npos) << testing::show(want);
+    std::string text = bytes.substr(bytes.find("AB"));
+    for (const std::string& never : r.not_sent)
+      EXPECT_EQ(text.find(never), std::string::npos) << testing::show(never) << " in " << testing::show(text);
+    EXPECT_EQ(t.vt.row(3).substr(0, 80), line);
+    EXPECT_EQ(t.vt.cell(3, 40).bg, 0xAA4422u) << "the erased blanks in the row's colour";
+    expect_full_frame(t, o, r.width);
+  }
+}
+
+// A log area's line blanked by a scroll: on a terminal as wide as the screen that erases in the
+// pen's colours it is blanked in the colours of its blanks, and only its characters are sent;
+// on a wider one the blanked line beyond the screen keeps the terminal's own colours.
+TEST(termrender, a_scroll_blanks_the_new_line_in_its_own_colours_where_that_stays_on_the_screen) {
+  for (int width : {80, 100}) {
+    SCOPED_TRACE(width);
+    const renderopts o{true, 1, 256, true, width};
+    rig t(o, width);
+    t.gr().set_palette(9, 0x444);
+    t.gr().fillbox(0, 16, 639, 6 * 16 - 1, 9);
+    auto line = [&t](int row, int n) {
+      const std::string call{'J', static_cast<char>('A' + n % 26), static_cast<char>('0' + n % 10),
+                             static_cast<char>('A' + n * 7 % 26), static_cast<char>('A' + n * 3 % 26),
+                             static_cast<char>('A' + n * 5 % 26)};
+      std::string s = "   " + std::to_string(n) + " " + call + " 27/01/02 12:0" + std::to_string(n % 10) + " 599 599 " +
+                      std::to_string(n * 3 % 47) + "M";
+      s.resize(screen_cols, ' ');
+      for (int col = 0; col < screen_cols; ++col)
+        t.scr().put_single(col, row, static_cast<uint8_t>(s[static_cast<size_t>(col)]), attr_white);
+    };
+    for (int row = 1; row <= 5; ++row) line(row, row + 10);
+    t.frame();
+    for (int row = 1; row <= 5; ++row) line(row, row + 11);
+    const std::string& bytes = t.frame();
+    EXPECT_NE(bytes.find("\x1b[M"), std::string::npos) << testing::show(bytes);
+    if (width == 80) {
+      EXPECT_EQ(bytes.find("\x1b[m"), std::string::npos) << "no reset: " << testing::show(bytes);
+      EXPECT_LT(bytes.size(), 80u) << "fewer than the line written whole: " << testing::show(bytes);
+    } else {
+      EXPECT_NE(bytes.find("\x1b[m\x1b[2;6r"), std::string::npos) << testing::show(bytes);
+      EXPECT_EQ(t.vt.cell(5, 90).bg, 0u) << "beyond the screen, the terminal's own colour";
+      EXPECT_TRUE(t.vt.cell(5, 90).bg_default);
+    }
+    EXPECT_EQ(t.vt.cell(5, 60).bg, 0x444444u);
+    expect_full_frame(t, o, width);
+  }
+}
+
 // Whatever happens between frames, the terminal ends up showing what one full frame shows, and
 // each frame sends the very bytes a renderer working out every cell sends. The terminal is as
 // wide as the screen (a character in its last column leaves the cursor waiting to wrap) or wider,
-// of 24-bit colour, 256 or 8 colours (where bold brings the bright half).
-class diff_frames : public ::testing::TestWithParam<std::tuple<int, int>> {};
+// of 24-bit colour, 256 or 8 colours (where bold brings the bright half), erasing in the pen's
+// colours (as libvterm does) or taken not to.
+class diff_frames : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
 
 TEST_P(diff_frames, match_a_full_frame) {
-  const auto [width, colours] = GetParam();
-  const renderopts o{colours == colours_direct, 1, colours == colours_direct ? 256 : colours};
+  const auto [width, colours, bce] = GetParam();
+  const renderopts o{colours == colours_direct, 1, colours == colours_direct ? 256 : colours, bce, width};
   rig inc(o, width);
   // The reference sees a copy of the models at another address every frame: it works out
   // every cell each time, as the renderer always did, against the same previous frame.
@@ -600,12 +692,13 @@ TEST_P(diff_frames, match_a_full_frame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(termrender, diff_frames,
-                         ::testing::Combine(::testing::Values(80, 100), ::testing::Values(colours_direct, 256, 8)),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+                         ::testing::Combine(::testing::Values(80, 100), ::testing::Values(colours_direct, 256, 8),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int, bool>>& i) {
                            int colours = std::get<1>(i.param);
                            return std::to_string(std::get<0>(i.param)) + "_columns_" +
                                   (colours == colours_direct ? std::string("24_bit") : std::to_string(colours)) +
-                                  "_colours";
+                                  "_colours" + (std::get<2>(i.param) ? "_erasing" : "");
                          });
 
 }  // namespace

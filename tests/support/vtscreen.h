@@ -11,7 +11,8 @@
 namespace kob::testing {
 
 struct vtcell {
-  std::string text;     // the cell's characters as UTF-8, "" for the right half of a wide one
+  std::string text;     // the cell's characters as UTF-8 (a blank where none was written or all were
+                        // erased), "" for the right half of a wide one
   int width = 1;
   uint32_t fg = 0;      // 0xRRGGBB after the palette
   uint32_t bg = 0;
@@ -53,6 +54,8 @@ class vtscreen {
     vtcell r;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append(r.text, c.chars[i]);
     if (c.chars[0] == static_cast<uint32_t>(-1)) r.text.clear();
+    // A cell nothing was written to, or one erased, shows a blank.
+    if (c.chars[0] == 0 && c.width == 1) r.text = " ";
     r.width = c.width;
     r.reverse = c.attrs.reverse;
     r.blink = c.attrs.blink;
