@@ -13,15 +13,9 @@ namespace {
 
 void append_num(std::string& out, int v) { append_decimal(out, static_cast<unsigned>(v)); }
 
-// A cell whose foreground does not show (a blank, neither underlined nor reversed) takes the
-// foreground the terminal's pen has.
-bool shows_fg(const rcell& c) {
-  bool blank = (c.ch == U' ' || c.ch == U'\u3000') && (c.pad == 0 || c.padch == U' ');
-  return !blank || (c.p.flags & (penflag::underline | penflag::reverse)) != 0;
-}
-
-// A cell's character into the frame: most are ASCII, a byte each.
-void put_char(std::string& out, char32_t u) {
+// A cell's character into the frame: most are ASCII, a byte each. Every cell sent comes
+// through here, so it stays within the loops that send them.
+[[gnu::always_inline]] inline void put_char(std::string& out, char32_t u) {
   if (u < 0x80)
     out += static_cast<char>(u);
   else
@@ -64,11 +58,6 @@ uint64_t row_hash(const rframe& f, int row) {
     mix(c.p.bg.value | uint64_t{c.p.bg.indexed} << 32 | uint64_t{c.p.bg.ansi} << 33 | uint64_t{c.p.bg.eight} << 34);
   }
   return h;
-}
-
-// A blank of no attribute: what an erase leaves in the pen's background bg.
-bool erased_blank(const rcell& c, const termcolour& bg) {
-  return c.ch == U' ' && c.cols == 1 && c.pad == 0 && c.p.flags == 0 && c.p.bg == bg;
 }
 
 // DECSCUSR: a block for the overwrite cursor, an underline for the few-line insert cursor.
@@ -315,6 +304,23 @@ void termrender::scroll(const band& b, std::array<bool, screen_rows>& rows, std:
   }
 }
 
+inline pen termrender::pen_for(int row, int col, int last, const std::array<bool, screen_cols>& dirty) const {
+  const int base = row * screen_cols;
+  const rcell& c = now_[base + col];
+  pen want = c.p;
+  if (pen_known_ && !shows_fg(c)) {
+    want.fg = pen_.fg;
+    if (!(want.bg == pen_.bg) || want.flags != pen_.flags)
+      for (int next = col + c.cols; next <= last; ++next) {
+        const rcell& n = now_[base + next];
+        if (!dirty[next] || n.cols == 0 || !shows_fg(n)) continue;
+        want.fg = n.p.fg;
+        break;
+      }
+  }
+  return want;
+}
+
 void termrender::send_row(int row, std::string& out) {
   const int base = row * screen_cols;
   // Only the visited cells can differ from what the terminal shows: the work is theirs and
@@ -355,9 +361,11 @@ void termrender::send_row(int row, std::string& out) {
       if (!(at_ == termcursor{col, row}) && !(at_.row == row && rewrite_to(col, out)))
         move_cursor(out, at_, col, row);
       at_ = termcursor{col, row};
-      if (opts.bce && col >= written_blanks_to) {
-        const blankrun r = erase_run(row, col, last, dirty, out);
-        if (r.erased) {
+      if (opts.bce && col >= written_blanks_to && erased_blank(c, c.p.bg)) {
+        const blankrun r = weigh_blanks(row, col, last, dirty);
+        if (r.erase) {
+          set_pen(pen_for(row, col, last, dirty), out);
+          erase_blanks(row, col, r, out);
           col += r.n - 1;
           continue;
         }
@@ -394,76 +402,7 @@ bool termrender::rewrite_to(int col, std::string& out) {
   return true;
 }
 
-pen termrender::pen_for(int row, int col, int last, const std::array<bool, screen_cols>& dirty) const {
-  const int base = row * screen_cols;
-  const rcell& c = now_[base + col];
-  pen want = c.p;
-  if (pen_known_ && !shows_fg(c)) {
-    want.fg = pen_.fg;
-    if (!(want.bg == pen_.bg) || want.flags != pen_.flags)
-      for (int next = col + c.cols; next <= last; ++next) {
-        const rcell& n = now_[base + next];
-        if (!dirty[next] || n.cols == 0 || !shows_fg(n)) continue;
-        want.fg = n.p.fg;
-        break;
-      }
-  }
-  return want;
-}
-
-termrender::blankrun termrender::erase_run(int row, int col, int last, const std::array<bool, screen_cols>& dirty,
-                                           std::string& out) {
-  const int base = row * screen_cols;
-  const termcolour bg = now_[base + col].p.bg;
-  int n = 0;
-  while (col + n <= last && dirty[col + n] && erased_blank(now_[base + col + n], bg)) ++n;
-  if (n == 0) return {};
-  int next = col + n;
-  while (next <= last && (!dirty[next] || now_[base + next].cols == 0)) ++next;
-  const bool more = next <= last;
-  const bool to_end = col + n == screen_cols && exact_width() && !more;
-  const int erase = to_end ? 3 : 3 + (n != 1 ? (n < 10 ? 1 : 2) : 0);
-  const int write = n + (more ? move_cost(termcursor{col + n, row}, next, row) : 0);
-  if (erase + (more ? move_cost(termcursor{col, row}, next, row) : 0) >= write) return {n, false};
-  set_pen(pen_for(row, col, last, dirty), out);
-  out += "\x1b[";
-  if (!to_end) {
-    if (n != 1) append_num(out, n);
-    out += 'X';
-  } else {
-    out += 'K';
-  }
-  // The cursor stays; the erased cells show the frame's blanks to any rewrite that follows.
-  std::copy(now_.begin() + base + col, now_.begin() + base + col + n, prev_.begin() + base + col);
-  return {n, true};
-}
-
-std::optional<pen> termrender::blank_pen(int first_row, int rows) const {
-  // A frame's backgrounds are few: the palette's and the text colours.
-  std::vector<std::pair<termcolour, int>> bgs;
-  for (int i = first_row * screen_cols; i < (first_row + rows) * screen_cols; ++i) {
-    const rcell& c = now_[i];
-    if (!erased_blank(c, c.p.bg)) continue;
-    auto seen = std::find_if(bgs.begin(), bgs.end(), [&c](const auto& b) { return b.first == c.p.bg; });
-    if (seen == bgs.end())
-      bgs.emplace_back(c.p.bg, 1);
-    else
-      ++seen->second;
-  }
-  auto most = std::max_element(bgs.begin(), bgs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (most == bgs.end()) return std::nullopt;
-  // The foreground of the first character shown on them, which then needs no pen change.
-  pen p{pen_known_ ? pen_.fg : most->first, most->first, 0};
-  for (int i = first_row * screen_cols; i < (first_row + rows) * screen_cols; ++i)
-    if (now_[i].p.bg == p.bg && now_[i].p.flags == 0 && shows_fg(now_[i])) {
-      p.fg = now_[i].p.fg;
-      break;
-    }
-  return p;
-}
-
-void termrender::set_pen(const pen& p, std::string& out) {
-  if (pen_known_ && p == pen_) return;
+void termrender::change_pen_to(const pen& p, std::string& out) {
   change_pen(out, p, pen_, pen_known_);
   pen_ = p;
   pen_known_ = true;

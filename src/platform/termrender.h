@@ -39,6 +39,18 @@ struct rcell {
 
 using rframe = std::array<rcell, screen_cols * screen_rows>;
 
+// A cell whose foreground does not show (a blank, neither underlined nor reversed) takes the
+// foreground the terminal's pen has.
+inline bool shows_fg(const rcell& c) {
+  bool blank = (c.ch == U' ' || c.ch == U'\u3000') && (c.pad == 0 || c.padch == U' ');
+  return !blank || (c.p.flags & (penflag::underline | penflag::reverse)) != 0;
+}
+
+// A blank of no attribute: what an erase leaves in the pen's background bg.
+inline bool erased_blank(const rcell& c, const termcolour& bg) {
+  return c.ch == U' ' && c.cols == 1 && c.pad == 0 && c.p.flags == 0 && c.p.bg == bg;
+}
+
 // A single-byte code's glyph: its character, and as the terminal shows it at each ambiguous
 // width (index 0 narrow, 1 wide): a narrow stand-in where it would take two columns, or a block
 // (a blank in the text colour).
@@ -93,21 +105,27 @@ struct termrender {
   bool rewrite_to(int col, std::string& out);
   // A cell at the cursor in pen p.
   void send_cell(const rcell& c, const pen& p, std::string& out);
-  void set_pen(const pen& p, std::string& out);
+  // Most cells are sent in the pen the terminal has: only a change is worked out.
+  void set_pen(const pen& p, std::string& out) {
+    if (!pen_known_ || !(p == pen_)) change_pen_to(p, out);
+  }
+  void change_pen_to(const pen& p, std::string& out);
   // The pen whose background most blanks of these rows of the frame have, to blank them in
   // by a scroll; none where they have no blank.
   std::optional<pen> blank_pen(int first_row, int rows) const;
   // The pen a cell is sent in: a blank keeps the pen's foreground, or where the pen changes
   // anyway takes the one the next cell sent that shows a foreground wants.
   pen pen_for(int row, int col, int last, const std::array<bool, screen_cols>& dirty) const;
-  // Where the terminal erases in the pen's colours, the run of blanks at the cursor (col of
-  // row, up to last) erased where that takes fewer bytes than writing them: n blanks, erased
-  // or to be written (none where the cell is no blank).
+  // The run of blanks of the same colours from col of row (up to last), and whether erasing
+  // them, where the terminal erases in the pen's colours, takes fewer bytes than writing them
+  // (to the line's end where they end it on a terminal as wide as the screen).
   struct blankrun {
     int n = 0;
-    bool erased = false;
+    bool erase = false, to_end = false;
   };
-  blankrun erase_run(int row, int col, int last, const std::array<bool, screen_cols>& dirty, std::string& out);
+  blankrun weigh_blanks(int row, int col, int last, const std::array<bool, screen_cols>& dirty) const;
+  // Erases the run at the cursor, in the pen the terminal has; the cursor stays.
+  void erase_blanks(int row, int col, const blankrun& r, std::string& out);
   // Whether the terminal is as wide as the screen: what it erases to the end of a line, or
   // blanks by a scroll, lies all within the screen.
   bool exact_width() const { return opts.term_cols == screen_cols; }
