@@ -2,6 +2,7 @@
 // colours over the graphics layer, half blocks, and frames that send only what changed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "platform/sjis.h"
@@ -488,6 +489,17 @@ void scroll_band(textscreen& scr, int top, int height, int k) {
       scr.put_single(col, r, static_cast<uint8_t>('a' + (r + col) % 26), attr_cyan);
 }
 
+// What one full frame shows on a fresh terminal of that width.
+std::unique_ptr<vtscreen> full_frame(const textscreen& scr, const graphics& gr, const renderopts& o, int width) {
+  termrender full;
+  full.opts = o;
+  auto vt = std::make_unique<vtscreen>(screen_rows, width);
+  std::string bytes;
+  full.frame(scr, gr, bytes);
+  vt->feed(bytes);
+  return vt;
+}
+
 // A log area that scrolls a line is moved by the terminal: the frame sends the margins, the
 // deleted or inserted line and the new line's cells, not the rows that only moved.
 TEST(termrender, a_scrolled_band_is_moved_by_the_terminal) {
@@ -502,28 +514,19 @@ TEST(termrender, a_scrolled_band_is_moved_by_the_terminal) {
     const std::string& bytes = t.frame();
     EXPECT_LT(bytes.size(), 80u * static_cast<unsigned>(std::abs(k)) + 120u) << "the new lines and the scroll alone";
     EXPECT_NE(bytes.find(k > 0 ? "M" : "L"), std::string::npos);
-    termrender full;
-    vtscreen vt;
-    std::string all;
-    full.frame(t.scr(), t.gr(), all);
-    vt.feed(all);
-    for (int r = 0; r < screen_rows; ++r) EXPECT_EQ(t.vt.row(r), vt.row(r)) << "row " << r;
+    const auto vt = full_frame(t.scr(), t.gr(), renderopts{}, screen_cols);
+    for (int r = 0; r < screen_rows; ++r) EXPECT_EQ(t.vt.row(r), vt->row(r)) << "row " << r;
   }
 }
 
 // The terminal as one full frame on a fresh terminal leaves it: text and colours shown.
 void expect_full_frame(rig& t, const renderopts& o, int width) {
-  termrender full;
-  full.opts = o;
-  vtscreen vt(screen_rows, width);
-  std::string all;
-  full.frame(t.scr(), t.gr(), all);
-  vt.feed(all);
+  const auto vt = full_frame(t.scr(), t.gr(), o, width);
   for (int r = 0; r < screen_rows; ++r)
     for (int col = 0; col < width; ++col) {
       SCOPED_TRACE(::testing::Message() << "row " << r << " col " << col);
-      ASSERT_EQ(t.vt.cell(r, col).text, vt.cell(r, col).text);
-      ASSERT_EQ(t.vt.cell(r, col).bg, vt.cell(r, col).bg);
+      ASSERT_EQ(t.vt.cell(r, col).text, vt->cell(r, col).text);
+      ASSERT_EQ(t.vt.cell(r, col).bg, vt->cell(r, col).bg);
     }
 }
 
@@ -661,12 +664,8 @@ TEST_P(diff_frames, match_a_full_frame) {
     every.frame(scr_copy[step % 2], gr_copy[step % 2], every_bytes);
     ASSERT_EQ(inc.last, every_bytes);
 
-    termrender full;
-    full.opts = o;
-    vtscreen vt(screen_rows, width);
-    std::string bytes;
-    full.frame(inc.scr(), inc.gr(), bytes);
-    vt.feed(bytes);
+    const auto full = full_frame(inc.scr(), inc.gr(), o, width);
+    const vtscreen& vt = *full;
     for (int row = 0; row < 25; ++row)
       for (int col = 0; col < width; ++col) {
         auto a = inc.vt.cell(row, col), b = vt.cell(row, col);
