@@ -16,10 +16,7 @@ wait_for "CWキーヤーに繋がりません (KOB_CWKEYER)。CWは使えませ�
 quit_kob
 kill_server
 
-DLOG="$STATION/cwdaemon.log"
-cwdaemon -n -x n -d null -p "$PORT" -y i >"$DLOG" 2>&1 & DPID=$!
-at_exit 'kill ${DPID:-} 2>/dev/null'
-within 10 grep -q "Press ^C to quit" "$DLOG" || fail "cwdaemon did not start: $(cat "$DLOG")"
+start_cwdaemon "$PORT"
 KOB_ENV="KOB_CWKEYER=cwdaemon:127.0.0.1:$PORT" start_kob KEYER.CFG
 enter_entry
 wait_cursor 1 8

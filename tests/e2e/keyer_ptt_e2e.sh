@@ -8,10 +8,7 @@ make_station
 sed 's/^RSX=12/RSX=9/; s/^RSA=.*/RSA=0/' "$STATION/KOBCW.CFG" > "$STATION/KEYER.CFG"
 voice_station 8000 20
 PORT=$(free_port)
-DLOG="$STATION/cwdaemon.log"
-cwdaemon -n -x n -d null -p "$PORT" -y i >"$DLOG" 2>&1 & DPID=$!
-at_exit 'kill ${DPID:-} 2>/dev/null'
-within 10 grep -q "Press ^C to quit" "$DLOG" || fail "cwdaemon did not start: $(cat "$DLOG")"
+start_cwdaemon "$PORT"
 count() { grep -c -F -- "$1" "$DLOG"; }
 KOB_ENV="$voice_env KOB_KEYLINE=none KOB_CWKEYER=cwdaemon:127.0.0.1:$PORT KOB_PTT=keyer,30,200" start_kob KEYER.CFG
 enter_entry

@@ -123,6 +123,15 @@ make_full_station() {
   "$(dirname "$KOB")/tools/stationfiles/mkstation" demo "$STATION" "$SRC/data/codes" >/dev/null || fail "mkstation"
 }
 
+# start_cwdaemon PORT: the cwdaemon service on 127.0.0.1:PORT keying nothing, its trace of
+# requests in $DLOG; back once it listens, stopped at the end.
+start_cwdaemon() {
+  DLOG="$STATION/cwdaemon.log"
+  cwdaemon -n -x n -d null -p "$1" -y i >"$DLOG" 2>&1 & DPID=$!
+  at_exit 'kill ${DPID:-} 2>/dev/null'
+  within 10 grep -q "Press ^C to quit" "$DLOG" || fail "cwdaemon did not start: $(cat "$DLOG")"
+}
+
 # Voice memory 1 of the station, a 440 Hz tone (16-bit mono WAV, rate and seconds given), and ALSA's
 # default device sent to a file (by default /dev/null) through ALSA's file plugin: the samples played
 # can be read back. KOB_ENV gets ALSA_CONFIG_PATH and KOB_VOICE from voice_env.
